@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+// The five 16 x 16 glyphs of the main window's image list, in index order:
+// add a place, search, delete by extension, delete files, stop.
+QList<QIcon> makeImageList1();

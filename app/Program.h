@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+class Dialogs;
+class FileSystem;
+class Shell;
+class TAboutBox;
+class TForm1;
+class TForm2;
+class TForm4;
+class TForm5;
+class Workspace;
+
+// The five windows and the data they share, created in the program's order:
+// the main window, the file-list window, About, the extension deletion
+// window and the file deletion window. Tests build one with fake dialogs and
+// shell; the program entry builds one with the real ones.
+class Program
+{
+public:
+    Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem);
+    ~Program();
+
+    std::unique_ptr<Workspace> ws;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TForm5> Form5;
+    std::unique_ptr<TForm4> Form4;
+};

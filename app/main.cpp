@@ -1,0 +1,61 @@
+#include "app/Program.h"
+#include "app/Styles.h"
+#include "app/Unit1.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageDialogs.h"
+#include "shell/DesktopShell.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace {
+
+// Reports an exception that escapes an event handler and goes on with the
+// next event.
+class Application : public QApplication
+{
+public:
+    Application(int &argc, char **argv, Dialogs &dialogs)
+        : QApplication(argc, argv)
+        , m_dialogs(dialogs)
+    {
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            m_dialogs.showError(QString::fromLocal8Bit(e.what()), applicationDisplayName());
+        } catch (...) {
+            m_dialogs.showError(QString(), applicationDisplayName());
+        }
+        return false;
+    }
+
+private:
+    Dialogs &m_dialogs;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    MessageDialogs dialogs;
+    Application app(argc, argv, dialogs);
+    QApplication::setApplicationName(QStringLiteral("Quorvex"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvex"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        Styles::trySetStyle(QStringLiteral("Aqua Graphite"), dialogs);
+        DesktopShell shell;
+        Program program(dialogs, shell, FileSystem::native());
+        program.Form1->show();
+        app.exec();
+    } catch (const std::exception &e) {
+        dialogs.showError(QString::fromLocal8Bit(e.what()), QStringLiteral("Quorvex"));
+    } catch (...) {
+        dialogs.showError(QString(), QStringLiteral("Quorvex"));
+    }
+    return 0;
+}

@@ -1,0 +1,179 @@
+#include "platform/GridModel.h"
+
+#include <algorithm>
+
+GridModel::GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_colCount(int(headers.size()))
+    , m_cells(size_t(2 * headers.size()))
+    , m_widths(widths)
+{
+    m_widths.resize(m_colCount);
+    for (int c = 0; c < m_colCount; ++c)
+        m_cells[size_t(c)] = headers.at(c);
+}
+
+void GridModel::setRowCount(int rows)
+{
+    rows = std::max(rows, 2);
+    if (rows == m_rowCount)
+        return;
+    const bool grow = rows > m_rowCount;
+    if (!batching()) {
+        if (grow)
+            beginInsertRows({}, m_rowCount - 1, rows - 2);
+        else
+            beginRemoveRows({}, rows - 1, m_rowCount - 2);
+    }
+    m_cells.resize(size_t(rows) * size_t(m_colCount));
+    m_rowCount = rows;
+    if (!batching()) {
+        if (grow)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
+    if (m_row >= m_rowCount)
+        setRow(m_rowCount - 1);
+}
+
+const QString &GridModel::cell(int col, int row) const
+{
+    static const QString none;
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+        return none;
+    return m_cells[size_t(row) * size_t(m_colCount) + size_t(col)];
+}
+
+void GridModel::setCell(int col, int row, const QString &text)
+{
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+        return;
+    m_cells[size_t(row) * size_t(m_colCount) + size_t(col)] = text;
+    if (batching())
+        return;
+    if (row == 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+    else
+        Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
+}
+
+void GridModel::clear()
+{
+    Batch batch(*this);
+    setRowCount(2);
+    for (int c = 0; c < m_colCount; ++c)
+        setCell(c, 1, QString());
+}
+
+void GridModel::removeDataRow(int row)
+{
+    if (row < 1 || row >= m_rowCount)
+        return;
+    if (m_rowCount == 2) {
+        Batch batch(*this);
+        for (int c = 0; c < m_colCount; ++c)
+            setCell(c, 1, QString());
+        return;
+    }
+    if (!batching())
+        beginRemoveRows({}, row - 1, row - 1);
+    auto first = m_cells.begin() + ptrdiff_t(row) * m_colCount;
+    m_cells.erase(first, first + m_colCount);
+    --m_rowCount;
+    if (!batching())
+        endRemoveRows();
+    if (m_row >= m_rowCount)
+        setRow(m_rowCount - 1);
+}
+
+void GridModel::appendRows(std::vector<QString> &&cells)
+{
+    const int added = int(cells.size() / size_t(m_colCount));
+    if (added == 0)
+        return;
+    const bool wasEmpty = isEmpty();
+    const int firstNew = wasEmpty ? 1 : m_rowCount;
+    const int newCount = firstNew + added;
+    if (!batching()) {
+        if (wasEmpty)
+            beginResetModel();
+        else
+            beginInsertRows({}, m_rowCount - 1, newCount - 2);
+    }
+    m_cells.resize(size_t(firstNew) * size_t(m_colCount));
+    m_cells.reserve(size_t(newCount) * size_t(m_colCount));
+    std::move(cells.begin(), cells.begin() + ptrdiff_t(added) * m_colCount, std::back_inserter(m_cells));
+    m_rowCount = newCount;
+    if (!batching()) {
+        if (wasEmpty)
+            endResetModel();
+        else
+            endInsertRows();
+    }
+}
+
+void GridModel::setRow(int row)
+{
+    row = std::clamp(row, 1, m_rowCount - 1);
+    if (row == m_row)
+        return;
+    m_row = row;
+    Q_EMIT currentRowChanged(row);
+}
+
+void GridModel::setColWidth(int col, int width)
+{
+    if (col < 0 || col >= m_colCount || m_widths[col] == width)
+        return;
+    m_widths[col] = width;
+    Q_EMIT columnWidthChanged(col, width);
+}
+
+void GridModel::setSelection(const Selection &selection)
+{
+    m_selection = selection;
+    Q_EMIT selectionChanged();
+}
+
+GridModel::Batch::Batch(GridModel &model)
+    : m_model(model)
+{
+    if (m_model.m_batchDepth++ == 0)
+        m_model.beginResetModel();
+}
+
+GridModel::Batch::~Batch()
+{
+    if (--m_model.m_batchDepth == 0) {
+        m_model.endResetModel();
+        if (m_model.m_row >= m_model.m_rowCount)
+            m_model.setRow(m_model.m_rowCount - 1);
+    }
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount - 1;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colCount;
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    return cell(index.column(), index.row() + 1);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return cell(section, 0);
+    return section + 1;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A table of text cells addressed by column and row, the way the program's
+// rules think of its tables: row 0 holds the headers, data rows are 1 to
+// RowCount() - 1, and RowCount() is never below 2. An empty table is
+// RowCount() 2 with every cell of row 1 empty.
+//
+// To Qt views the data rows appear as model rows 0 .. RowCount() - 2 and row 0
+// as the horizontal header. Changes that touch many rows belong inside a
+// Batch: it turns them into one model reset instead of a signal per cell.
+//
+// The table also keeps the state a grid control would own: the current row
+// (Row), the column widths, and a selected range of cells.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent = nullptr);
+
+    int RowCount() const { return m_rowCount; }
+    int ColCount() const { return m_colCount; }
+
+    // Raising keeps the old rows and adds empty ones; lowering drops the last
+    // rows. Values below 2 are taken as 2.
+    void setRowCount(int rows);
+
+    const QString &cell(int col, int row) const;
+    void setCell(int col, int row, const QString &text);
+
+    // True when the cell in column 1 of row 1 is empty: the table holds no row.
+    bool isEmpty() const { return cell(1, 1).isEmpty(); }
+
+    // RowCount 2 and every cell of row 1 empty. Headers stay.
+    void clear();
+
+    // Removes data row `row` (>= 1), shifting the rows below it up. Removing
+    // the only data row leaves the empty table.
+    void removeDataRow(int row);
+
+    // Appends data rows taken from `cells`, row-major, ColCount() cells a row.
+    // An empty table has its blank row 1 replaced.
+    void appendRows(std::vector<QString> &&cells);
+
+    // The current row, the row of the current cell. Starts at 1.
+    int Row() const { return m_row; }
+    void setRow(int row);
+
+    int colWidth(int col) const { return m_widths.value(col); }
+    void setColWidth(int col, int width);
+
+    // Cell range selection, in grid coordinates. Always holds the current
+    // cell; the view keeps it up to date.
+    struct Selection
+    {
+        int left = 0, top = 1, right = 0, bottom = 1;
+        bool contains(int col, int row) const
+        {
+            return col >= left && col <= right && row >= top && row <= bottom;
+        }
+    };
+    Selection selection() const { return m_selection; }
+    void setSelection(const Selection &selection);
+
+    // Collects the changes made while it lives into one model reset.
+    class Batch
+    {
+    public:
+        explicit Batch(GridModel &model);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        GridModel &m_model;
+    };
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+    void columnWidthChanged(int col, int width);
+    void selectionChanged();
+
+private:
+    QString *rowPtr(int row) { return m_cells.data() + size_t(row) * size_t(m_colCount); }
+    bool batching() const { return m_batchDepth > 0; }
+
+    int m_colCount;
+    int m_rowCount = 2;
+    int m_row = 1;
+    int m_batchDepth = 0;
+    std::vector<QString> m_cells;
+    QList<int> m_widths;
+    Selection m_selection;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QTableView>
+#include <functional>
+
+class GridModel;
+class QMenu;
+
+// A grid control over a GridModel: one header row, cells selected as a range,
+// columns sized by the user, no editing. Every cell, the header row included,
+// is painted by the draw-cell function when one is set.
+//
+// The view keeps the model's current row and selection in step with what the
+// user does, and follows the model when the program moves the current row.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // Paints one cell: grid column and row (0 = header), its rectangle and
+    // whether the cell is selected.
+    using DrawCell = std::function<void(QPainter &, int col, int row, const QRect &, bool selected)>;
+
+    explicit GridView(QWidget *parent = nullptr);
+
+    void setGrid(GridModel *grid);
+    GridModel *grid() const { return m_grid; }
+
+    void setDrawCell(DrawCell draw);
+    const DrawCell &drawCell() const { return m_draw; }
+
+    // The pop-up menu. Opening it does not move the current cell.
+    void setPopupMenu(QMenu *menu) { m_popup = menu; }
+
+    // True when this control has the keyboard focus.
+    bool Focused() const { return hasFocus(); }
+
+Q_SIGNALS:
+    // The user selected a cell, with the mouse or the keyboard.
+    void cellSelected();
+    // A double click anywhere on the grid, the header row included.
+    void gridDoubleClicked();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void followModelRow(int row);
+    void applyWidths();
+
+    GridModel *m_grid = nullptr;
+    DrawCell m_draw;
+    QMenu *m_popup = nullptr;
+    bool m_syncing = false;
+    bool m_pressCurrentChanged = false;
+};

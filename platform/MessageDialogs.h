@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The real message boxes: no icon, plain-text texts, the default buttons the
+// program's confirmations and error boxes call for.
+class MessageDialogs final : public Dialogs
+{
+public:
+    DialogAnswer askYesNo(const QString &text, const QString &caption) override;
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner) override;
+    void showError(const QString &text, const QString &caption) override;
+};

@@ -1,0 +1,125 @@
+#include "platform/PathCodec.h"
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00;
+
+bool mustEscapeAscii(unsigned char b)
+{
+    return b == '\t' || b == '\n' || b == '\r';
+}
+
+} // namespace
+
+namespace PathCodec {
+
+QString decode(const char *bytes, qsizetype length)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+
+    bool plain = true;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (s[i] >= 0x80 || mustEscapeAscii(s[i])) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return QString::fromLatin1(bytes, length);
+
+    QString out;
+    out.reserve(length);
+    qsizetype i = 0;
+    while (i < length) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            out.append(mustEscapeAscii(b) ? QChar(char16_t(EscapeBase + b)) : QChar(char16_t(b)));
+            ++i;
+            continue;
+        }
+        // Length and lowest code point of a well-formed sequence led by b.
+        int need = 0;
+        char32_t cp = 0, min = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            need = 1; cp = b & 0x1F; min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2; cp = b & 0x0F; min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3; cp = b & 0x07; min = 0x10000;
+        }
+        bool ok = need > 0;
+        if (ok) {
+            for (int k = 1; k <= need; ++k) {
+                if (i + k >= length || (s[i + k] & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+            }
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not text.
+        if (ok && (cp < min || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
+        if (!ok) {
+            out.append(QChar(char16_t(EscapeBase + b)));
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out.append(QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10))));
+            out.append(QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))));
+        } else {
+            out.append(QChar(char16_t(cp)));
+        }
+        i += need + 1;
+    }
+    return out;
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            out.append(char(u));
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
+                   && text[i + 1].unicode() <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1].unicode() - 0xDC00);
+            out.append(char(0xF0 | (cp >> 18)));
+            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.append(char(0x80 | (cp & 0x3F)));
+            ++i;
+        } else if (u >= EscapeBase && u <= EscapeBase + 0xFF) {
+            out.append(char(u - EscapeBase));
+        } else if (u < 0x800) {
+            out.append(char(0xC0 | (u >> 6)));
+            out.append(char(0x80 | (u & 0x3F)));
+        } else {
+            // Other lone surrogates cannot come from decode(); they are written
+            // as their three-byte form so that nothing is silently dropped.
+            out.append(char(0xE0 | (u >> 12)));
+            out.append(char(0x80 | ((u >> 6) & 0x3F)));
+            out.append(char(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
+bool hasEscapes(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= EscapeBase && u <= EscapeBase + 0xFF) {
+            const bool paired = i > 0 && text[i - 1].unicode() >= 0xD800 && text[i - 1].unicode() <= 0xDBFF;
+            if (!paired)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace PathCodec

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+// The desktop's own handlers: default applications, the file manager and the
+// browser.
+class DesktopShell final : public Shell
+{
+public:
+    void openFile(const QString &path, QObject *owner) override;
+    void showInFolder(const QString &path, QObject *owner) override;
+    void openUrl(const QString &url, QObject *owner) override;
+};

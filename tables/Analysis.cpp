@@ -1,0 +1,52 @@
+#include "tables/Analysis.h"
+#include "app/TextHelpers.h"
+#include "app/Workspace.h"
+
+#include <vector>
+
+namespace Analysis {
+
+void clearTables(Workspace &ws)
+{
+    for (GridModel *grid : {&ws.StringGrid1, &ws.StringGrid2, &ws.StringGrid3, &ws.StringGrid4})
+        grid->clear();
+}
+
+QString shareText(qint64 amount, qint64 total)
+{
+    const double share = total == 0 ? 0.0 : double(amount) * 100.0 / double(total);
+    return QString::asprintf("%6.2f", share);
+}
+
+void analyzeFileList(Workspace &ws)
+{
+    clearTables(ws);
+
+    // Count per interned extension, remembering the order in which each
+    // extension first appears.
+    const FileList &list = ws.fileList;
+    std::vector<qint64> files(size_t(list.extensionKeyCount()), 0);
+    std::vector<qint64> amount(size_t(list.extensionKeyCount()), 0);
+    std::vector<int> order;
+    const int lines = list.count();
+    for (int i = 0; i < lines; ++i) {
+        const int key = list.extensionKey(i);
+        if (files[size_t(key)]++ == 0)
+            order.push_back(key);
+        amount[size_t(key)] += list.size(i);
+    }
+    if (order.empty())
+        return;
+
+    std::vector<QString> cells;
+    cells.reserve(order.size() * 4);
+    for (int key : order) {
+        cells.push_back(list.extensionOfKey(key));
+        cells.push_back(GroupDigits(Int64ToText(files[size_t(key)])));
+        cells.push_back(GroupDigits(Int64ToText(amount[size_t(key)])));
+        cells.push_back(shareText(amount[size_t(key)], ws.TotalSize));
+    }
+    ws.StringGrid1.appendRows(std::move(cells));
+}
+
+} // namespace Analysis

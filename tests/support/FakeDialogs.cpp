@@ -1,0 +1,31 @@
+#include "support/FakeDialogs.h"
+
+#include <QTest>
+
+DialogAnswer FakeDialogs::next(const Shown &shown, DialogAnswer fallback, bool useDefault)
+{
+    m_shown.append(shown);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (useDefault && m_hasDefault)
+        return m_default;
+    QTest::qFail(qPrintable(QStringLiteral("unexpected message box: %1 \"%2\"").arg(shown.caption, shown.text)),
+                 __FILE__, __LINE__);
+    return fallback;
+}
+
+DialogAnswer FakeDialogs::askYesNo(const QString &text, const QString &caption)
+{
+    return next({QStringLiteral("yesno"), text, caption, nullptr}, DialogAnswer::No, false);
+}
+
+DialogAnswer FakeDialogs::askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner)
+{
+    return next({QStringLiteral("abortretryignore"), text, caption, owner}, DialogAnswer::Abort, true);
+}
+
+void FakeDialogs::showError(const QString &text, const QString &caption)
+{
+    // Error boxes have a single button; they are recorded and need no answer.
+    m_shown.append({QStringLiteral("error"), text, caption, nullptr});
+}
