@@ -1,5 +1,34 @@
 #include "shell/ABOUT.h"
 #include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "platform/Shell.h"
+#include "shell/FacePictures.h"
+#include "shell/Gaze.h"
+#include "shell/WebAddresses.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place)
+{
+    auto *item = new QLabel(parent);
+    item->setObjectName(QLatin1String(name));
+    item->setTextFormat(Qt::PlainText);
+    item->setText(text);
+    item->setGeometry(place);
+    return item;
+}
+
+} // namespace
 
 TAboutBox::TAboutBox(TForm1 &form1, QWidget *parent)
     : QDialog(parent)
@@ -8,4 +37,94 @@ TAboutBox::TAboutBox(TForm1 &form1, QWidget *parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About program"));
     setFixedSize(320, 232);
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    // Lowered outside, raised inside: an etched frame.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setMidLineWidth(0);
+    Panel1->setGeometry(8, 8, 304, 185);
+
+    QFont bold = small;
+    bold.setBold(true);
+    ProductName = label(Panel1, "ProductName", QStringLiteral("Quorvex"), QRect(111, 21, 103, 13));
+    ProductName->setFont(bold);
+    Version = label(Panel1, "Version", QStringLiteral("Version 1.1"), QRect(111, 40, 65, 13));
+    Version->setFont(bold);
+
+    // A link in look only: plain text, so nothing in it is ever interpreted.
+    Comments = label(Panel1, "Comments", WebAddresses::ProductPageCaption, QRect(5, 141, 128, 13));
+    Comments->setWordWrap(true);
+    Comments->setCursor(Qt::PointingHandCursor);
+    QPalette link = Comments->palette();
+    link.setColor(QPalette::WindowText, link.color(QPalette::Link));
+    Comments->setPalette(link);
+    Comments->setToolTip(WebAddresses::ProductPage);
+    Comments->installEventFilter(this);
+
+    for (int i = 0; i < 9; ++i) {
+        auto *image = new QLabel(Panel1);
+        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        image->setGeometry(5, 16, 100, 100);
+        image->setPixmap(QPixmap::fromImage(facePicture(i + 1)));
+        image->hide();
+        Images.append(image);
+    }
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(110, 199, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
+    Timer1->start();
+
+    // The captions of the reference-page items name the sites, which are
+    // kept with the other addresses of this subsystem.
+    if (m_form1.Viewatreferencesite1)
+        m_form1.Viewatreferencesite1->setText(QStringLiteral("View at ") + WebAddresses::ReferenceSite1Name);
+    if (m_form1.Viewatreferencesite2)
+        m_form1.Viewatreferencesite2->setText(QStringLiteral("View at ") + WebAddresses::ReferenceSite2Name);
+}
+
+void TAboutBox::showGazeToward(QPoint pointer)
+{
+    // pos() of a top-level window is its outer frame's corner; Image1's place
+    // is taken inside Panel1 as it stands, uncorrected.
+    const int shown = gazePicture(pointer, pos(), Images[0]->pos(), Images[0]->size());
+    for (int i = 0; i < Images.size(); ++i)
+        Images[i]->setVisible(i + 1 == shown);
+}
+
+void TAboutBox::Timer1Timer() { showGazeToward(QCursor::pos()); }
+
+void TAboutBox::CommentsClick() { m_form1.ws.shell.openUrl(WebAddresses::ProductPage, this); }
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Comments && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && Comments->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        CommentsClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    // Centred on the main window, and kept above it.
+    if (m_form1.windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_form1.windowHandle());
+    const QRect frame = frameGeometry();
+    move(m_form1.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    QDialog::showEvent(event);
 }

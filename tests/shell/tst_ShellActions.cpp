@@ -1,0 +1,215 @@
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "platform/FileSystem.h"
+#include "shell/ABOUT.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using Call = FakeShell::Call;
+
+namespace {
+
+void fillFiles(GridModel &grid, const QList<QStringList> &rows)
+{
+    std::vector<QString> cells;
+    for (const QStringList &row : rows)
+        cells.insert(cells.end(), row.begin(), row.end());
+    grid.appendRows(std::move(cells));
+}
+
+// Every cell of the four tables and the current rows: nothing a shell
+// action does may change them.
+QStringList snapshot(Workspace &ws)
+{
+    QStringList all;
+    for (int t = 1; t <= 4; ++t) {
+        GridModel &grid = ws.grid(t);
+        all << QString::number(grid.RowCount()) << QString::number(grid.Row());
+        for (int r = 0; r < grid.RowCount(); ++r)
+            for (int c = 0; c < grid.ColCount(); ++c)
+                all << grid.cell(c, r);
+    }
+    return all;
+}
+
+} // namespace
+
+class TestShellActions : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        Program program{dialogs, shell, FileSystem::native()};
+        Workspace &ws = *program.ws;
+        TForm1 &form = *program.Form1;
+    };
+
+private Q_SLOTS:
+    void fileCommandsUseTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Open, available files") << 3 << true;
+        QTest::newRow("Open, selected files") << 4 << true;
+        QTest::newRow("Show in folder, available files") << 3 << false;
+        QTest::newRow("Show in folder, selected files") << 4 << false;
+    }
+
+    void fileCommandsUseTheCurrentRow()
+    {
+        QFETCH(int, table);
+        QFETCH(bool, open);
+        Fixture f;
+        GridModel &grid = f.ws.grid(table);
+        fillFiles(grid, {{"a.jpg", "/home/u/one", "10"},
+                         {"b c.jpg", "/home/u/two dirs", "20"},
+                         {"setup.exe", "/tmp", "30"}});
+        // The current row, not the first one, and not whatever the other
+        // file table points at.
+        grid.setRow(2);
+        f.ws.grid(table == 3 ? 4 : 3).setRow(1);
+        const QStringList before = snapshot(f.ws);
+
+        if (table == 3)
+            open ? f.form.Open1Click() : f.form.Showinfolder1Click();
+        else
+            open ? f.form.Open2Click() : f.form.Showinfolder2Click();
+
+        QCOMPARE(f.shell.calls.size(), 1);
+        const Call expected{open ? QStringLiteral("openFile") : QStringLiteral("showInFolder"),
+                            QStringLiteral("/home/u/two dirs/b c.jpg")};
+        QCOMPARE(f.shell.calls[0], expected);
+        QCOMPARE(f.shell.calls[0].owner, &f.form);
+
+        // Executables are handed over like any other file.
+        grid.setRow(3);
+        open ? (table == 3 ? f.form.Open1Click() : f.form.Open2Click())
+             : (table == 3 ? f.form.Showinfolder1Click() : f.form.Showinfolder2Click());
+        QCOMPARE(f.shell.calls.value(1).argument, QStringLiteral("/tmp/setup.exe"));
+
+        grid.setRow(2);
+        QCOMPARE(snapshot(f.ws), before);
+        QVERIFY(f.dialogs.shown().isEmpty());
+    }
+
+    void emptyRowsDoNothing()
+    {
+        Fixture f;
+        // Both file tables and the extension table start empty.
+        f.form.Open1Click();
+        f.form.Open2Click();
+        f.form.Showinfolder1Click();
+        f.form.Showinfolder2Click();
+        f.form.Viewatreferencesite1Click();
+        f.form.Viewatreferencesite2Click();
+        QVERIFY(f.shell.calls.isEmpty());
+
+        // The row of files without an extension has an empty "Extension" cell.
+        fillFiles(f.ws.StringGrid1, {{"JPEG", "3", "300", "100.00"}, {"", "2", "20", "  6.25"}});
+        f.ws.StringGrid1.setRow(2);
+        f.form.Viewatreferencesite1Click();
+        f.form.Viewatreferencesite2Click();
+        QVERIFY(f.shell.calls.isEmpty());
+        QVERIFY(f.dialogs.shown().isEmpty());
+    }
+
+    void referencePages_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("JPEG") << "JPEG" << "https://fileinfo.com/extension/jpeg"
+                              << "https://www.file-extensions.org/jpeg-file-extension";
+        QTest::newRow("digits and dash") << "TAR-GZ2" << "https://fileinfo.com/extension/tar-gz2"
+                                         << "https://www.file-extensions.org/tar-gz2-file-extension";
+        QTest::newRow("slash") << "A/B" << "https://fileinfo.com/extension/a%2Fb"
+                               << "https://www.file-extensions.org/a%2Fb-file-extension";
+        QTest::newRow("hash") << "C#" << "https://fileinfo.com/extension/c%23"
+                              << "https://www.file-extensions.org/c%23-file-extension";
+        QTest::newRow("percent") << "50%" << "https://fileinfo.com/extension/50%25"
+                                 << "https://www.file-extensions.org/50%25-file-extension";
+        QTest::newRow("question mark") << "X?Y" << "https://fileinfo.com/extension/x%3Fy"
+                                       << "https://www.file-extensions.org/x%3Fy-file-extension";
+        QTest::newRow("leading blank") << " SP" << "https://fileinfo.com/extension/%20sp"
+                                       << "https://www.file-extensions.org/%20sp-file-extension";
+        QTest::newRow("non-ASCII, lower-cased") << QStringLiteral("ÄÖ")
+                                                << "https://fileinfo.com/extension/%C3%A4%C3%B6"
+                                                << "https://www.file-extensions.org/%C3%A4%C3%B6-file-extension";
+    }
+
+    void referencePages()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Fixture f;
+        fillFiles(f.ws.StringGrid1, {{"TXT", "1", "1", "  0.01"}, {extension, "9", "999", " 99.99"}});
+        // The selected extensions table must not be read.
+        fillFiles(f.ws.StringGrid2, {{"PNG", "1", "1", "  0.01"}});
+        f.ws.StringGrid1.setRow(2);
+        const QStringList before = snapshot(f.ws);
+
+        f.form.Viewatreferencesite1Click();
+        f.form.Viewatreferencesite2Click();
+
+        const QList<Call> expected{{QStringLiteral("openUrl"), first}, {QStringLiteral("openUrl"), second}};
+        QCOMPARE(f.shell.calls, expected);
+        QCOMPARE(snapshot(f.ws), before);
+        // A well-formed address whose path ends in exactly the page's segment:
+        // nothing of the name leaks into a query, fragment or other folder.
+        const QUrl url(first, QUrl::StrictMode);
+        QVERIFY(url.isValid());
+        QVERIFY(!url.hasQuery());
+        QVERIFY(!url.hasFragment());
+        QCOMPARE(url.host(), QStringLiteral("fileinfo.com"));
+        QCOMPARE(url.path(QUrl::FullyEncoded).count(u'/'), 2);
+    }
+
+    void referenceItemsNameTheSites()
+    {
+        Fixture f;
+        QCOMPARE(f.form.Viewatreferencesite1->text(), QStringLiteral("View at FileInfo.com"));
+        QCOMPARE(f.form.Viewatreferencesite2->text(), QStringLiteral("View at File-Extensions.org"));
+    }
+
+    void helpCommands()
+    {
+        Fixture f;
+        f.ws.ProgramFolder = QStringLiteral("/opt/quorvex");
+        const QStringList before = snapshot(f.ws);
+        f.form.Manual1->trigger();
+        f.form.Onlinehelp1->trigger();
+        const QList<Call> expected{{QStringLiteral("openFile"), QStringLiteral("/opt/quorvex/Quorvex.html")},
+                                   {QStringLiteral("openUrl"), QStringLiteral("https://quorvex.github.io/help/")}};
+        QCOMPARE(f.shell.calls, expected);
+        QCOMPARE(f.shell.calls[0].owner, &f.form);
+        QCOMPARE(snapshot(f.ws), before);
+    }
+
+    void aboutProgramShowsTheAboutBoxModally()
+    {
+        Fixture f;
+        TAboutBox &about = *f.program.AboutBox;
+        bool wasModal = false;
+        QTimer::singleShot(0, &about, [&] {
+            wasModal = about.isVisible() && about.isModal();
+            about.OKButton->click();
+        });
+        f.form.Aboutprogram1->trigger();
+        QVERIFY(wasModal);
+        QVERIFY(!about.isVisible());
+        QVERIFY(f.shell.calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestShellActions)
+#include "tst_ShellActions.moc"
