@@ -2,10 +2,14 @@
 #include "app/Unit1.h"
 
 TForm4::TForm4(TForm1 &form1, QWidget *parent)
-    : QDialog(parent)
-    , m_form1(form1)
+    : DeletionWindow(form1, DeletionRun::Source::SelectedFiles, parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Deleting selected files"));
-    resize(580, 308);
+}
+
+void TForm4::finishTables(bool rowsKept)
+{
+    if (rowsKept)
+        m_form1.Refresh4Click();
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "delete/DeletionWindow.h"
 
-class TForm1;
-
-// "Deleting selected files": works through the files one timer tick at a time.
-class TForm4 : public QDialog
+// "Deleting selected files": deletes the rows of "Selected files", logs each
+// file, and drops the deleted rows at the end.
+class TForm4 : public DeletionWindow
 {
     Q_OBJECT
 
 public:
     explicit TForm4(TForm1 &form1, QWidget *parent = nullptr);
 
-private:
-    TForm1 &m_form1;
+protected:
+    void finishTables(bool rowsKept) override;
 };

@@ -2,10 +2,17 @@
 #include "app/Unit1.h"
 
 TForm5::TForm5(TForm1 &form1, QWidget *parent)
-    : QDialog(parent)
-    , m_form1(form1)
+    : DeletionWindow(form1, DeletionRun::Source::SelectedExtensions, parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Deleting selected extensions"));
-    resize(580, 308);
+}
+
+void TForm5::finishTables(bool rowsKept)
+{
+    if (rowsKept)
+        m_form1.Refresh2Click();
+    // "Available files" is listed again from the file list, which no longer
+    // holds the deleted files.
+    m_form1.StringGrid1Click();
 }

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "delete/DeletionWindow.h"
 
-class TForm1;
-
-// "Deleting selected extensions": works through the files one timer tick at a time.
-class TForm5 : public QDialog
+// "Deleting selected extensions": deletes every listed file of the extensions
+// in "Selected extensions", logs each file, and drops the extensions that
+// have no file left at the end. The work list (the hidden Memo2 of the
+// design) is the run's own list of paths and sizes.
+class TForm5 : public DeletionWindow
 {
     Q_OBJECT
 
 public:
     explicit TForm5(TForm1 &form1, QWidget *parent = nullptr);
 
-private:
-    TForm1 &m_form1;
+protected:
+    void finishTables(bool rowsKept) override;
 };

@@ -1,0 +1,258 @@
+#include "delete/DeletionRun.h"
+#include "app/TextHelpers.h"
+#include "app/Workspace.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+DeletionRun::DeletionRun(Workspace &ws, Source source, QObject *parent)
+    : QObject(parent)
+    , m_ws(ws)
+    , m_source(source)
+{
+}
+
+void DeletionRun::start()
+{
+    m_deleted = 0;
+    m_skipped = 0;
+    m_next = 0;
+    m_pendingLog.clear();
+    m_log.clear();
+    if (m_source == Source::SelectedFiles) {
+        const GridModel &grid = m_ws.StringGrid4;
+        // An empty table is no file at all: its blank row must never become
+        // the path "/".
+        m_total = grid.isEmpty() ? 0 : grid.RowCount() - 1;
+        m_ws.StringGrid4.setRow(1);
+    } else {
+        buildWorkList();
+        m_total = int(m_work.size());
+    }
+    m_panels.setText(2, QString());
+    m_active = true;
+}
+
+void DeletionRun::buildWorkList()
+{
+    // One pass over the file list gathers the files of every selected
+    // extension; the buckets then follow the rows of the table, so the list
+    // runs in row order and, within one extension, in file-list order.
+    m_work.clear();
+    const GridModel &grid = m_ws.StringGrid2;
+    const FileList &files = m_ws.fileList;
+    QHash<int, int> bucketOfKey;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (grid.cell(1, row).isEmpty())
+            continue; // the blank row of an empty table
+        const int key = files.keyOfExtension(grid.cell(0, row));
+        // A repeated extension would list its files twice and count the
+        // second, already deleted, copy as deleted again.
+        if (key >= 0 && !bucketOfKey.contains(key))
+            bucketOfKey.insert(key, int(bucketOfKey.size()));
+    }
+    if (bucketOfKey.isEmpty())
+        return;
+    std::vector<int> bucketByKey(size_t(files.extensionKeyCount()), -1);
+    for (auto it = bucketOfKey.cbegin(); it != bucketOfKey.cend(); ++it)
+        bucketByKey[size_t(it.key())] = it.value();
+    std::vector<std::vector<WorkItem>> buckets(size_t(bucketOfKey.size()));
+    for (int i = 0; i < files.count(); ++i) {
+        const int bucket = bucketByKey[size_t(files.extensionKey(i))];
+        if (bucket >= 0)
+            buckets[size_t(bucket)].push_back({files.path(i), files.size(i)});
+    }
+    size_t total = 0;
+    for (const auto &bucket : buckets)
+        total += bucket.size();
+    m_work.reserve(total);
+    for (auto &bucket : buckets)
+        std::move(bucket.begin(), bucket.end(), std::back_inserter(m_work));
+}
+
+QString DeletionRun::currentPath() const
+{
+    if (m_source == Source::SelectedExtensions)
+        return m_work[size_t(m_next)].path;
+    const GridModel &grid = m_ws.StringGrid4;
+    const int row = m_next + 1;
+    return grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
+}
+
+qint64 DeletionRun::currentSize() const
+{
+    if (m_source == Source::SelectedExtensions)
+        return m_work[size_t(m_next)].size;
+    // Grouped digits; sizes of 2 GiB and more are read in full.
+    return TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), m_ws.StringGrid4.cell(2, m_next + 1)));
+}
+
+void DeletionRun::markDeleted()
+{
+    // A row with an empty Filename is one this run deleted; finish() drops it.
+    if (m_source == Source::SelectedFiles)
+        m_ws.StringGrid4.setCell(0, m_next + 1, QString());
+}
+
+void DeletionRun::addLog(const QString &line)
+{
+    if (m_batching)
+        m_pendingLog.append(line);
+    else
+        m_log.append(line);
+}
+
+void DeletionRun::publish()
+{
+    if (!m_pendingLog.isEmpty()) {
+        m_log.append(m_pendingLog);
+        m_pendingLog.clear();
+    }
+    if (m_next == 0)
+        return; // nothing handled yet: the panels keep their texts
+    m_panels.setText(0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ")
+                            + IntToText(m_total));
+    m_panels.setText(1, QStringLiteral("Left: ") + IntToText(m_total - m_deleted));
+    if (m_skipped > 0)
+        m_panels.setText(2, QStringLiteral("Skipped: ") + IntToText(m_skipped));
+    // The table's current row follows the cursor, so the user sees where the
+    // run stands; set once per tick rather than per file.
+    if (m_source == Source::SelectedFiles && !atEnd())
+        m_ws.StringGrid4.setRow(m_next + 1);
+}
+
+DeletionRun::Step DeletionRun::step(QObject *owner)
+{
+    if (!m_active || atEnd())
+        return Step::Empty;
+    const QString path = currentPath();
+    m_ws.fileSystem.removeFile(path);
+    // Whatever the delete call said, only a path that is gone counts as
+    // deleted; anything still standing there (a folder made since the
+    // listing, say) is a failure.
+    if (m_ws.fileSystem.pathExists(path)) {
+        publish(); // the log shows every file before the one in question
+        const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
+            QStringLiteral("Can't delete file!"), QStringLiteral("Deleting error"), owner);
+        if (!m_active)
+            return Step::Empty; // the run was finished while the box waited
+        if (answer == DialogAnswer::Abort)
+            return Step::Aborted;
+        if (answer == DialogAnswer::Retry)
+            return Step::Retry;
+        ++m_skipped;
+        addLog(QStringLiteral("File skipped: ") + path);
+        ++m_next;
+        if (!m_batching)
+            publish();
+        return Step::Skipped;
+    }
+    addLog(QStringLiteral("File deleted: ") + path);
+    m_ws.fileList.removeFirstPath(path);
+    ++m_deleted;
+    ++m_ws.DeletedFileCount;
+    m_ws.DeletedSize += currentSize();
+    markDeleted();
+    ++m_next;
+    if (!m_batching)
+        publish();
+    return Step::Deleted;
+}
+
+DeletionRun::Tick DeletionRun::tick(QObject *owner, qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_batching = true;
+    Tick result = Tick::Continue;
+    for (;;) {
+        const Step done = step(owner);
+        if (done == Step::Aborted) {
+            result = Tick::Aborted;
+            break;
+        }
+        if (done == Step::Empty || atEnd()) {
+            result = Tick::Finish;
+            break;
+        }
+        // Retry tries the same file again on the next tick, after the event
+        // loop has had its turn.
+        if (done == Step::Retry || clock.nsecsElapsed() >= budgetNs)
+            break;
+    }
+    m_batching = false;
+    publish();
+    return result;
+}
+
+bool DeletionRun::finish()
+{
+    m_active = false;
+    m_pendingLog.clear();
+    if (m_source == Source::SelectedFiles)
+        return compactSelectedFiles();
+    m_work.clear();
+    m_work.shrink_to_fit();
+    return compactSelectedExtensions();
+}
+
+namespace {
+
+// Moves every row for which `keep` holds up to the next free row, in order,
+// and drops the rest; an empty result is the empty table. Returns true when
+// rows are left.
+template <typename Keep>
+bool compactRows(GridModel &grid, Keep keep)
+{
+    if (grid.isEmpty())
+        return false;
+    int firstDropped = 0;
+    for (int row = 1; row < grid.RowCount() && firstDropped == 0; ++row) {
+        if (!keep(row))
+            firstDropped = row;
+    }
+    if (firstDropped == 0)
+        return !grid.isEmpty();
+    GridModel::Batch batch(grid);
+    int write = firstDropped;
+    for (int row = firstDropped + 1; row < grid.RowCount(); ++row) {
+        if (!keep(row))
+            continue;
+        for (int col = 0; col < grid.ColCount(); ++col)
+            grid.setCell(col, write, grid.cell(col, row));
+        ++write;
+    }
+    if (write == 1) {
+        grid.clear();
+        return false;
+    }
+    grid.setRowCount(write);
+    return true;
+}
+
+} // namespace
+
+bool DeletionRun::compactSelectedFiles()
+{
+    GridModel &grid = m_ws.StringGrid4;
+    return compactRows(grid, [&grid](int row) { return !grid.cell(0, row).isEmpty(); });
+}
+
+bool DeletionRun::compactSelectedExtensions()
+{
+    // An extension stays while the file list still has a file of it (skipped,
+    // or not reached before Stop); its Files, Amount and % stay as they were.
+    GridModel &grid = m_ws.StringGrid2;
+    const FileList &files = m_ws.fileList;
+    std::vector<bool> present(size_t(files.extensionKeyCount()), false);
+    for (int i = 0; i < files.count(); ++i)
+        present[size_t(files.extensionKey(i))] = true;
+    return compactRows(grid, [&](int row) {
+        if (grid.cell(1, row).isEmpty())
+            return false;
+        const int key = files.keyOfExtension(grid.cell(0, row));
+        return key >= 0 && present[size_t(key)];
+    });
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/LineListModel.h"
+#include "platform/StatusPanels.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class Workspace;
+
+// One deletion run of a deletion window, apart from the window: the files to
+// delete, the cursor, the counts, the log and the texts of the window's four
+// status panels. The window's timer calls tick(); tests call step() directly.
+//
+// A run takes its files either from the rows of "Selected files" (the table
+// row is the cursor, and a deleted row has its Filename cell emptied until
+// finish() drops it) or from a work list built at start() from the file list
+// for every extension of "Selected extensions", in row order.
+class DeletionRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Source { SelectedFiles, SelectedExtensions };
+
+    // What one step did with the file at the cursor.
+    enum class Step {
+        Deleted, // gone from disk: logged, counted, its file-list line removed
+        Skipped, // still there, the user chose Ignore: logged and counted
+        Retry,   // still there, the user chose Retry: nothing changed, same file next time
+        Aborted, // still there, the user chose Abort: nothing changed, the run must finish
+        Empty,   // there was no file to handle: the run must finish
+    };
+
+    // What a tick asks of its window.
+    enum class Tick { Continue, Finish, Aborted };
+
+    DeletionRun(Workspace &ws, Source source, QObject *parent = nullptr);
+
+    Source source() const { return m_source; }
+
+    // Prepares a run: counts zeroed, log and work list rebuilt, panel 2 (the
+    // skipped count of an earlier run) emptied. Panels 0 and 1 keep their old
+    // texts until the first file is handled.
+    void start();
+
+    // Deletes the file at the cursor, asks Abort/Retry/Ignore (modal to
+    // `owner`) when it is still there afterwards, and moves the cursor on.
+    Step step(QObject *owner);
+
+    // True once the last file has been handled.
+    bool atEnd() const { return m_next >= m_total; }
+
+    // Handles files until about `budgetNs` nanoseconds of work are spent
+    // (always at least one), so that the event loop gets its turn between
+    // ticks while a large run still goes at disk speed. Log lines and panel
+    // texts are published once per tick, and before an error box.
+    Tick tick(QObject *owner, qint64 budgetNs);
+
+    // Ends the run in the tables: drops the rows of deleted files (or the
+    // extensions that have no file left) and empties the work list. Returns
+    // true when the table keeps rows, which then want ordering again. Running
+    // it a second time changes nothing.
+    bool finish();
+
+    // The log, one line per handled file.
+    LineListModel &log() { return m_log; }
+    // Panel 0: deleted count, 1: files left, 2: skipped count, 3: empty.
+    StatusPanels &panels() { return m_panels; }
+
+    int RunDeleted() const { return m_deleted; }
+    int RunSkipped() const { return m_skipped; }
+    // Files in this run, and how many of them have been handled.
+    int total() const { return m_total; }
+    int handled() const { return m_next; }
+    // Paths still waiting in the work list (extension runs only).
+    int workCount() const { return int(m_work.size()); }
+
+private:
+    struct WorkItem
+    {
+        QString path;
+        qint64 size;
+    };
+
+    void buildWorkList();
+    QString currentPath() const;
+    qint64 currentSize() const;
+    void markDeleted();
+    void addLog(const QString &line);
+    void publish();
+    bool compactSelectedFiles();
+    bool compactSelectedExtensions();
+
+    Workspace &m_ws;
+    Source m_source;
+    LineListModel m_log;
+    StatusPanels m_panels{4};
+    std::vector<WorkItem> m_work;
+    QStringList m_pendingLog;
+    bool m_batching = false;
+    bool m_active = false; // between start() and finish(): only then may a file be deleted
+    int m_total = 0;
+    int m_next = 0; // 0-based index of the next file; table row m_next + 1
+    int m_deleted = 0;
+    int m_skipped = 0;
+};

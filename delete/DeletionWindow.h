@@ -1,0 +1,76 @@
+#pragma once
+
+#include "delete/DeletionRun.h"
+
+#include <QDialog>
+#include <QList>
+
+class MemoView;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class TForm1;
+
+// The layout and the handlers both deletion windows share: the log, the
+// status panels, Stop with the progress bar, and the timer that steps a
+// DeletionRun. What a window does to the main window's tables at the end is
+// its own (finishTables).
+class DeletionWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DeletionWindow(TForm1 &form1, DeletionRun::Source source, QWidget *parent = nullptr);
+
+    DeletionRun &run() { return m_run; }
+
+    // How much work one timer tick may do before it hands the event loop its
+    // turn, and the timer's interval.
+    static constexpr qint64 TickBudgetNs = 4'000'000;
+    static constexpr int TimerInterval = 5;
+
+    QStatusBar *StatusBar1 = nullptr;
+    QList<QLabel *> StatusBar1Panels;
+    QWidget *Panel1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    MemoView *Memo1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    // Start and finish of a run; attached to no control.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Dowork1 = nullptr;
+    QAction *N1 = nullptr;
+
+    // Set while a tick runs: the error box's own event loop delivers timer
+    // events meanwhile, and those must not start a second tick.
+    bool TickBusy = false;
+
+public Q_SLOTS:
+    void Dowork1Click();
+    void Timer1Timer();
+    void N1Click();
+    void BitBtn1Click();
+
+protected:
+    // The close box, Stop and the window's own close all pass here.
+    void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window the same way, never around the Finish step.
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+
+    // After the run's rows are dropped: order the table again when
+    // `rowsKept`, and whatever else the window's table calls for.
+    virtual void finishTables(bool rowsKept) = 0;
+
+    TForm1 &m_form1;
+
+private:
+    void FormCloseQuery();
+    void showProgress();
+
+    DeletionRun m_run;
+};

@@ -1,0 +1,448 @@
+// The deletion run stepped directly: real files in a temporary folder, a file
+// system that refuses chosen paths, and scripted answers to the error box.
+#include "DeleteFixture.h"
+#include "delete/DeletionRun.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Step = DeletionRun::Step;
+
+class tst_DeletionRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Setup
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        RefusingFileSystem fs;
+        Workspace ws{dialogs, shell, fs};
+        QTemporaryDir dir;
+        QByteArray root() const { return QFile::encodeName(dir.path()); }
+
+        // A real file, listed in the file list with its extension.
+        QString listed(const QByteArray &name, int size = 1, const QByteArray &folder = {})
+        {
+            const QByteArray where = folder.isEmpty() ? root() : root() + '/' + folder;
+            const QString path = makeRawFile(where, name, size);
+            ws.fileList.appendLine(ExtensionOf(FileNameOf(path)).toUpper(), path, size);
+            return path;
+        }
+        QStringList logLines(DeletionRun &run) const
+        {
+            QStringList lines;
+            for (int i = 0; i < run.log().count(); ++i)
+                lines << run.log().line(i);
+            return lines;
+        }
+    };
+
+    static void runToEnd(DeletionRun &run)
+    {
+        while (!run.atEnd()) {
+            const Step s = run.step(nullptr);
+            if (s == Step::Aborted || s == Step::Empty)
+                break;
+        }
+    }
+
+private Q_SLOTS:
+    void oneSelectedFile();
+    void secondOfThreeFails_data();
+    void secondOfThreeFails();
+    void stopMidway();
+    void fileAlreadyGone();
+    void folderInPlaceOfFileIsAFailure();
+    void namesAreDeletedExactly_data();
+    void namesAreDeletedExactly();
+    void sizesAbove2GiBCountInFull();
+    void totalsAddUpAcrossRuns();
+    void extensionsInRowOrder();
+    void emptyExtensionRow();
+    void extensionWithSkippedFileStays();
+    void extensionsWithoutFilesEndAtOnce();
+    void tickStopsAtRetryAndFinishesAtEnd();
+    void realFailureOnImmutableFile();
+};
+
+void tst_DeletionRun::oneSelectedFile()
+{
+    Setup s;
+    const QString path = s.listed("a.txt", 5);
+    addSelectedFile(s.ws, path, 5);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.total(), 1);
+
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    QVERIFY(run.atEnd());
+    QVERIFY(!existsRaw(path));
+    QCOMPARE(s.logLines(run), QStringList{QStringLiteral("File deleted: ") + path});
+    QCOMPARE(run.panels().text(0), QStringLiteral("Deleted files: 1 from 1"));
+    QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
+    QCOMPARE(run.panels().text(2), QString());
+    QCOMPARE(s.ws.fileList.count(), 0);
+    QCOMPARE(s.ws.DeletedFileCount, 1);
+    QCOMPARE(s.ws.DeletedSize, 5);
+
+    QVERIFY(!run.finish());
+    QVERIFY(s.ws.StringGrid4.isEmpty());
+    QCOMPARE(s.ws.StringGrid4.RowCount(), 2);
+    // A finished run deletes nothing more, even when stepped again.
+    QCOMPARE(run.step(nullptr), Step::Empty);
+}
+
+void tst_DeletionRun::secondOfThreeFails_data()
+{
+    QTest::addColumn<QString>("answers"); // to the box about b
+    QTest::addColumn<QStringList>("log");       // "d" deleted, "s" skipped, per file a, b, c
+    QTest::addColumn<QStringList>("rowsLeft");  // file names left in the table after finish
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("ignore") << QStringLiteral("ignore") << QStringList{"d a", "s b", "d c"}
+                            << QStringList{"b.txt"} << 1;
+    QTest::newRow("retry, then ignore") << QStringLiteral("retry ignore")
+                                        << QStringList{"d a", "s b", "d c"} << QStringList{"b.txt"} << 2;
+    QTest::newRow("abort") << QStringLiteral("abort") << QStringList{"d a"}
+                           << QStringList{"b.txt", "c.txt"} << 1;
+}
+
+void tst_DeletionRun::secondOfThreeFails()
+{
+    QFETCH(QString, answers);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, rowsLeft);
+    QFETCH(int, boxes);
+
+    Setup s;
+    QHash<QString, QString> pathOf;
+    for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+        const QString path = s.listed(name);
+        pathOf.insert(QString::fromLatin1(name).left(1), path);
+        addSelectedFile(s.ws, path, 1);
+    }
+    s.fs.refuse(pathOf.value(QStringLiteral("b")));
+    for (const QString &a : answers.split(u' '))
+        s.dialogs.script(a == u"ignore" ? DialogAnswer::Ignore
+                         : a == u"retry" ? DialogAnswer::Retry
+                                         : DialogAnswer::Abort);
+
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    Step second = run.step(nullptr);
+    if (second == Step::Retry) {
+        // Nothing is logged or counted between two tries of one file.
+        QCOMPARE(run.log().count(), 1);
+        QCOMPARE(run.handled(), 1);
+        second = run.step(nullptr);
+    }
+    if (second != Step::Aborted)
+        runToEnd(run);
+
+    QStringList expected;
+    for (const QString &entry : log)
+        expected << (entry.startsWith(u'd') ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: "))
+                        + pathOf.value(entry.mid(2));
+    QCOMPARE(s.logLines(run), expected);
+    QCOMPARE(s.dialogs.shown().size(), boxes);
+    for (const auto &box : s.dialogs.shown()) {
+        QCOMPARE(box.text, QStringLiteral("Can't delete file!"));
+        QCOMPARE(box.caption, QStringLiteral("Deleting error"));
+    }
+    QVERIFY(existsRaw(pathOf.value(QStringLiteral("b"))));
+    QCOMPARE(existsRaw(pathOf.value(QStringLiteral("c"))), rowsLeft.contains(QStringLiteral("c.txt")));
+    QCOMPARE(s.ws.DeletedFileCount, qint64(3 - rowsLeft.size()));
+    QCOMPARE(s.ws.fileList.count(), rowsLeft.size());
+    if (second != Step::Aborted) {
+        QCOMPARE(run.panels().text(0), QStringLiteral("Deleted files: 2 from 3"));
+        QCOMPARE(run.panels().text(1), QStringLiteral("Left: 1"));
+        QCOMPARE(run.panels().text(2), QStringLiteral("Skipped: 1"));
+    } else {
+        QCOMPARE(run.RunSkipped(), 0);
+    }
+
+    QVERIFY(run.finish());
+    QStringList left;
+    for (int row = 1; row < s.ws.StringGrid4.RowCount(); ++row)
+        left << s.ws.StringGrid4.cell(0, row);
+    QCOMPARE(left, rowsLeft);
+}
+
+void tst_DeletionRun::stopMidway()
+{
+    Setup s;
+    QStringList paths;
+    for (const char *name : {"1.log", "2.log", "3.log", "4.log"}) {
+        paths << s.listed(name);
+        addSelectedFile(s.ws, paths.last(), 1);
+    }
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    QCOMPARE(s.ws.StringGrid4.Row(), 3);
+    QVERIFY(run.finish()); // Stop
+    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
+    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("3.log"));
+    QCOMPARE(s.ws.StringGrid4.cell(0, 2), QStringLiteral("4.log"));
+    QVERIFY(existsRaw(paths[2]) && existsRaw(paths[3]));
+    QCOMPARE(s.fs.removed, paths.mid(0, 2));
+    // A second Finish (the close box after Stop) changes nothing.
+    QVERIFY(run.finish());
+    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
+}
+
+void tst_DeletionRun::fileAlreadyGone()
+{
+    Setup s;
+    const QString path = s.listed("gone.tmp", 7);
+    addSelectedFile(s.ws, path, 7);
+    QVERIFY(QFile::remove(path));
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    QCOMPARE(s.logLines(run), QStringList{QStringLiteral("File deleted: ") + path});
+    QCOMPARE(s.ws.fileList.count(), 0);
+    QCOMPARE(s.ws.DeletedSize, 7);
+}
+
+void tst_DeletionRun::folderInPlaceOfFileIsAFailure()
+{
+    Setup s;
+    const QString path = s.listed("was-a-file.txt");
+    addSelectedFile(s.ws, path, 1);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    s.dialogs.script(DialogAnswer::Ignore);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Skipped);
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(s.logLines(run), QStringList{QStringLiteral("File skipped: ") + path});
+    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QCOMPARE(s.ws.fileList.count(), 1);
+}
+
+void tst_DeletionRun::namesAreDeletedExactly_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArrayList>("neighbours"); // must survive; "sub/" puts one in a subfolder
+
+    QTest::newRow("tab") << QByteArray("a\tb.txt") << QByteArrayList{"a", "b.txt"};
+    QTest::newRow("line feed") << QByteArray("line\nfeed.txt") << QByteArrayList{"line", "feed.txt"};
+    QTest::newRow("not utf-8") << QByteArray("caf\xe9\xff.txt") << QByteArrayList{"caf.txt", "caf\xc3\xa9.txt"};
+    QTest::newRow("backslash") << QByteArray("back\\slash.txt") << QByteArrayList{"slash.txt", "back"};
+    QTest::newRow("leading blanks") << QByteArray("  blank.txt") << QByteArrayList{"blank.txt", " blank.txt"};
+    QTest::newRow("shared prefix") << QByteArray("report.txt")
+                                   << QByteArrayList{"report.txt.bak", "report.tx", "sub/report.txt"};
+}
+
+void tst_DeletionRun::namesAreDeletedExactly()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArrayList, neighbours);
+
+    Setup s;
+    QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("sub")));
+    QStringList kept;
+    for (const QByteArray &n : neighbours) {
+        const qsizetype slash = n.indexOf('/');
+        kept << (slash < 0 ? s.listed(n) : s.listed(n.mid(slash + 1), 1, n.left(slash)));
+    }
+    const QString path = s.listed(name, 3);
+    QVERIFY(!path.isEmpty());
+    addSelectedFile(s.ws, path, 3);
+    QCOMPARE(PathCodec::encode(path), s.root() + '/' + name);
+
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    QVERIFY(!existsRaw(path));
+    for (const QString &other : kept)
+        QVERIFY2(existsRaw(other), qPrintable(other));
+    QCOMPARE(s.ws.fileList.count(), kept.size());
+    for (int i = 0; i < s.ws.fileList.count(); ++i)
+        QVERIFY(s.ws.fileList.path(i) != path);
+}
+
+void tst_DeletionRun::sizesAbove2GiBCountInFull()
+{
+    Setup s;
+    const QString path = s.listed("big.iso");
+    s.ws.StringGrid4.appendRows({FileNameOf(path), DirectoryOf(path), QStringLiteral("3 221 225 472")});
+    s.ws.DeletedSize = 10;
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    QCOMPARE(s.ws.DeletedSize, Q_INT64_C(3221225482));
+}
+
+void tst_DeletionRun::totalsAddUpAcrossRuns()
+{
+    Setup s;
+    DeletionRun files(s.ws, DeletionRun::Source::SelectedFiles);
+    DeletionRun extensions(s.ws, DeletionRun::Source::SelectedExtensions);
+    addSelectedFile(s.ws, s.listed("x.dat", 4), 4);
+    files.start();
+    runToEnd(files);
+    files.finish();
+    s.listed("y.bin", 6);
+    addSelectedExtension(s.ws, QStringLiteral("BIN"), 1);
+    extensions.start();
+    runToEnd(extensions);
+    extensions.finish();
+    QCOMPARE(s.ws.DeletedFileCount, 2);
+    QCOMPARE(s.ws.DeletedSize, 10);
+    // A new run starts with an empty log and no skipped count.
+    files.panels().setText(2, QStringLiteral("Skipped: 3"));
+    files.start();
+    QCOMPARE(files.log().count(), 0);
+    QCOMPARE(files.panels().text(2), QString());
+}
+
+void tst_DeletionRun::extensionsInRowOrder()
+{
+    Setup s;
+    QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("sub")));
+    QStringList txt, log;
+    for (int i = 0; i < 3; ++i) {
+        txt << s.listed("t" + QByteArray::number(i) + ".txt");
+        log << s.listed("l" + QByteArray::number(i) + ".log", 1, i == 1 ? "sub" : "");
+    }
+    const QString other = s.listed("keep.dat");
+    addSelectedExtension(s.ws, QStringLiteral("LOG"), 3);
+    addSelectedExtension(s.ws, QStringLiteral("TXT"), 3);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    QCOMPARE(run.total(), 6);
+    runToEnd(run);
+
+    QStringList expected;
+    for (const QString &p : log + txt)
+        expected << QStringLiteral("File deleted: ") + p;
+    QCOMPARE(s.logLines(run), expected);
+    QCOMPARE(run.panels().text(0), QStringLiteral("Deleted files: 6 from 6"));
+    QCOMPARE(s.ws.fileList.count(), 1);
+    QVERIFY(existsRaw(other));
+    QVERIFY(!run.finish());
+    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QCOMPARE(run.workCount(), 0);
+}
+
+void tst_DeletionRun::emptyExtensionRow()
+{
+    Setup s;
+    const QString bare = s.listed("Makefile");
+    const QString dotted = s.listed("main.c");
+    const QString trailingDot = s.listed("odd.");
+    QCOMPARE(s.ws.fileList.extension(0), QString());
+    addSelectedExtension(s.ws, QString(), 2);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    runToEnd(run);
+    QVERIFY(!existsRaw(bare));
+    QVERIFY(!existsRaw(trailingDot));
+    QVERIFY(existsRaw(dotted));
+    QCOMPARE(run.RunDeleted(), 2);
+}
+
+void tst_DeletionRun::extensionWithSkippedFileStays()
+{
+    Setup s;
+    const QString stuck = s.listed("a.txt");
+    s.listed("b.txt");
+    s.listed("c.log");
+    addSelectedExtension(s.ws, QStringLiteral("TXT"), 2);
+    addSelectedExtension(s.ws, QStringLiteral("LOG"), 1);
+    s.fs.refuse(stuck);
+    s.dialogs.script(DialogAnswer::Ignore);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    runToEnd(run);
+    QCOMPARE(run.panels().text(2), QStringLiteral("Skipped: 1"));
+    QVERIFY(run.finish());
+    QCOMPARE(s.ws.StringGrid2.RowCount(), 2);
+    QCOMPARE(s.ws.StringGrid2.cell(0, 1), QStringLiteral("TXT"));
+    QCOMPARE(s.ws.StringGrid2.cell(1, 1), QStringLiteral("2")); // old figures stay
+}
+
+void tst_DeletionRun::extensionsWithoutFilesEndAtOnce()
+{
+    Setup s;
+    s.listed("a.txt");
+    addSelectedExtension(s.ws, QStringLiteral("GONE"), 4);
+    addSelectedExtension(s.ws, QStringLiteral("ALSO"), 1);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    QCOMPARE(run.tick(nullptr, 4'000'000), DeletionRun::Tick::Finish);
+    QCOMPARE(run.log().count(), 0);
+    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QVERIFY(s.fs.removed.isEmpty());
+    QVERIFY(!run.finish());
+    QVERIFY(s.ws.StringGrid2.isEmpty());
+}
+
+void tst_DeletionRun::tickStopsAtRetryAndFinishesAtEnd()
+{
+    Setup s;
+    QStringList paths;
+    for (const char *name : {"1.txt", "2.txt", "3.txt"}) {
+        paths << s.listed(name);
+        addSelectedFile(s.ws, paths.last(), 1);
+    }
+    s.fs.refuse(paths[1], 1); // refused once, deletes on the next try
+    s.dialogs.script(DialogAnswer::Retry);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    // A generous budget: the tick still ends at the Retry.
+    QCOMPARE(run.tick(nullptr, 1'000'000'000), DeletionRun::Tick::Continue);
+    QCOMPARE(run.handled(), 1);
+    QCOMPARE(run.log().count(), 1); // published at the end of the tick
+    QCOMPARE(run.tick(nullptr, 1'000'000'000), DeletionRun::Tick::Finish);
+    QCOMPARE(run.RunDeleted(), 3);
+    QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
+
+    // With no budget at all a tick still handles one file.
+    Setup t;
+    addSelectedFile(t.ws, t.listed("x"), 1);
+    addSelectedFile(t.ws, t.listed("y"), 1);
+    DeletionRun small(t.ws, DeletionRun::Source::SelectedFiles);
+    small.start();
+    QCOMPARE(small.tick(nullptr, 0), DeletionRun::Tick::Continue);
+    QCOMPARE(small.handled(), 1);
+    QCOMPARE(t.ws.StringGrid4.Row(), 2);
+}
+
+void tst_DeletionRun::realFailureOnImmutableFile()
+{
+    // A failure the system itself produces: root may delete anything except
+    // an immutable file.
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws(dialogs, shell, FileSystem::native());
+    QTemporaryDir dir;
+    const QString path = makeRawFile(QFile::encodeName(dir.path()), "locked.txt");
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+        QSKIP("chattr +i is not possible here (no chattr, no CAP_LINUX_IMMUTABLE, or the file system lacks the flag)");
+    ws.fileList.appendLine(QStringLiteral("TXT"), path, 1);
+    addSelectedFile(ws, path, 1);
+    dialogs.script(DialogAnswer::Ignore);
+    DeletionRun run(ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    const Step result = run.step(nullptr);
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QCOMPARE(result, Step::Skipped);
+    QVERIFY(existsRaw(path));
+    QCOMPARE(ws.fileList.count(), 1);
+    QCOMPARE(run.log().line(0), QStringLiteral("File skipped: ") + path);
+}
+
+QTEST_MAIN(tst_DeletionRun)
+#include "tst_DeletionRun.moc"
