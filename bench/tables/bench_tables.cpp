@@ -1,0 +1,224 @@
+// Speed of listing, ordering and moving rows, against grep and sort on the
+// same data in the same run. Argument: the number of file-list lines
+// (1,000,000 by default); half of them have the extension that is listed.
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "platform/FileSystem.h"
+#include "platform/GridView.h"
+#include "tables/Ordering.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs a shell command and returns its wall time in milliseconds.
+double timeCommand(const QString &command)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int code = QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    const double ms = msSince(timer);
+    if (code != 0)
+        std::fprintf(stderr, "command failed (%d): %s\n", code, qPrintable(command));
+    return ms;
+}
+
+void writeLines(const QString &path, const std::function<void(QTextStream &)> &write)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    QTextStream out(&file);
+    write(out);
+}
+
+void writeSortTexts(const QString &path, const GridModel &grid, int key)
+{
+    writeLines(path, [&](QTextStream &out) {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            out << Ordering::sortText(grid, key, r) << '\n';
+    });
+}
+
+// Lets the views lay out and paint what changed.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+void report(const char *what, double ours, double peer, double limit)
+{
+    const double ratio = ours / peer;
+    std::printf("%-44s %9.1f ms  peer %9.1f ms  ratio %5.2f  (limit %.1f) %s\n", what, ours, peer, ratio, limit,
+                ratio <= limit ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Program program(dialogs, shell, FileSystem::native());
+    Workspace &ws = *program.ws;
+    TForm1 &form = *program.Form1;
+    form.show();
+    settle();
+
+    // The file list: folders of 50 files, every other file a .txt.
+    QElapsedTimer timer;
+    timer.start();
+    QRandomGenerator random(42);
+    const char *others[] = {"log", "dat", "bin", "jpg", "tmp"};
+    int folder = 0;
+    qint64 total = 0;
+    while (ws.fileList.count() < lines) {
+        std::vector<FileList::Entry> entries;
+        const QString dir = QStringLiteral("/srv/data/project%1/part%2/folder%3")
+                                .arg(folder % 97)
+                                .arg(folder % 1013)
+                                .arg(folder);
+        for (int i = 0; i < 50 && ws.fileList.count() + int(entries.size()) < lines; ++i) {
+            const int n = folder * 50 + i;
+            const QString ext = (n % 2 == 0) ? QStringLiteral("txt") : QString::fromLatin1(others[n % 5]);
+            const qint64 size = qint64(random.bounded(1000000000u)) * (1 + n % 7);
+            total += size;
+            entries.push_back({QStringLiteral("file%1_%2.%3").arg(random.bounded(100000000u)).arg(n).arg(ext), size});
+        }
+        ws.fileList.appendFolder(dir, entries);
+        ++folder;
+    }
+    ws.TotalSize = total;
+    std::printf("file list: %d lines built in %.0f ms\n", ws.fileList.count(), msSince(timer));
+
+    QTemporaryDir tmp;
+    const QString listFile = tmp.filePath(QStringLiteral("filelist.txt"));
+    writeLines(listFile, [&](QTextStream &out) {
+        for (int i = 0; i < ws.fileList.count(); ++i)
+            out << ws.fileList.line(i) << '\n';
+    });
+    writeLines(tmp.filePath(QStringLiteral("pattern")), [](QTextStream &out) { out << "TXT\t\n"; });
+
+    // 1. Listing one extension: filter, fill, order by size.
+    ws.ChosenExtension = QStringLiteral("TXT");
+    timer.restart();
+    form.Showfileswithextension1Click();
+    const double listing = msSince(timer);
+    timer.restart();
+    settle();
+    const double listingPaint = msSince(timer);
+    const int listed = ws.StringGrid3.RowCount() - 1;
+    writeSortTexts(tmp.filePath(QStringLiteral("listed.txt")), ws.StringGrid3, 2);
+    const double grep = timeCommand(QStringLiteral("LC_ALL=C grep -F -f '%1' '%2' > '%3'")
+                                        .arg(tmp.filePath(QStringLiteral("pattern")), listFile,
+                                             tmp.filePath(QStringLiteral("grep.out"))));
+    const double sortListed = timeCommand(QStringLiteral("LC_ALL=C sort '%1' > '%2'")
+                                              .arg(tmp.filePath(QStringLiteral("listed.txt")),
+                                                   tmp.filePath(QStringLiteral("sort.out"))));
+    std::printf("listed %d files; grep %.1f ms + sort %.1f ms; views settled in %.1f ms\n", listed, grep, sortListed,
+                listingPaint);
+    report("list extension (filter, fill, order)", listing, grep + sortListed, 2.0);
+
+    // 2. Reordering a table of every line, under each key, from file-list
+    // order each time.
+    std::vector<QString> cells;
+    cells.reserve(size_t(ws.fileList.count()) * 3);
+    {
+        // Fill "Available files" with every line, as a listing would.
+        const QString saved = ws.ChosenExtension;
+        GridModel &grid = ws.StringGrid3;
+        grid.clear();
+        ws.StringGrid4.clear();
+        for (int i = 0; i < ws.fileList.count(); ++i) {
+            const QString path = ws.fileList.path(i);
+            const qsizetype cut = path.lastIndexOf(u'/');
+            cells.push_back(path.mid(cut + 1));
+            cells.push_back(path.left(cut));
+            cells.push_back(QString::number(ws.fileList.size(i)));
+        }
+        for (size_t k = 2; k < cells.size(); k += 3) {
+            QString grouped;
+            const QString &digits = cells[k];
+            for (qsizetype i = 0; i < digits.size(); ++i) {
+                if (i > 0 && (digits.size() - i) % 3 == 0)
+                    grouped += u' ';
+                grouped += digits.at(i);
+            }
+            cells[k] = grouped;
+        }
+        ws.ChosenExtension = saved;
+    }
+    const char *keyNames[] = {"filename", "directory", "size"};
+    for (int key : {2, 0, 1}) {
+        ws.StringGrid3.clear();
+        ws.StringGrid3.appendRows(std::vector<QString>(cells));
+        settle();
+        const QString texts = tmp.filePath(QStringLiteral("all%1.txt").arg(key));
+        writeSortTexts(texts, ws.StringGrid3, key);
+        ws.sort[2] = SortState{key, false};
+        timer.restart();
+        form.Refresh3Click();
+        const double ours = msSince(timer);
+        const double peer = timeCommand(
+            QStringLiteral("LC_ALL=C sort '%1' > '%2'").arg(texts, tmp.filePath(QStringLiteral("sorted.out"))));
+        char label[80];
+        std::snprintf(label, sizeof label, "reorder %d rows by %s", ws.StringGrid3.RowCount() - 1, keyNames[key]);
+        report(label, ours, peer, 1.0);
+    }
+    ws.sort[2] = SortState{};
+
+    // 3. Moves with the views shown: everything from "Available files" to
+    // "Selected files", and one row out of a big table.
+    ws.ChosenExtension = QStringLiteral("TXT");
+    form.Showfileswithextension1Click();
+    settle();
+    timer.restart();
+    form.Addtoselectedall2Click();
+    settle();
+    std::printf("add all to selected, %d rows: %.1f ms (GUI busy)\n", ws.StringGrid4.RowCount() - 1,
+                msSince(timer));
+
+    form.Removeallfromselected1Click();
+    settle();
+    ws.StringGrid3.setRow(ws.StringGrid3.RowCount() / 2);
+    settle();
+    double worstOut = 0;
+    double worstBack = 0;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        form.StringGrid3DblClick();
+        settle();
+        worstOut = std::max(worstOut, msSince(timer));
+        ws.StringGrid4.setRow(1);
+        timer.restart();
+        form.StringGrid4DblClick();
+        settle();
+        worstBack = std::max(worstBack, msSince(timer));
+    }
+    std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n",
+                ws.StringGrid3.RowCount() - 1, worstOut, worstOut <= 100 ? "ok" : "OVER");
+    std::printf("single move back into it (merge into order): worst %.1f ms of 5\n", worstBack);
+    return 0;
+}

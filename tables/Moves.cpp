@@ -1,0 +1,41 @@
+#include "tables/Moves.h"
+#include "platform/GridModel.h"
+
+#include <vector>
+
+namespace Moves {
+
+bool moveCurrentRow(GridModel &from, GridModel &to)
+{
+    const int row = from.Row();
+    if (from.cell(1, row).isEmpty())
+        return false;
+    std::vector<QString> cells;
+    cells.reserve(size_t(from.ColCount()));
+    for (int c = 0; c < from.ColCount(); ++c)
+        cells.push_back(from.cell(c, row));
+    to.appendRows(std::move(cells));
+    // One ranged removal: the views drop one row instead of resetting.
+    from.removeDataRow(row);
+    return true;
+}
+
+bool moveAllRows(GridModel &from, GridModel &to)
+{
+    if (from.isEmpty())
+        return false;
+    const int rows = from.RowCount() - 1;
+    const int cols = from.ColCount();
+    std::vector<QString> cells;
+    cells.reserve(size_t(rows) * size_t(cols));
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            cells.push_back(from.cell(c, r));
+    }
+    // Clear first so the texts are held once, by the receiving table.
+    from.clear();
+    to.appendRows(std::move(cells));
+    return true;
+}
+
+} // namespace Moves

@@ -1,0 +1,20 @@
+#pragma once
+
+class GridModel;
+
+// Moving rows between the two tables of a pair. A row moves whole and leaves
+// the table it came from; a table is empty when its cell in column 1 of row 1
+// is empty, and an empty receiving table has its blank row 1 reused. Neither
+// table is ordered here: the caller refreshes the receiving table.
+namespace Moves {
+
+// Moves the current row of `from` (its Row, never a range selection) to the
+// end of `to`, closing the gap in `from`. Returns false and changes nothing
+// when that row's column-1 cell is empty.
+bool moveCurrentRow(GridModel &from, GridModel &to);
+
+// Appends every data row of `from`, in its order, to `to` and leaves `from`
+// empty. Returns false and changes nothing when `from` is empty.
+bool moveAllRows(GridModel &from, GridModel &to);
+
+} // namespace Moves

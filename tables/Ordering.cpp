@@ -1,0 +1,309 @@
+#include "tables/Ordering.h"
+#include "app/TextHelpers.h"
+#include "app/Workspace.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Ordering {
+
+namespace {
+
+// The columns whose cells make up a sort text, in field order, and the width
+// field 0 is padded to (0: not padded).
+struct KeyLayout
+{
+    int columns[4];
+    int fields;
+    int padWidth;
+};
+
+KeyLayout layoutOf(const GridModel &grid, int key)
+{
+    if (grid.ColCount() == 4) {
+        switch (key) {
+        case 1: return {{1, 0, 2, 3}, 4, 9};
+        case 2: return {{2, 0, 1, 3}, 4, 18};
+        default: return {{0, 1, 2, 3}, 4, 0};
+        }
+    }
+    switch (key) {
+    case 1: return {{1, 0, 2, 0}, 3, 0};
+    case 2: return {{2, 0, 1, 0}, 3, 18};
+    default: return {{0, 1, 2, 0}, 3, 0};
+    }
+}
+
+const QString &blanks()
+{
+    static const QString text(64, u' ');
+    return text;
+}
+
+const QString &tab()
+{
+    static const QString text(1, u'\t');
+    return text;
+}
+
+// A sort text seen as pieces of the cells it is made of, so two rows compare
+// without building their texts.
+struct Pieces
+{
+    QStringView part[9];
+    int count = 0;
+};
+
+// True when `text` is exactly what GroupDigits makes of a number without
+// leading zeros; its value goes to `value`. Padded to the same width, such
+// texts order like their values: a shorter one has a blank where the longer
+// has its first digit, and equal lengths put the group blanks at the same
+// places.
+bool groupedValue(QStringView text, quint64 &value)
+{
+    const qsizetype length = text.size();
+    if (length == 0 || (length > 1 && text.at(0) == u'0'))
+        return false;
+    quint64 v = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((length - i) % 4 == 0) {
+            if (c != u' ')
+                return false;
+        } else {
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+    }
+    value = v;
+    return true;
+}
+
+// A row's sort text in brief: under a numeric key the value of a well-formed
+// field 0, otherwise eight code units of the text.
+struct Key
+{
+    quint64 high = 0;
+    quint64 low = 0;
+};
+
+QString sortText(const GridModel &grid, const KeyLayout &layout, int row)
+{
+    QString text;
+    for (int f = 0; f < layout.fields; ++f) {
+        if (f > 0)
+            text += u'\t';
+        const QString &cell = grid.cell(layout.columns[f], row);
+        text += (f == 0 && layout.padWidth > 0) ? PadLeft(cell, QStringLiteral(" "), layout.padWidth) : cell;
+    }
+    return text;
+}
+
+class RowOrder
+{
+public:
+    RowOrder(const GridModel &grid, int key)
+        : m_grid(grid)
+        , m_layout(layoutOf(grid, key))
+    {
+        const int n = grid.RowCount() - 1;
+        m_fast.resize(size_t(n) + 1);
+        m_hasFast.resize(size_t(n) + 1);
+        if (m_layout.padWidth > 0) {
+            for (int row = 1; row <= n; ++row) {
+                const QString &cell = grid.cell(m_layout.columns[0], row);
+                quint64 value = 0;
+                const bool fits = cell.size() <= m_layout.padWidth && groupedValue(cell, value);
+                m_hasFast[size_t(row)] = fits;
+                m_fast[size_t(row)] = {value, 0};
+            }
+            return;
+        }
+        // Texts often share a long beginning (a folder, a name pattern);
+        // the key is taken after the part that every text shares.
+        m_shared = sharedPrefix(n);
+        for (int row = 1; row <= n; ++row) {
+            m_hasFast[size_t(row)] = 1;
+            m_fast[size_t(row)] = prefixKey(row);
+        }
+    }
+
+    // <0, 0 or >0 as the sort text of row a is below, equal to or above that
+    // of row b.
+    int compare(int a, int b) const
+    {
+        if (m_hasFast[size_t(a)] && m_hasFast[size_t(b)]) {
+            const Key &ka = m_fast[size_t(a)];
+            const Key &kb = m_fast[size_t(b)];
+            if (ka.high != kb.high)
+                return ka.high < kb.high ? -1 : 1;
+            if (ka.low != kb.low)
+                return ka.low < kb.low ? -1 : 1;
+            // Equal numbers have equal texts: field 0 is decided.
+            if (m_layout.padWidth > 0)
+                return compareFrom(a, b, 1);
+        }
+        return compareFrom(a, b, 0);
+    }
+
+private:
+    void piecesOf(int row, int fromField, Pieces &p) const
+    {
+        p.count = 0;
+        for (int f = fromField; f < m_layout.fields; ++f) {
+            if (f > fromField)
+                p.part[p.count++] = tab();
+            const QString &cell = m_grid.cell(m_layout.columns[f], row);
+            if (f == 0 && cell.size() < m_layout.padWidth)
+                p.part[p.count++] = QStringView(blanks()).left(m_layout.padWidth - cell.size());
+            p.part[p.count++] = cell;
+        }
+    }
+
+    // The length of the beginning that every sort text shares.
+    qsizetype sharedPrefix(int n) const
+    {
+        const QString first = sortText(m_grid, m_layout, 1);
+        qsizetype shared = first.size();
+        Pieces p;
+        for (int row = 2; row <= n && shared > 0; ++row) {
+            piecesOf(row, 0, p);
+            qsizetype k = 0;
+            for (int i = 0; i < p.count && k < shared; ++i) {
+                const QStringView part = p.part[i];
+                qsizetype j = 0;
+                while (j < part.size() && k < shared && part.at(j) == first.at(k)) {
+                    ++j;
+                    ++k;
+                }
+                if (j < part.size())
+                    break;
+            }
+            shared = k;
+        }
+        return shared;
+    }
+
+    // Eight code units of the sort text after the shared beginning,
+    // zero-filled: a smaller key means a smaller text, equal keys decide
+    // nothing.
+    Key prefixKey(int row) const
+    {
+        Pieces p;
+        piecesOf(row, 0, p);
+        quint64 units[2] = {0, 0};
+        int taken = 0;
+        qsizetype skip = m_shared;
+        for (int i = 0; i < p.count && taken < 8; ++i) {
+            QStringView part = p.part[i];
+            if (skip >= part.size()) {
+                skip -= part.size();
+                continue;
+            }
+            part = part.mid(skip);
+            skip = 0;
+            for (qsizetype k = 0; k < part.size() && taken < 8; ++k, ++taken)
+                units[taken / 4] |= quint64(part.at(k).unicode()) << (16 * (3 - taken % 4));
+        }
+        return {units[0], units[1]};
+    }
+
+    int compareFrom(int a, int b, int fromField) const
+    {
+        Pieces pa, pb;
+        piecesOf(a, fromField, pa);
+        piecesOf(b, fromField, pb);
+        int ia = 0, ib = 0;
+        qsizetype oa = 0, ob = 0;
+        for (;;) {
+            while (ia < pa.count && oa == pa.part[ia].size()) {
+                ++ia;
+                oa = 0;
+            }
+            while (ib < pb.count && ob == pb.part[ib].size()) {
+                ++ib;
+                ob = 0;
+            }
+            if (ia == pa.count)
+                return ib == pb.count ? 0 : -1;
+            if (ib == pb.count)
+                return 1;
+            const qsizetype len = std::min(pa.part[ia].size() - oa, pb.part[ib].size() - ob);
+            const QStringView x = pa.part[ia].mid(oa, len);
+            const QStringView y = pb.part[ib].mid(ob, len);
+            // Cells often share one text (a directory); then they are equal.
+            if (x.data() != y.data()) {
+                const int c = x.compare(y, Qt::CaseSensitive);
+                if (c != 0)
+                    return c;
+            }
+            oa += len;
+            ob += len;
+        }
+    }
+
+    const GridModel &m_grid;
+    KeyLayout m_layout;
+    qsizetype m_shared = 0;
+    std::vector<Key> m_fast;
+    std::vector<char> m_hasFast;
+};
+
+} // namespace
+
+QString sortText(const GridModel &grid, int key, int row)
+{
+    return sortText(grid, layoutOf(grid, key), row);
+}
+
+bool ascending(const SortState &state)
+{
+    return (state.key == 0) != state.reverse;
+}
+
+bool reorder(GridModel &grid, const SortState &state)
+{
+    const int n = grid.RowCount() - 1;
+    if (n < 2)
+        return false;
+    const RowOrder order(grid, state.key);
+    const bool up = ascending(state);
+    const auto before = [&](int a, int b) { return up ? order.compare(a, b) < 0 : order.compare(b, a) < 0; };
+
+    std::vector<int> rows(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rows[size_t(i)] = i + 1;
+    // Rows that already stand in order at the top stay; the rest (typically
+    // rows just received) is sorted and merged in. Equal sort texts belong to
+    // identical rows, so the outcome is the full sort's.
+    int sorted = 1;
+    while (sorted < n && !before(rows[size_t(sorted)], rows[size_t(sorted) - 1]))
+        ++sorted;
+    if (sorted == n)
+        return false;
+    std::sort(rows.begin() + sorted, rows.end(), before);
+    std::inplace_merge(rows.begin(), rows.begin() + sorted, rows.end(), before);
+
+    int first = 0;
+    while (first < n && rows[size_t(first)] == first + 1)
+        ++first;
+    if (first == n)
+        return false;
+    const int cols = grid.ColCount();
+    std::vector<QString> moved;
+    moved.reserve(size_t(n - first) * size_t(cols));
+    for (int i = first; i < n; ++i) {
+        for (int c = 0; c < cols; ++c)
+            moved.push_back(grid.cell(c, rows[size_t(i)]));
+    }
+    GridModel::Batch batch(grid);
+    size_t k = 0;
+    for (int i = first; i < n; ++i) {
+        for (int c = 0; c < cols; ++c)
+            grid.setCell(c, i + 1, moved[k++]);
+    }
+    return true;
+}
+
+} // namespace Ordering

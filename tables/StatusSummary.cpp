@@ -1,0 +1,83 @@
+#include "tables/StatusSummary.h"
+#include "app/TextHelpers.h"
+#include "app/Workspace.h"
+
+namespace StatusSummary {
+
+qint64 cellNumber(const QString &cell)
+{
+    // Same as reading the text with its blanks removed, without building it:
+    // blanks are skipped wherever they stand.
+    qsizetype i = 0;
+    const qsizetype length = cell.size();
+    const auto skipBlanks = [&] {
+        while (i < length && cell.at(i) == u' ')
+            ++i;
+    };
+    while (i < length && (cell.at(i) == u' ' || cell.at(i).isSpace()))
+        ++i;
+    bool negative = false;
+    if (i < length && (cell.at(i) == u'+' || cell.at(i) == u'-')) {
+        negative = cell.at(i) == u'-';
+        ++i;
+    }
+    quint64 value = 0;
+    for (skipBlanks(); i < length; ++i, skipBlanks()) {
+        const char16_t c = cell.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? qint64(0 - value) : qint64(value);
+}
+
+namespace {
+
+QString figures(const QString &label, const QString &first, const QString &second)
+{
+    return label + GroupDigits(first) + QStringLiteral(" / ") + GroupDigits(second);
+}
+
+} // namespace
+
+void showStatus(Workspace &ws)
+{
+    ws.status.setText(0, QString());
+
+    const int lines = ws.fileList.count();
+    ws.status.setText(1, lines == 0 ? QString()
+                                    : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.TotalSize)));
+
+    const GridModel &extensions = ws.StringGrid2;
+    QString selectedExtensions;
+    if (!extensions.isEmpty()) {
+        // Summed without sign so absurd cells wrap instead of overflowing.
+        quint64 files = 0;
+        quint64 amount = 0;
+        for (int row = 1; row < extensions.RowCount(); ++row) {
+            files += quint64(cellNumber(extensions.cell(1, row)));
+            amount += quint64(cellNumber(extensions.cell(2, row)));
+        }
+        selectedExtensions =
+            figures(QStringLiteral("Sel.ext.: "), Int64ToText(qint64(files)), Int64ToText(qint64(amount)));
+    }
+    ws.status.setText(2, selectedExtensions);
+
+    const GridModel &files = ws.StringGrid4;
+    QString selectedFiles;
+    if (!files.isEmpty()) {
+        quint64 size = 0;
+        for (int row = 1; row < files.RowCount(); ++row)
+            size += quint64(cellNumber(files.cell(2, row)));
+        selectedFiles =
+            figures(QStringLiteral("Sel.files: "), IntToText(files.RowCount() - 1), Int64ToText(qint64(size)));
+    }
+    ws.status.setText(3, selectedFiles);
+
+    ws.status.setText(4, ws.DeletedFileCount == 0
+                             ? QString()
+                             : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount),
+                                       Int64ToText(ws.DeletedSize)));
+}
+
+} // namespace StatusSummary
