@@ -1,20 +1,64 @@
 #include "app/Settings.h"
+#include "app/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Settings {
 
-QString filePath(const QString &programFolder)
+namespace {
+
+const QString FileName = QStringLiteral("Quorvex.ini");
+const QString Section = QStringLiteral("FORM");
+const QString Key = QStringLiteral("STYLE");
+
+QString &folderOverride()
 {
-    return programFolder + QStringLiteral("/Quorvex.ini");
+    static QString folder;
+    return folder;
 }
 
-QString readStyle(const QString &, const QString &fallback)
+} // namespace
+
+QString programFolder()
 {
-    return fallback;
+    const QString &folder = folderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
-bool writeStyle(const QString &, const QString &)
+void setProgramFolder(const QString &folder)
 {
-    return true;
+    folderOverride() = folder;
+}
+
+QString userConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString filePath(const QString &programFolder, const QString &configFolder)
+{
+    // A root folder keeps its separator, so the path doubles it, as it does
+    // for the manual beside the program.
+    const QString beside = programFolder + u'/' + FileName;
+    const QFileInfo folder(programFolder);
+    if ((folder.isDir() && folder.isWritable()) || configFolder.isEmpty())
+        return beside;
+    return configFolder + u'/' + FileName;
+}
+
+QString readStyle(const QString &file, const QString &fallback)
+{
+    return IniFile::read(file, Section, Key).value_or(fallback);
+}
+
+bool writeStyle(const QString &file, const QString &style)
+{
+    // The user's configuration folder may not exist yet.
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return IniFile::write(file, Section, Key, style);
 }
 
 } // namespace Settings

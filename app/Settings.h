@@ -2,18 +2,32 @@
 
 #include <QString>
 
-// The settings file: an ini file that holds the chosen style as key "STYLE"
-// of section "FORM". Section and key names match without regard to case, and
-// every other line of the file is kept as it was.
+// The settings file "Quorvex.ini": an ini file that holds the chosen style as
+// key "STYLE" of section "FORM". Section and key names match without regard
+// to case, and every other line of the file is kept as it was.
 namespace Settings {
 
-// The settings file for a program whose file lies in `programFolder`.
-QString filePath(const QString &programFolder);
+// The folder of the program file, as the settings and the manual are found
+// beside it. Tests point it elsewhere with setProgramFolder().
+QString programFolder();
+// Replaces the program's folder for the rest of the run; an empty text
+// restores the real one.
+void setProgramFolder(const QString &folder);
 
-// The stored style, `fallback` when the file or the key is missing.
+// The user's own configuration folder for this program.
+QString userConfigFolder();
+
+// The settings file for a program whose file lies in `programFolder`. When
+// that folder cannot be written (an installed program under /usr or /opt),
+// the file of the same name in `configFolder` serves instead.
+QString filePath(const QString &programFolder, const QString &configFolder = userConfigFolder());
+
+// The stored style, `fallback` when the file or the key is missing or the
+// file cannot be read. A key with an empty value gives the empty text.
 QString readStyle(const QString &file, const QString &fallback);
 
-// Stores `style`. Returns false when the file cannot be written.
+// Stores `style`, keeping the rest of the file. Returns false, leaving the
+// file as it was, when it cannot be written.
 bool writeStyle(const QString &file, const QString &style);
 
 } // namespace Settings

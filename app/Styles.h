@@ -1,18 +1,37 @@
 #pragma once
 
+#include <QHash>
+#include <QPalette>
 #include <QString>
 
 class Dialogs;
 
-// The nine looks of the program, compiled in as named style sheets.
+// The nine looks of the program. Each is compiled in as a named resource (a
+// set of colours that gives a palette over the Fusion style and fills the
+// shared style sheet) and is found by its name.
 namespace Styles {
 
-// Switches every window to the style called `name` (compared without regard
-// to case). An unknown name shows "Style '<name>' not found" through
+// Switches every window to the style called `name`, compared without regard
+// to case. An unknown name shows "Style '<name>' not found" through
 // `dialogs` and keeps the style in force. Returns whether it switched.
 bool trySetStyle(const QString &name, Dialogs &dialogs);
 
-// The name of the style in force.
+// The name of the style in force, as the style calls itself; empty before
+// the first switch.
 QString current();
+
+// The style's own spelling of `name`, matched without regard to case; empty
+// for a name no style has.
+QString canonicalName(const QString &name);
+
+// What a style consists of; `found` is false for an unknown name.
+struct Look
+{
+    bool found = false;
+    QHash<QString, QString> colours; // role name -> "#RRGGBB"
+    QPalette palette;
+    QString styleSheet;
+};
+Look look(const QString &name);
 
 } // namespace Styles

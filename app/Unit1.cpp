@@ -74,7 +74,7 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
 
     Scanner = new ScanController(ws, this);
 
-    ws.ProgramFolder = QCoreApplication::applicationDirPath();
+    ws.ProgramFolder = Settings::programFolder();
     readSettings();
 
     Timer2 = new QTimer(this);
