@@ -1,22 +1,94 @@
 #include "scan/FileList.h"
 #include "app/TextHelpers.h"
+#include "platform/PathCodec.h"
+#include "scan/FileBatch.h"
+
+namespace {
+
+constexpr quint32 EmptySlot = 0xFFFFFFFFu;
+constexpr quint64 HashSeed = 1469598103934665603ull;
+
+quint64 hashUnit(quint64 h, char16_t u)
+{
+    return (h ^ u) * 1099511628211ull;
+}
+
+quint64 hashText(quint64 h, QStringView text)
+{
+    for (QChar c : text)
+        h = hashUnit(h, c.unicode());
+    return h;
+}
+
+quint64 mix(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+} // namespace
 
 FileList::FileList(QObject *parent)
     : QAbstractListModel(parent)
 {
 }
 
+const FileList::Line &FileList::at(int row) const
+{
+    const qsizetype i = m_rows.indexOfRow(row);
+    return m_blocks[size_t(i >> BlockBits)][size_t(i & ((1 << BlockBits) - 1))];
+}
+
+void FileList::push(const Line &line)
+{
+    const qsizetype i = m_rows.stored();
+    if ((i >> BlockBits) >= qsizetype(m_blocks.size()))
+        m_blocks.push_back(std::make_unique<Line[]>(size_t(1) << BlockBits));
+    m_blocks[size_t(i >> BlockBits)][size_t(i & ((1 << BlockBits) - 1))] = line;
+    m_rows.append(1);
+    if (!m_pathSlots.empty())
+        indexPath(i);
+}
+
 QString FileList::path(int i) const
 {
-    const Line &l = m_lines[size_t(i)];
-    if (l.folder < 0)
-        return l.name;
-    return m_folders[size_t(l.folder)] + NativeSeparator + l.name;
+    const Line &l = at(i);
+    if (l.folder == NoFolder)
+        return m_names.text(l.name);
+    return m_folders[l.folder] + NativeSeparator + m_names.text(l.name);
 }
 
 QString FileList::line(int i) const
 {
-    return extension(i) + u'\t' + path(i) + u'\t' + Int64ToText(size(i));
+    const Line &l = at(i);
+    return m_extensions[l.extension] + u'\t' + path(i) + u'\t' + Int64ToText(l.size);
+}
+
+QString FileList::upperExtension(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {};
+    const QStringView ext = name.mid(dot + 1);
+    if (!PathCodec::hasEscapes(ext))
+        return ext.toString().toUpper();
+    QString out;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= ext.size(); ++i) {
+        const bool end = i == ext.size();
+        const char16_t u = end ? 0 : ext[i].unicode();
+        const bool escape = !end && u >= 0xDC00 && u <= 0xDCFF
+            && !(i > 0 && ext[i - 1].unicode() >= 0xD800 && ext[i - 1].unicode() <= 0xDBFF);
+        if (end || escape) {
+            out += ext.mid(run, i - run).toString().toUpper();
+            if (escape)
+                out += QChar(u);
+            run = i + 1;
+        }
+    }
+    return out;
 }
 
 int FileList::internExtension(const QString &extension)
@@ -30,55 +102,156 @@ int FileList::internExtension(const QString &extension)
     return key;
 }
 
-int FileList::internFolder(const QString &folder)
-{
-    if (m_folders.empty() || m_folders.back() != folder)
-        m_folders.push_back(folder);
-    return int(m_folders.size()) - 1;
-}
-
 void FileList::appendFolder(const QString &folder, const std::vector<Entry> &entries)
 {
     if (entries.empty())
         return;
     beginInsertRows({}, count(), count() + int(entries.size()) - 1);
-    const int folderKey = internFolder(folder);
+    const quint32 folderKey = quint32(m_folders.size());
+    m_folders.push_back(folder);
     for (const Entry &e : entries)
-        m_lines.push_back({folderKey, internExtension(ExtensionOf(e.name).toUpper()), e.name, e.size});
+        push({e.size, folderKey, quint32(internExtension(upperExtension(e.name))), m_names.add(e.name)});
     endInsertRows();
 }
 
 void FileList::appendLine(const QString &extension, const QString &path, qint64 size)
 {
     beginInsertRows({}, count(), count());
-    m_lines.push_back({-1, internExtension(extension), path, size});
+    push({size, NoFolder, quint32(internExtension(extension)), m_names.add(path)});
+    endInsertRows();
+}
+
+void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKeys)
+{
+    for (size_t k = 0; k < batch.newExtensions.size(); ++k) {
+        const size_t key = batch.firstNewExtension + k;
+        if (extensionKeys.size() <= key)
+            extensionKeys.resize(key + 1, -1);
+        extensionKeys[key] = internExtension(batch.newExtensions[k]);
+    }
+    if (batch.items.empty())
+        return;
+    beginInsertRows({}, count(), count() + int(batch.items.size()) - 1);
+    const quint32 folderBase = quint32(m_folders.size());
+    m_folders.insert(m_folders.end(), batch.folders.begin(), batch.folders.end());
+    const char *names = batch.names.constData();
+    for (const FileBatch::Item &item : batch.items) {
+        push({item.size, folderBase + item.folder, quint32(extensionKeys[item.extension]),
+              m_names.addRaw(names + item.nameOffset, item.nameLength, item.wide)});
+    }
     endInsertRows();
 }
 
 void FileList::clear()
 {
     beginResetModel();
-    m_lines.clear();
+    m_blocks.clear();
+    m_rows.clear();
+    m_names.clear();
     m_folders.clear();
+    m_pathSlots = {};
+    m_folderHashes = {};
+    m_pathIndexed = 0;
     endResetModel();
+}
+
+bool FileList::pathEquals(qsizetype index, QStringView path) const
+{
+    const Line &l = m_blocks[size_t(index >> BlockBits)][size_t(index & ((1 << BlockBits) - 1))];
+    if (l.folder == NoFolder)
+        return m_names.equals(l.name, path);
+    const QString &folder = m_folders[l.folder];
+    const qsizetype f = folder.size();
+    if (path.size() != f + 1 + NameArena::length(l.name) || path[f] != NativeSeparator
+        || path.left(f) != QStringView(folder))
+        return false;
+    return m_names.equals(l.name, path.mid(f + 1));
+}
+
+quint64 FileList::pathHash(qsizetype index) const
+{
+    const Line &l = m_blocks[size_t(index >> BlockBits)][size_t(index & ((1 << BlockBits) - 1))];
+    quint64 h = HashSeed;
+    if (l.folder != NoFolder) {
+        // The state after "folder/" is shared by all the folder's files.
+        while (m_folderHashes.size() <= l.folder) {
+            const QString &folder = m_folders[m_folderHashes.size()];
+            m_folderHashes.push_back(hashUnit(hashText(HashSeed, folder), NativeSeparator.unicode()));
+        }
+        h = m_folderHashes[l.folder];
+    }
+    const qsizetype n = NameArena::length(l.name);
+    for (qsizetype k = 0; k < n; ++k)
+        h = hashUnit(h, m_names.unit(l.name, k));
+    return mix(h);
+}
+
+void FileList::indexPath(qsizetype index) const
+{
+    if (qsizetype(m_pathIndexed + 1) * 2 > qsizetype(m_pathSlots.size())) {
+        buildPathIndex();
+        return;
+    }
+    const size_t mask = m_pathSlots.size() - 1;
+    size_t slot = size_t(pathHash(index)) & mask;
+    while (m_pathSlots[slot] != EmptySlot)
+        slot = (slot + 1) & mask;
+    m_pathSlots[slot] = quint32(index);
+    ++m_pathIndexed;
+}
+
+void FileList::buildPathIndex() const
+{
+    size_t capacity = 1024;
+    while (capacity < size_t(m_rows.stored()) * 2 + 2)
+        capacity *= 2;
+    m_pathSlots.assign(capacity, EmptySlot);
+    m_pathIndexed = 0;
+    const size_t mask = capacity - 1;
+    // Removed lines need no slot: they can never be found again.
+    for (qsizetype i = 0; i < m_rows.stored(); ++i) {
+        if (!m_rows.isLive(i))
+            continue;
+        size_t slot = size_t(pathHash(i)) & mask;
+        while (m_pathSlots[slot] != EmptySlot)
+            slot = (slot + 1) & mask;
+        m_pathSlots[slot] = quint32(i);
+        ++m_pathIndexed;
+    }
+}
+
+qsizetype FileList::firstStoredWithPath(const QString &path) const
+{
+    if (m_rows.live() == 0)
+        return -1;
+    if (m_pathSlots.empty())
+        buildPathIndex();
+    const size_t mask = m_pathSlots.size() - 1;
+    size_t slot = size_t(mix(hashText(HashSeed, path))) & mask;
+    // Equal paths share a probe chain; the earliest live one is the first.
+    qsizetype best = -1;
+    for (; m_pathSlots[slot] != EmptySlot; slot = (slot + 1) & mask) {
+        const qsizetype i = m_pathSlots[slot];
+        if ((best < 0 || i < best) && m_rows.isLive(i) && pathEquals(i, path))
+            best = i;
+    }
+    return best;
 }
 
 int FileList::indexOfPath(const QString &path) const
 {
-    for (int i = 0; i < count(); ++i) {
-        if (this->path(i) == path)
-            return i;
-    }
-    return -1;
+    const qsizetype i = firstStoredWithPath(path);
+    return i < 0 ? -1 : int(m_rows.rowOfIndex(i));
 }
 
 bool FileList::removeFirstPath(const QString &path)
 {
-    const int i = indexOfPath(path);
+    const qsizetype i = firstStoredWithPath(path);
     if (i < 0)
         return false;
-    beginRemoveRows({}, i, i);
-    m_lines.erase(m_lines.begin() + i);
+    const int row = int(m_rows.rowOfIndex(i));
+    beginRemoveRows({}, row, row);
+    m_rows.remove(i);
     endRemoveRows();
     return true;
 }

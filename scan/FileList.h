@@ -1,16 +1,24 @@
 #pragma once
 
+#include "scan/LiveRows.h"
+#include "scan/NameArena.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QString>
 #include <vector>
 
+struct FileBatch;
+
 // The file list: one line per listed file, in the order of listing. A line
 // reads extension, TAB, full path, TAB, size in bytes; the model shows each
 // line as that text.
 //
-// Extensions are interned: every distinct extension text has a small key, so
-// the rules that group or filter by extension need not compare texts.
+// Lines are kept compact so that a million of them stay cheap: each folder's
+// text once, names in a NameArena, the extension as an interned key. Removing
+// a line leaves a tombstone (LiveRows), so neither a removal nor reading line
+// i costs time in proportion to the whole list. Line indexes are always the
+// rows of the live lines, 0 to count() - 1.
 class FileList : public QAbstractListModel
 {
     Q_OBJECT
@@ -25,19 +33,25 @@ public:
 
     explicit FileList(QObject *parent = nullptr);
 
-    int count() const { return int(m_lines.size()); }
+    int count() const { return int(m_rows.live()); }
 
     QString line(int i) const;
-    QString extension(int i) const { return m_extensions[size_t(m_lines[size_t(i)].extension)]; }
+    QString extension(int i) const { return m_extensions[at(i).extension]; }
     QString path(int i) const;
-    qint64 size(int i) const { return m_lines[size_t(i)].size; }
+    qint64 size(int i) const { return at(i).size; }
 
     // Interned extensions: keys run from 0 to extensionKeyCount() - 1.
-    int extensionKey(int i) const { return m_lines[size_t(i)].extension; }
+    int extensionKey(int i) const { return int(at(i).extension); }
     int extensionKeyCount() const { return int(m_extensions.size()); }
     const QString &extensionOfKey(int key) const { return m_extensions[size_t(key)]; }
     // -1 when no line ever had this extension.
     int keyOfExtension(const QString &extension) const { return m_extensionKeys.value(extension, -1); }
+    int internExtension(const QString &extension);
+
+    // The upper-cased extension of a file name. Escaped bytes of names that
+    // are not text (PathCodec) are kept as they are: case mapping would turn
+    // them into replacement characters.
+    static QString upperExtension(QStringView name);
 
     // Appends the files of `folder`: the path of each is folder, the native
     // separator and the name; its extension is the upper-cased extension of
@@ -46,6 +60,10 @@ public:
 
     // Appends one line with the given fields, as they stand.
     void appendLine(const QString &extension, const QString &path, qint64 size);
+
+    // Appends a scanner's lines. `extensionKeys` maps the scanner's keys to
+    // this list's keys for the current search and is extended here.
+    void appendBatch(const FileBatch &batch, std::vector<int> &extensionKeys);
 
     void clear();
 
@@ -60,19 +78,36 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    static constexpr quint32 NoFolder = 0xFFFFFFFFu;
+
     struct Line
     {
-        int folder;
-        int extension;
-        QString name;
         qint64 size;
+        quint32 folder;    // NoFolder: the name holds the whole path
+        quint32 extension;
+        NameArena::Ref name;
     };
 
-    int internExtension(const QString &extension);
-    int internFolder(const QString &folder);
+    const Line &at(int row) const;
+    void push(const Line &line);
+    qsizetype firstStoredWithPath(const QString &path) const;
+    bool pathEquals(qsizetype index, QStringView path) const;
+    quint64 pathHash(qsizetype index) const;
+    void indexPath(qsizetype index) const;
+    void buildPathIndex() const;
 
-    std::vector<Line> m_lines;
+    // Lines in blocks of fixed size, so growing never copies them.
+    static constexpr int BlockBits = 16;
+    std::vector<std::unique_ptr<Line[]>> m_blocks;
+    LiveRows m_rows;
+    NameArena m_names;
     std::vector<QString> m_folders;
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
+
+    // Path look-up, built on the first removal or search by path: open
+    // addressing over storage indexes, keyed by a hash of the path text.
+    mutable std::vector<quint32> m_pathSlots;
+    mutable std::vector<quint64> m_folderHashes;
+    mutable qsizetype m_pathIndexed = 0;
 };

@@ -5,7 +5,8 @@
 
 class DirectoryListBox;
 
-// The volume picker. Choosing a volume shows its folders in the bound list.
+// The volume picker: the machine's mounted volumes, kernel virtual file
+// systems left out. Choosing a volume shows its folders in the bound list.
 class DriveComboBox : public QComboBox
 {
     Q_OBJECT
@@ -14,12 +15,19 @@ public:
     explicit DriveComboBox(QWidget *parent = nullptr);
     void bind(DirectoryListBox *list);
 
+    // Reads the mount table again.
+    void refreshVolumes();
+
 private:
+    void volumeChosen(int index);
+    void selectVolumeOf(const QString &folder);
+
     DirectoryListBox *m_list = nullptr;
 };
 
-// The folder picker: the current folder's path and its subfolders; a double
-// click enters a folder.
+// The folder picker: the chain of folders from the root down to the current
+// folder, then the current folder's subfolders. A double click on a folder of
+// the chain goes up to it; one on a subfolder enters it.
 class DirectoryListBox : public QListWidget
 {
     Q_OBJECT
@@ -31,6 +39,14 @@ public:
     QString Directory() const { return m_directory; }
     void setDirectory(const QString &folder);
 
+    // The folder a row stands for.
+    static constexpr int PathRole = Qt::UserRole + 1;
+
+Q_SIGNALS:
+    void directoryChanged(const QString &folder);
+
 private:
+    void enter(QListWidgetItem *item);
+
     QString m_directory;
 };

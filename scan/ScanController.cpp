@@ -1,7 +1,136 @@
 #include "scan/ScanController.h"
+#include "app/TextHelpers.h"
+#include "app/Workspace.h"
+#include "scan/ScanChannel.h"
+#include "scan/ScanWorker.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+#include <thread>
+
+namespace {
+
+// One hand-over holds the GUI thread at most about this long; what is left
+// waits for the next turn of the event loop.
+constexpr qint64 HandOverBudgetMs = 15;
+
+} // namespace
 
 ScanController::ScanController(Workspace &ws, QObject *parent)
     : QObject(parent)
     , m_ws(ws)
 {
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_helpers = cores > 2 ? 3 : 1;
+    renew();
+}
+
+ScanController::~ScanController()
+{
+    retire();
+}
+
+void ScanController::renew()
+{
+    m_channel = std::make_shared<ScanChannel>();
+    // Called with the channel's mutex held by the scanner; the GUI side
+    // clears it under the same mutex before this object goes away.
+    m_channel->notify = [this] { QMetaObject::invokeMethod(this, &ScanController::handOver, Qt::QueuedConnection); };
+    m_started = false;
+    m_searching = false;
+}
+
+void ScanController::retire()
+{
+    if (!m_channel)
+        return;
+    {
+        std::lock_guard lock(m_channel->mutex);
+        m_channel->stop = true;
+        m_channel->notify = nullptr;
+        m_channel->batches.clear();
+        m_channel->interrupt.store(true);
+    }
+    m_channel->changed.notify_all();
+    m_channel.reset();
+}
+
+void ScanController::wake(const QStringList &places)
+{
+    if (!m_ws.ScanStarting)
+        return;
+    m_ws.fileList.clear();
+    m_extensionKeys.clear();
+    m_ws.ScanStarting = false;
+    m_ws.TotalSize = 0;
+    m_searching = true;
+    Q_EMIT searchStarted();
+    {
+        std::lock_guard lock(m_channel->mutex);
+        m_channel->places = places;
+        ++m_channel->generation;
+        m_channel->startPending = true;
+        m_channel->interrupt.store(true);
+        m_channel->batches.clear();
+        m_channel->notifyPending = false;
+    }
+    m_channel->changed.notify_all();
+    if (!m_started) {
+        m_started = true;
+        ScanWorker::start(m_channel, m_helpers);
+    }
+}
+
+void ScanController::stop()
+{
+    retire();
+    renew();
+}
+
+void ScanController::handOver()
+{
+    if (!m_channel)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    bool handed = false;
+    bool finished = false;
+    for (;;) {
+        FileBatch batch;
+        {
+            std::lock_guard lock(m_channel->mutex);
+            if (m_channel->batches.empty()) {
+                m_channel->notifyPending = false;
+                m_channel->changed.notify_all();
+                break;
+            }
+            if (clock.elapsed() >= HandOverBudgetMs) {
+                // Leave the rest for the next turn; notifyPending stays set.
+                QMetaObject::invokeMethod(this, &ScanController::handOver, Qt::QueuedConnection);
+                break;
+            }
+            batch = std::move(m_channel->batches.front());
+            m_channel->batches.pop_front();
+        }
+        m_channel->changed.notify_all();
+        m_ws.fileList.appendBatch(batch, m_extensionKeys);
+        m_ws.TotalSize += batch.totalSize;
+        handed = true;
+        if (batch.last) {
+            finished = true;
+            std::lock_guard lock(m_channel->mutex);
+            m_channel->notifyPending = false;
+            break;
+        }
+    }
+    if (!handed)
+        return;
+    panels.setText(0, QStringLiteral("Files: ") + GroupDigits(IntToText(m_ws.fileList.count())));
+    panels.setText(1, QStringLiteral("Amount: ") + GroupDigits(Int64ToText(m_ws.TotalSize)));
+    Q_EMIT handedOver();
+    if (finished) {
+        m_searching = false;
+        Q_EMIT searchFinished();
+    }
 }

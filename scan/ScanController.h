@@ -1,17 +1,73 @@
 #pragma once
 
+#include "platform/StatusPanels.h"
+
 #include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class Workspace;
+struct ScanChannel;
 
-// Owns the one live scanner and its hand-overs to the GUI thread.
+// The one live scanner, seen from the GUI thread. The scanner thread walks
+// the places and queues its lines; the GUI thread takes them in hand-overs
+// (handOver()), appends them to the file list and adds their sizes to
+// TotalSize. Stop abandons the thread: its channel is dropped, so it can
+// never touch the program again, and a fresh scanner takes its place. Nobody
+// ever waits for a scanner thread.
 class ScanController : public QObject
 {
     Q_OBJECT
 
 public:
     explicit ScanController(Workspace &ws, QObject *parent = nullptr);
+    ~ScanController() override;
+
+    // The texts of the file-list window's status bar: "Files: ", "Amount: "
+    // and an empty third panel. Written only by hand-overs.
+    StatusPanels panels{3};
+
+    // Wakes the scanner. When ScanStarting is set this is the queue step of
+    // a new search: the file list and TotalSize start from nothing,
+    // ScanStarting is cleared and the walk starts over `places`, also when a
+    // walk is still running (its lines not yet handed over are dropped).
+    void wake(const QStringList &places);
+
+    // Abandons the running scanner and puts a fresh, not yet started one in
+    // its place.
+    void stop();
+
+    // The folder hand-over, on the GUI thread: takes the lines queued so far
+    // (for at most a few milliseconds at a time, then again from the event
+    // loop), and at the end of the walk reports searchFinished().
+    void handOver();
+
+    // True from wake() until the end of the walk or stop().
+    bool isSearching() const { return m_searching; }
+
+    // Number of helper threads that look up sizes; for tests and benchmarks.
+    void setHelperThreads(int count) { m_helpers = count; }
+
+Q_SIGNALS:
+    // A new search begins: the window resets its activity bar.
+    void searchStarted();
+    // Lines were handed over and the panels updated.
+    void handedOver();
+    // The walk is complete and every line has been handed over.
+    void searchFinished();
 
 private:
+    void retire();
+    void renew();
+
     Workspace &m_ws;
+    std::shared_ptr<ScanChannel> m_channel;
+    bool m_started = false;
+    bool m_searching = false;
+    int m_helpers = 2;
+    // The scanner's extension keys of the current search, mapped to the
+    // file list's keys.
+    std::vector<int> m_extensionKeys;
 };

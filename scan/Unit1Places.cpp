@@ -1,7 +1,38 @@
 // The main window's handlers of the places list and the Search command.
 #include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "scan/Places.h"
+#include "scan/ScanController.h"
+#include "scan/Unit2.h"
 
-void TForm1::BitBtn3Click() {}
-void TForm1::BitBtn1Click() {}
-void TForm1::Deletefromlist1Click() {}
-void TForm1::Clearlist1Click() {}
+#include <QListWidget>
+
+void TForm1::BitBtn3Click()
+{
+    ListBox1->addItem(DirectoryListBox1->Directory());
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (ListBox1->count() == 0)
+        return;
+    QStringList places;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        places.append(ListBox1->item(i)->text());
+    ws.ScanStarting = true;
+    Scanner->wake(places);
+    Form2->exec();
+}
+
+void TForm1::Deletefromlist1Click()
+{
+    const int row = ListBox1->currentRow();
+    if (row < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected())
+        return;
+    delete ListBox1->takeItem(row);
+}
+
+void TForm1::Clearlist1Click()
+{
+    ListBox1->clear();
+}

@@ -1,0 +1,63 @@
+#include "scan/ScanWorker.h"
+#include "platform/Volumes.h"
+#include "scan/FolderWalk.h"
+#include "scan/ScanChannel.h"
+
+#include <thread>
+
+namespace {
+
+// Hand-overs waiting for the GUI; beyond this the scanner waits, so a busy
+// GUI thread cannot make the waiting lines grow without bound.
+constexpr std::size_t MaxWaitingBatches = 32;
+
+bool deliver(ScanChannel &channel, quint64 generation, FileBatch &&batch)
+{
+    std::unique_lock lock(channel.mutex);
+    channel.changed.wait(lock, [&] {
+        return channel.stop || channel.startPending || channel.batches.size() < MaxWaitingBatches;
+    });
+    if (channel.stop || channel.startPending || channel.generation != generation)
+        return false;
+    channel.batches.push_back(std::move(batch));
+    if (!channel.notifyPending && channel.notify) {
+        channel.notifyPending = true;
+        channel.notify();
+    }
+    return true;
+}
+
+void run(std::shared_ptr<ScanChannel> channel, int helperThreads)
+{
+    for (;;) {
+        QStringList places;
+        quint64 generation = 0;
+        {
+            std::unique_lock lock(channel->mutex);
+            channel->changed.wait(lock, [&] { return channel->stop || channel->startPending; });
+            if (channel->stop)
+                return;
+            places = channel->places;
+            generation = channel->generation;
+            channel->startPending = false;
+            channel->interrupt.store(false);
+        }
+        FolderWalk walk(
+            places, Volumes::virtualDevices(),
+            [&](FileBatch &&batch) { return deliver(*channel, generation, std::move(batch)); },
+            [&] { return channel->interrupt.load(std::memory_order_relaxed); });
+        walk.setHelperThreads(helperThreads);
+        walk.run();
+    }
+}
+
+} // namespace
+
+namespace ScanWorker {
+
+void start(std::shared_ptr<ScanChannel> channel, int helperThreads)
+{
+    std::thread(run, std::move(channel), helperThreads).detach();
+}
+
+} // namespace ScanWorker

@@ -1,0 +1,88 @@
+#include "scan/StatPool.h"
+
+void FolderJob::lookUpSizes()
+{
+    for (File &f : files) {
+        if (!f.needsSize)
+            continue;
+        const FolderListing::Status s = listing.statEntry(names.data() + f.offset);
+        f.size = s.ok ? s.size : 0;
+        f.needsSize = false;
+    }
+    listing.close();
+}
+
+StatPool::StatPool(int threads)
+{
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+StatPool::~StatPool()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_work.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void StatPool::submit(FolderJob *job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(job);
+    }
+    m_work.notify_one();
+}
+
+FolderJob *StatPool::take(std::unique_lock<std::mutex> &)
+{
+    if (m_queue.empty())
+        return nullptr;
+    FolderJob *job = m_queue.front();
+    m_queue.pop_front();
+    return job;
+}
+
+bool StatPool::helpOne()
+{
+    FolderJob *job = nullptr;
+    {
+        std::unique_lock lock(m_mutex);
+        job = take(lock);
+    }
+    if (!job)
+        return false;
+    job->lookUpSizes();
+    {
+        std::lock_guard lock(m_mutex);
+        job->done.store(true);
+    }
+    m_done.notify_all();
+    return true;
+}
+
+void StatPool::waitFor(FolderJob &job, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    m_done.wait_for(lock, timeout, [&] { return job.done.load(); });
+}
+
+void StatPool::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_work.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+        if (m_quit)
+            return;
+        FolderJob *job = take(lock);
+        lock.unlock();
+        job->lookUpSizes();
+        lock.lock();
+        job->done.store(true);
+        m_done.notify_all();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/DirectoryWalker.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The files of one listed folder, waiting for their sizes.
+struct FolderJob
+{
+    struct File
+    {
+        quint32 offset;   // into names, NUL-terminated
+        quint32 length;
+        qint64 size;
+        bool needsSize;
+    };
+
+    QString folder;
+    FolderListing listing;
+    std::string names;
+    std::vector<File> files;
+    std::atomic<bool> done{false};
+
+    // Looks up every size still missing, then lets the folder go. A file
+    // that cannot be looked up keeps size 0.
+    void lookUpSizes();
+};
+
+// A few threads that look up file sizes of queued folders. The walk keeps
+// the folders' order itself; the pool only fills in sizes.
+class StatPool
+{
+public:
+    explicit StatPool(int threads);
+    ~StatPool();
+
+    void submit(FolderJob *job);
+    // Runs one queued job on the calling thread; false when none is queued.
+    bool helpOne();
+    // Waits until `job` is done or `timeout` passes.
+    void waitFor(FolderJob &job, std::chrono::milliseconds timeout);
+
+private:
+    void work();
+    FolderJob *take(std::unique_lock<std::mutex> &lock);
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<FolderJob *> m_queue;
+    bool m_quit = false;
+    std::vector<std::thread> m_threads;
+};

@@ -1,0 +1,184 @@
+// The walk over real folders: order, filters, links, odd names and sizes.
+#include "ScanFixture.h"
+
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <QTest>
+
+using namespace ScanFixture;
+
+class tst_FolderWalk : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::string root() const { return bytes(m_dir.path()); }
+    QString at(const char *relative) const { return m_dir.path() + u'/' + QString::fromUtf8(relative); }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        std::filesystem::remove_all(root());
+        makeFolder(root());
+    }
+
+    void breadthFirstAcrossPlaces()
+    {
+        // Listing order within a folder is the system's; the test reads it
+        // back from the system to know what to expect.
+        for (const char *f : {"a/x1", "a/x1/deep", "a/x2", "b/y1"})
+            makeFolder(root() + "/" + f);
+        makeFile(root() + "/a/top.txt", 3);
+        makeFile(root() + "/a/x1/one.doc", 5);
+        makeFile(root() + "/a/x1/deep/d.txt", 7);
+        makeFile(root() + "/a/x2/two.DOC", 11);
+        makeFile(root() + "/b/btop", 13);
+        makeFile(root() + "/b/y1/y.tar.gz", 17);
+
+        FileList list;
+        walk({at("a"), at("b")}, list);
+        const QStringList expected = {
+            u"TXT\t"_qs + at("a/top.txt") + u"\t3"_qs,   u"\t"_qs + at("b/btop") + u"\t13"_qs,
+            u"DOC\t"_qs + at("a/x1/one.doc") + u"\t5"_qs, u"DOC\t"_qs + at("a/x2/two.DOC") + u"\t11"_qs,
+            u"GZ\t"_qs + at("b/y1/y.tar.gz") + u"\t17"_qs, u"TXT\t"_qs + at("a/x1/deep/d.txt") + u"\t7"_qs,
+        };
+        QStringList got = lines(list);
+        // x1 and x2 are listed in the order the folder lists them.
+        FolderListing l;
+        QVERIFY(l.open(PathCodec::encode(at("a"))));
+        QStringList subOrder;
+        FolderListing::Entry e;
+        while (l.next(e)) {
+            if (e.name[0] == 'x')
+                subOrder.append(QString::fromLatin1(e.name));
+        }
+        QStringList want = expected;
+        if (subOrder == QStringList{u"x2"_qs, u"x1"_qs})
+            want.swapItemsAt(2, 3);
+        QCOMPARE(got, want);
+    }
+
+    void hiddenEmptyMissingAndDoubledPlaces()
+    {
+        makeFolder(root() + "/p/.hid");
+        makeFolder(root() + "/empty");
+        makeFolder(root() + "/.hiddenplace");
+        makeFile(root() + "/p/.hid/inside.txt");
+        makeFile(root() + "/p/.dot.txt");
+        makeFile(root() + "/p/seen.txt", 1);
+        makeFile(root() + "/.hiddenplace/listed.txt", 2);
+
+        FileList list;
+        walk({at("p"), at("empty"), at("missing"), at("p"), at(".hiddenplace")}, list);
+        QCOMPARE(lines(list),
+                 QStringList({u"TXT\t"_qs + at("p/seen.txt") + u"\t1"_qs, u"TXT\t"_qs + at("p/seen.txt") + u"\t1"_qs,
+                              u"TXT\t"_qs + at(".hiddenplace/listed.txt") + u"\t2"_qs}));
+
+        FileList none;
+        walk({at("empty")}, none);
+        QCOMPARE(none.count(), 0);
+    }
+
+    void linksAndLoops()
+    {
+        makeFolder(root() + "/t/sub");
+        makeFolder(root() + "/other");
+        makeFile(root() + "/t/sub/f.txt", 4);
+        makeFile(root() + "/other/o.txt", 6);
+        std::filesystem::create_directory_symlink(root() + "/t", root() + "/t/sub/up");   // above: not entered
+        std::filesystem::create_directory_symlink(root() + "/t/sub", root() + "/t/sub/me"); // itself: not entered
+        std::filesystem::create_directory_symlink(root() + "/other", root() + "/t/elsewhere"); // entered
+        std::filesystem::create_symlink(root() + "/other/o.txt", root() + "/t/link.txt");  // a file, sized
+        std::filesystem::create_symlink(root() + "/nowhere", root() + "/t/broken");        // nothing
+        ::mkfifo((root() + "/t/pipe").c_str(), 0600);                                      // not a file
+
+        FileList list;
+        walk({at("t")}, list);
+        QStringList got = lines(list);
+        got.sort();
+        QCOMPARE(got, QStringList({u"TXT\t"_qs + at("t/elsewhere/o.txt") + u"\t6"_qs,
+                                   u"TXT\t"_qs + at("t/link.txt") + u"\t6"_qs,
+                                   u"TXT\t"_qs + at("t/sub/f.txt") + u"\t4"_qs}));
+    }
+
+    void oddNamesAndSizes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("tab") << QByteArray("a\tb.txt") << u"TXT"_qs;
+        QTest::newRow("line feed") << QByteArray("a\nb.Txt") << u"TXT"_qs;
+        QTest::newRow("carriage return") << QByteArray("a\rb") << QString();
+        QTest::newRow("invalid utf-8") << QByteArray("bad\xff\xfe.d\xe9") << QString(u"D\xDCE9"_qs);
+        QTest::newRow("utf-8") << QByteArray("\xc3\xa9t\xc3\xa9.\xc3\xa9x") << u"\u00C9X"_qs;
+        QTest::newRow("wide utf-8") << QByteArray("\xe6\x96\x87.\xe6\x96\x87") << u"\u6587"_qs;
+        QTest::newRow("backslash") << QByteArray("back\\slash.c") << u"C"_qs;
+        QTest::newRow("blanks") << QByteArray("  lead and trail.txt  ") << u"TXT  "_qs;
+        QTest::newRow("trailing dot") << QByteArray("name.") << QString();
+        QTest::newRow("no extension") << QByteArray("Makefile") << QString();
+    }
+
+    void oddNamesAndSizes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, extension);
+        makeFolder(root() + "/odd");
+        makeFile(root() + "/odd/" + name.toStdString(), 9);
+
+        FileList list;
+        walk({at("odd")}, list);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.extension(0), extension);
+        QCOMPARE(list.size(0), 9);
+        // The path maps back to the very bytes on disk, and the line stays one line.
+        QCOMPARE(PathCodec::encode(list.path(0)), PathCodec::encode(at("odd")) + "/" + name);
+        QCOMPARE(list.line(0).count(u'\t'), 2);
+        QVERIFY(!list.line(0).contains(u'\n') && !list.line(0).contains(u'\r'));
+        QCOMPARE(list.indexOfPath(list.path(0)), 0);
+    }
+
+    void placeOfOnlyDotsAndTrailingSeparator()
+    {
+        // A place ending in a separator gives doubled separators, which still
+        // reach the files; "..." is an ordinary folder name when given as a place.
+        makeFolder(root() + "/.../in");
+        makeFile(root() + "/.../in/f.bin", 1);
+        FileList list;
+        walk({at("...") + u'/'}, list);
+        QCOMPARE(lines(list), QStringList(u"BIN\t"_qs + at("...") + u"//in/f.bin\t1"_qs));
+    }
+
+    void sizesAbove4GiB()
+    {
+        makeFolder(root() + "/big");
+        const std::uintmax_t size = (std::uintmax_t(5) << 30) + 7;
+        makeFile(root() + "/big/huge.img", size);
+        FileList list;
+        walk({at("big")}, list);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.size(0), qint64(size));
+        QVERIFY(list.line(0).endsWith(QString::number(size)));
+    }
+
+    void helpersKeepListingOrder()
+    {
+        // Many folders, tiny batches, several helpers: the order must be the
+        // one a single thread gives.
+        for (int d = 0; d < 40; ++d) {
+            const std::string folder = root() + "/many/d" + std::to_string(d);
+            makeFolder(folder + "/inner");
+            for (int f = 0; f < 20; ++f)
+                makeFile(folder + "/f" + std::to_string(f) + ".x", std::uintmax_t(d * 100 + f));
+            makeFile(folder + "/inner/i.y", 1);
+        }
+        FileList one, many;
+        walk({at("many")}, one, 1, 8192);
+        walk({at("many")}, many, 3, 7);
+        QCOMPARE(one.count(), 40 * 21);
+        QCOMPARE(lines(many), lines(one));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_FolderWalk)
+#include "tst_FolderWalk.moc"
