@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QStyleFactory>
 
 // The resources live in a static library: they are registered on first use.
@@ -119,8 +118,12 @@ bool trySetStyle(const QString &name, Dialogs &dialogs)
         return false;
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        // Every style draws on Fusion, which follows the palette everywhere.
+        static const bool onFusion = [] {
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            return true;
+        }();
+        Q_UNUSED(onFusion);
         QApplication::setPalette(chosen.palette);
         app->setStyleSheet(chosen.styleSheet);
     }
