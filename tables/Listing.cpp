@@ -17,25 +17,30 @@ void listChosenExtension(Workspace &ws)
     const int key = list.keyOfExtension(ws.ChosenExtension);
     if (key < 0)
         return;
-    std::vector<QString> cells;
-    QString lastDirectory;
     const int lines = list.count();
+    int matches = 0;
+    for (int i = 0; i < lines; ++i)
+        matches += list.extensionKey(i) == key;
+    std::vector<QString> cells;
+    cells.reserve(size_t(matches) * 3);
+    QString lastDirectory;
     for (int i = 0; i < lines; ++i) {
         if (list.extensionKey(i) != key)
             continue;
         const QString path = list.path(i);
-        QString directory = DirectoryOf(path);
-        // A file right below the root would get an empty Directory, which
-        // marks an empty table; the root itself names its folder.
-        if (directory.isEmpty() && path.startsWith(NativeSeparator))
-            directory = QString(NativeSeparator);
-        // Files of one folder share one directory text.
-        if (directory == lastDirectory)
-            directory = lastDirectory;
-        else
-            lastDirectory = directory;
+        // Files of one folder share one directory text: less memory, and
+        // equal directories compare at once when the table is ordered.
+        const qsizetype cut = path.lastIndexOf(NativeSeparator);
+        const QStringView directory = cut < 0 ? QStringView(path) : QStringView(path).left(cut);
+        if (directory != lastDirectory || lastDirectory.isNull()) {
+            lastDirectory = directory.toString();
+            // A file right below the root would get an empty Directory, which
+            // marks an empty table; the root itself names its folder.
+            if (lastDirectory.isEmpty() && cut == 0)
+                lastDirectory = QString(NativeSeparator);
+        }
         cells.push_back(FileNameOf(path));
-        cells.push_back(std::move(directory));
+        cells.push_back(lastDirectory);
         cells.push_back(GroupDigits(Int64ToText(list.size(i))));
     }
     ws.StringGrid3.appendRows(std::move(cells));

@@ -2,6 +2,8 @@
 #include "app/TextHelpers.h"
 #include "app/Workspace.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -120,6 +122,8 @@ public:
             }
             return;
         }
+        if (rankFirstField(n))
+            return;
         // Texts often share a long beginning (a folder, a name pattern);
         // the key is taken after the part that every text shares.
         m_shared = sharedPrefix(n);
@@ -127,6 +131,65 @@ public:
             m_hasFast[size_t(row)] = 1;
             m_fast[size_t(row)] = prefixKey(row);
         }
+    }
+
+    // When field 0 holds few distinct texts shared between rows (the
+    // directories of a file table), each row's key is the rank of its field
+    // 0 among them. Field 0 is followed by a TAB, so texts without a TAB
+    // rank as field 0 + TAB; equal ranks mean equal fields and the rest of
+    // the row decides. Returns false when the column does not suit.
+    bool rankFirstField(int n)
+    {
+        const int column = m_layout.columns[0];
+        const int sample = std::min(n, 4096);
+        QHash<const QChar *, int> slotOf;
+        std::vector<const QString *> distinct;
+        std::vector<int> slots(size_t(n) + 1);
+        for (int row = 1; row <= n; ++row) {
+            const QString &cell = m_grid.cell(column, row);
+            auto it = slotOf.find(cell.constData());
+            if (it == slotOf.end()) {
+                if (cell.contains(u'\t'))
+                    return false;
+                it = slotOf.insert(cell.constData(), int(distinct.size()));
+                distinct.push_back(&cell);
+            }
+            slots[size_t(row)] = it.value();
+            if (row == sample && int(distinct.size()) * 4 > sample)
+                return false;
+        }
+        if (int(distinct.size()) * 4 > n)
+            return false;
+        std::vector<int> order(distinct.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        const auto fieldLess = [&](int x, int y) {
+            const QString &a = *distinct[size_t(x)];
+            const QString &b = *distinct[size_t(y)];
+            const qsizetype common = std::min(a.size(), b.size());
+            const int c = QStringView(a).left(common).compare(QStringView(b).left(common));
+            if (c != 0)
+                return c < 0;
+            // One is a prefix of the other: the TAB after the shorter one
+            // meets a character of the longer one, which is never a TAB.
+            if (a.size() == b.size())
+                return false;
+            return a.size() < b.size() ? QChar(u'\t') < b.at(common) : a.at(common) < QChar(u'\t');
+        };
+        std::sort(order.begin(), order.end(), fieldLess);
+        std::vector<quint64> rank(distinct.size());
+        quint64 next = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && fieldLess(order[i - 1], order[i]))
+                ++next;
+            rank[size_t(order[i])] = next;
+        }
+        for (int row = 1; row <= n; ++row) {
+            m_hasFast[size_t(row)] = 1;
+            m_fast[size_t(row)] = {rank[size_t(slots[size_t(row)])], 0};
+        }
+        m_ranked = true;
+        return true;
     }
 
     // <0, 0 or >0 as the sort text of row a is below, equal to or above that
@@ -140,8 +203,9 @@ public:
                 return ka.high < kb.high ? -1 : 1;
             if (ka.low != kb.low)
                 return ka.low < kb.low ? -1 : 1;
-            // Equal numbers have equal texts: field 0 is decided.
-            if (m_layout.padWidth > 0)
+            // Equal numbers and equal ranks mean equal texts: field 0 is
+            // decided.
+            if (m_layout.padWidth > 0 || m_ranked)
                 return compareFrom(a, b, 1);
         }
         return compareFrom(a, b, 0);
@@ -209,6 +273,16 @@ private:
         return {units[0], units[1]};
     }
 
+    static void skip(const Pieces &p, int &index, qsizetype &offset, qsizetype units)
+    {
+        while (index < p.count && units >= p.part[index].size() - offset) {
+            units -= p.part[index].size() - offset;
+            ++index;
+            offset = 0;
+        }
+        offset += units;
+    }
+
     int compareFrom(int a, int b, int fromField) const
     {
         Pieces pa, pb;
@@ -216,6 +290,11 @@ private:
         piecesOf(b, fromField, pb);
         int ia = 0, ib = 0;
         qsizetype oa = 0, ob = 0;
+        // Every text begins with the shared part: start after it.
+        if (fromField == 0) {
+            skip(pa, ia, oa, m_shared);
+            skip(pb, ib, ob, m_shared);
+        }
         for (;;) {
             while (ia < pa.count && oa == pa.part[ia].size()) {
                 ++ia;
@@ -246,6 +325,7 @@ private:
     const GridModel &m_grid;
     KeyLayout m_layout;
     qsizetype m_shared = 0;
+    bool m_ranked = false;
     std::vector<Key> m_fast;
     std::vector<char> m_hasFast;
 };
@@ -290,18 +370,30 @@ bool reorder(GridModel &grid, const SortState &state)
         ++first;
     if (first == n)
         return false;
+    // Row j + 1 takes the cells of row rows[j]. Following each cycle of that
+    // permutation writes every cell once and keeps one row aside per cycle.
     const int cols = grid.ColCount();
-    std::vector<QString> moved;
-    moved.reserve(size_t(n - first) * size_t(cols));
-    for (int i = first; i < n; ++i) {
-        for (int c = 0; c < cols; ++c)
-            moved.push_back(grid.cell(c, rows[size_t(i)]));
-    }
+    std::vector<char> done(static_cast<size_t>(n), 0);
+    std::vector<QString> aside(static_cast<size_t>(cols));
     GridModel::Batch batch(grid);
-    size_t k = 0;
-    for (int i = first; i < n; ++i) {
+    for (int start = first; start < n; ++start) {
+        if (done[size_t(start)] || rows[size_t(start)] == start + 1)
+            continue;
         for (int c = 0; c < cols; ++c)
-            grid.setCell(c, i + 1, moved[k++]);
+            aside[size_t(c)] = grid.cell(c, start + 1);
+        int j = start;
+        for (;;) {
+            done[size_t(j)] = 1;
+            const int source = rows[size_t(j)];
+            if (source == start + 1) {
+                for (int c = 0; c < cols; ++c)
+                    grid.setCell(c, j + 1, aside[size_t(c)]);
+                break;
+            }
+            for (int c = 0; c < cols; ++c)
+                grid.setCell(c, j + 1, grid.cell(c, source));
+            j = source - 1;
+        }
     }
     return true;
 }

@@ -151,11 +151,15 @@ int main(int argc, char **argv)
         GridModel &grid = ws.StringGrid3;
         grid.clear();
         ws.StringGrid4.clear();
+        // As the listing does, files of one folder share the directory text.
+        QString lastDirectory;
         for (int i = 0; i < ws.fileList.count(); ++i) {
             const QString path = ws.fileList.path(i);
             const qsizetype cut = path.lastIndexOf(u'/');
+            if (QStringView(path).left(cut) != lastDirectory)
+                lastDirectory = path.left(cut);
             cells.push_back(path.mid(cut + 1));
-            cells.push_back(path.left(cut));
+            cells.push_back(lastDirectory);
             cells.push_back(QString::number(ws.fileList.size(i)));
         }
         for (size_t k = 2; k < cells.size(); k += 3) {
