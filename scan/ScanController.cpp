@@ -34,6 +34,7 @@ ScanController::~ScanController()
 void ScanController::renew()
 {
     m_channel = std::make_shared<ScanChannel>();
+    m_channel->batchLines = m_batchLines;
     // Called with the channel's mutex held by the scanner; the GUI side
     // clears it under the same mutex before this object goes away.
     m_channel->notify = [this] { QMetaObject::invokeMethod(this, &ScanController::handOver, Qt::QueuedConnection); };
@@ -80,6 +81,13 @@ void ScanController::wake(const QStringList &places)
         m_started = true;
         ScanWorker::start(m_channel, m_helpers);
     }
+}
+
+void ScanController::setBatchLines(std::size_t lines)
+{
+    m_batchLines = lines;
+    std::lock_guard lock(m_channel->mutex);
+    m_channel->batchLines = lines;
 }
 
 void ScanController::stop()

@@ -49,6 +49,8 @@ public:
 
     // Number of helper threads that look up sizes; for tests and benchmarks.
     void setHelperThreads(int count) { m_helpers = count; }
+    // Most lines in one hand-over; for tests that need many hand-overs.
+    void setBatchLines(std::size_t lines);
 
 Q_SIGNALS:
     // A new search begins: the window resets its activity bar.
@@ -67,6 +69,7 @@ private:
     bool m_started = false;
     bool m_searching = false;
     int m_helpers = 2;
+    std::size_t m_batchLines = 8192;
     // The scanner's extension keys of the current search, mapped to the
     // file list's keys.
     std::vector<int> m_extensionKeys;

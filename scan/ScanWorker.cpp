@@ -32,6 +32,7 @@ void run(std::shared_ptr<ScanChannel> channel, int helperThreads)
     for (;;) {
         QStringList places;
         quint64 generation = 0;
+        std::size_t batchLines = 8192;
         {
             std::unique_lock lock(channel->mutex);
             channel->changed.wait(lock, [&] { return channel->stop || channel->startPending; });
@@ -39,6 +40,7 @@ void run(std::shared_ptr<ScanChannel> channel, int helperThreads)
                 return;
             places = channel->places;
             generation = channel->generation;
+            batchLines = channel->batchLines;
             channel->startPending = false;
             channel->interrupt.store(false);
         }
@@ -47,6 +49,7 @@ void run(std::shared_ptr<ScanChannel> channel, int helperThreads)
             [&](FileBatch &&batch) { return deliver(*channel, generation, std::move(batch)); },
             [&] { return channel->interrupt.load(std::memory_order_relaxed); });
         walk.setHelperThreads(helperThreads);
+        walk.setBatchLimits(batchLines, std::chrono::milliseconds(40));
         walk.run();
     }
 }

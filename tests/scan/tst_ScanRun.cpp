@@ -1,0 +1,261 @@
+// The places list, Search, the scanner thread, Stop and the analysis, over
+// the real program windows.
+#include "ScanFixture.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "platform/FileSystem.h"
+#include "scan/Places.h"
+#include "scan/ScanController.h"
+#include "scan/Unit2.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "tables/Analysis.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace ScanFixture;
+
+class tst_ScanRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    FakeDialogs m_dialogs;
+    FakeShell m_shell;
+    std::unique_ptr<Program> m_program;
+
+    Workspace &ws() { return *m_program->ws; }
+    TForm1 &form1() { return *m_program->Form1; }
+    QString at(const char *relative) const { return m_dir.path() + u'/' + QString::fromUtf8(relative); }
+
+    // `folders` folders with one file each, below `name`.
+    void makeTree(const char *name, int folders)
+    {
+        for (int d = 0; d < folders; ++d) {
+            const std::string folder = bytes(at(name)) + "/d" + std::to_string(d);
+            makeFolder(folder);
+            makeFile(folder + "/f" + std::to_string(d) + (d % 2 ? ".txt" : ".doc"), std::uintmax_t(d + 1));
+        }
+    }
+
+    void addPlaces(const QStringList &places)
+    {
+        for (const QString &p : places) {
+            form1().DirectoryListBox1->setDirectory(p);
+            form1().BitBtn3Click();
+        }
+    }
+
+    // The analysis the program must show after a complete search of `places`.
+    QStringList expectedLines(const QStringList &places)
+    {
+        FileList list;
+        walk(places, list);
+        return lines(list);
+    }
+
+    QStringList extensionRows()
+    {
+        QStringList rows;
+        const GridModel &g = ws().StringGrid1;
+        for (int r = 1; r < g.RowCount(); ++r)
+            rows.append(g.cell(0, r) + u'|' + g.cell(1, r) + u'|' + g.cell(2, r) + u'|' + g.cell(3, r));
+        return rows;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        makeTree("small", 3);
+        makeTree("big", 1500);
+    }
+
+    void init()
+    {
+        m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        QCOMPARE(m_dialogs.shown().size(), 0);
+    }
+
+    void placesList()
+    {
+        form1().DirectoryListBox1->setDirectory(at("small") + u'/');
+        QCOMPARE(form1().DirectoryListBox1->Directory(), at("small"));
+        form1().BitBtn3Click();
+        form1().BitBtn3Click();
+        form1().DirectoryListBox1->setDirectory(u"/"_qs);
+        form1().BitBtn3Click();
+        QListWidget *list = form1().ListBox1;
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(2)->text(), u"/"_qs);
+
+        list->clearSelection();
+        list->setCurrentRow(-1);
+        form1().Deletefromlist1Click();
+        QCOMPARE(list->count(), 3);
+        list->setCurrentRow(0);
+        form1().Deletefromlist1Click();
+        QCOMPARE(list->count(), 2);
+        form1().Clearlist1Click();
+        QCOMPARE(list->count(), 0);
+        form1().Deletefromlist1Click();
+
+        // Search with an empty list opens nothing and keeps the tables.
+        ws().StringGrid1.setCell(0, 1, u"KEEP"_qs);
+        form1().BitBtn1Click();
+        QVERIFY(!m_program->Form2->isVisible());
+        QCOMPARE(ws().StringGrid1.cell(0, 1), u"KEEP"_qs);
+    }
+
+    void directoryListFollowsDoubleClick()
+    {
+        DirectoryListBox *box = form1().DirectoryListBox1;
+        box->setDirectory(at("small"));
+        const QList<QListWidgetItem *> items = box->findItems(u"d1"_qs, Qt::MatchEndsWith);
+        QCOMPARE(items.size(), 1);
+        Q_EMIT box->itemDoubleClicked(items.first());
+        QCOMPARE(box->Directory(), at("small/d1"));
+        // The chain: "/" first, the current folder last of the chain.
+        QCOMPARE(box->item(0)->data(DirectoryListBox::PathRole).toString(), u"/"_qs);
+    }
+
+    void searchWithTheWindow()
+    {
+        // The real path: Search shows the window modally; the scanner thread
+        // hands over, analyses and closes it.
+        const QStringList places = {at("small"), at("big/d7"), at("small")};
+        addPlaces(places);
+        QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close); // never hang the suite
+        form1().BitBtn1Click();
+        QVERIFY(!m_program->Form2->isVisible());
+        QCOMPARE(lines(ws().fileList), expectedLines(places));
+        QCOMPARE(ws().fileList.count(), 7);
+        QCOMPARE(ws().TotalSize, 2 * (1 + 2 + 3) + 8);
+        QStringList rows = extensionRows();
+        rows.sort(); // the table's own order is another rule's business
+        QCOMPARE(rows, QStringList({u"DOC|4|8| 40.00"_qs, u"TXT|3|12| 60.00"_qs}));
+        QCOMPARE(m_program->Form2->StatusBar1[0]->text(), u"Files: 7"_qs);
+        QCOMPARE(m_program->Form2->StatusBar1[1]->text(), u"Amount: 20"_qs);
+        QCOMPARE(m_program->Form2->ProgressBar1->value(), 0);
+
+        // Again after a finished search: from an empty list, same result.
+        form1().BitBtn1Click();
+        QCOMPARE(lines(ws().fileList), expectedLines(places));
+        QCOMPARE(ws().TotalSize, 20);
+    }
+
+    void stopWithTheWindowThenSearch()
+    {
+        ws().StringGrid2.setCell(0, 1, u"OLD"_qs);
+        form1().Scanner->setBatchLines(1);
+        addPlaces({at("big")});
+        bool stopped = false;
+        auto once = connect(form1().Scanner, &ScanController::handedOver, this, [&] {
+            if (!stopped) {
+                stopped = true;
+                m_program->Form2->BitBtn1->click();
+            }
+        });
+        QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close);
+        form1().BitBtn1Click();
+        disconnect(once);
+        QVERIFY(stopped);
+        QVERIFY(!m_program->Form2->isVisible());
+        QCOMPARE(ws().fileList.count(), 0);
+        QCOMPARE(ws().TotalSize, 0);
+        QVERIFY(ws().StringGrid1.isEmpty() && ws().StringGrid2.isEmpty());
+        QVERIFY(!m_program->Form2->Timer1->isActive());
+
+        // The fresh scanner lists everything once; nothing of the stopped
+        // one ever lands.
+        form1().Scanner->setBatchLines(8192);
+        form1().BitBtn1Click();
+        QCOMPARE(ws().fileList.count(), 1500);
+        QCOMPARE(lines(ws().fileList), expectedLines({at("big")}));
+        QCOMPARE(ws().TotalSize, qint64(1500) * 1501 / 2);
+    }
+
+    void restartWhileRunningBehindClosedWindow()
+    {
+        // Driven without the window: a second Search while the first walk is
+        // still going starts over from the new places.
+        ScanController *scanner = form1().Scanner;
+        scanner->setBatchLines(1);
+        QSignalSpy finished(scanner, &ScanController::searchFinished);
+        ws().ScanStarting = true;
+        scanner->wake({at("big")});
+        QVERIFY(QSignalSpy(scanner, &ScanController::handedOver).wait(10000));
+        QVERIFY(ws().fileList.count() > 0);
+        ws().ScanStarting = true;
+        scanner->wake({at("small")});
+        QCOMPARE(ws().fileList.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(lines(ws().fileList), expectedLines({at("small")}));
+        QCOMPARE(ws().TotalSize, 6);
+        QCOMPARE(extensionRows().size(), 2);
+    }
+
+    void stopWhileWaitingAndAtExit()
+    {
+        // A scanner stopped before it ever ran, one stopped while waiting
+        // after a search, and one still running when the program goes away.
+        ScanController *scanner = form1().Scanner;
+        scanner->stop();
+        QSignalSpy finished(scanner, &ScanController::searchFinished);
+        ws().ScanStarting = true;
+        scanner->wake({at("small")});
+        QVERIFY(finished.wait(30000));
+        scanner->stop();
+        ws().ScanStarting = true;
+        scanner->wake({at("big")});
+        m_program.reset();
+        init();
+    }
+
+    void analysis_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("shares") << qint64(2050) << QStringList({u"TXT|2|2 000| 97.56"_qs, u"DOC|1|50|  2.44"_qs, u"|2|0|  0.00"_qs});
+        QTest::newRow("no total") << qint64(0) << QStringList({u"TXT|2|2 000|  0.00"_qs, u"DOC|1|50|  0.00"_qs, u"|2|0|  0.00"_qs});
+    }
+
+    void analysis()
+    {
+        QFETCH(qint64, total);
+        QFETCH(QStringList, rows);
+        FileList &list = ws().fileList;
+        list.appendLine(u"TXT"_qs, u"/a/x.txt"_qs, 100);
+        list.appendLine(u"DOC"_qs, u"/a/y.doc"_qs, 50);
+        list.appendLine(QString(), u"/a/Makefile"_qs, 0);
+        list.appendLine(u"TXT"_qs, u"/a/z.txt"_qs, 1900);
+        list.appendLine(QString(), u"/a/README"_qs, 0);
+        ws().TotalSize = total;
+        ws().StringGrid3.setCell(0, 1, u"gone"_qs);
+        Analysis::analyzeFileList(ws());
+        QCOMPARE(extensionRows(), rows);
+        QVERIFY(ws().StringGrid3.isEmpty());
+
+        list.clear();
+        Analysis::analyzeFileList(ws());
+        QCOMPARE(ws().StringGrid1.RowCount(), 2);
+        QVERIFY(ws().StringGrid1.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_ScanRun)
+#include "tst_ScanRun.moc"
