@@ -119,18 +119,12 @@ int main(int argc, char *argv[])
         }
         form.ListBox1->addItem(makeDemoTree());
         form.BitBtn1Click(); // modal until the search ends
-        if (form.ws.StringGrid1.isEmpty() && form.ws.fileList.count() > 0) {
-            qWarning("The search ended with an empty extension table; analysing again");
-            form.Analyzefilesinfo1Click();
-        }
 
         if (scene == QLatin1String("filelist")) {
             program.Form2->show();
             capture();
             return;
         }
-        // Sorted with the largest amounts first, as a user looking for space would.
-        form.Reverseorder1->trigger();
         chooseExtension(form, QStringLiteral("BAK"));
         form.StringGrid1DblClick(); // BAK to the selected extensions
         chooseExtension(form, QStringLiteral("LOG"));
@@ -145,7 +139,7 @@ int main(int argc, char *argv[])
         form.StringGrid3DblClick();
         form.ws.StringGrid3.setRow(2);
         if (scene == QLatin1String("popup")) {
-            form.PopupMenu5->popup(form.StringGrid3->viewport()->mapToGlobal(QPoint(160, 45)));
+            form.PopupMenu5->popup(form.StringGrid3->viewport()->mapToGlobal(QPoint(120, 4)));
         }
         capture();
     });
