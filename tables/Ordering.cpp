@@ -194,6 +194,9 @@ public:
 
     // <0, 0 or >0 as the sort text of row a is below, equal to or above that
     // of row b.
+    Key key(int row) const { return m_fast[size_t(row)]; }
+    bool hasKey(int row) const { return m_hasFast[size_t(row)]; }
+
     int compare(int a, int b) const
     {
         if (m_hasFast[size_t(a)] && m_hasFast[size_t(b)]) {
@@ -349,21 +352,41 @@ bool reorder(GridModel &grid, const SortState &state)
         return false;
     const RowOrder order(grid, state.key);
     const bool up = ascending(state);
-    const auto before = [&](int a, int b) { return up ? order.compare(a, b) < 0 : order.compare(b, a) < 0; };
+    // Each entry carries its row's key, so most comparisons read only the
+    // entries being sorted and touch no cell.
+    struct Entry
+    {
+        Key key;
+        int row;
+        bool fast;
+    };
+    const auto before = [&](const Entry &x, const Entry &y) {
+        if (x.fast && y.fast) {
+            if (x.key.high != y.key.high)
+                return up ? x.key.high < y.key.high : y.key.high < x.key.high;
+            if (x.key.low != y.key.low)
+                return up ? x.key.low < y.key.low : y.key.low < x.key.low;
+        }
+        return up ? order.compare(x.row, y.row) < 0 : order.compare(y.row, x.row) < 0;
+    };
 
-    std::vector<int> rows(static_cast<size_t>(n));
+    std::vector<Entry> entries(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        rows[size_t(i)] = i + 1;
+        entries[size_t(i)] = {order.key(i + 1), i + 1, order.hasKey(i + 1)};
     // Rows that already stand in order at the top stay; the rest (typically
     // rows just received) is sorted and merged in. Equal sort texts belong to
     // identical rows, so the outcome is the full sort's.
     int sorted = 1;
-    while (sorted < n && !before(rows[size_t(sorted)], rows[size_t(sorted) - 1]))
+    while (sorted < n && !before(entries[size_t(sorted)], entries[size_t(sorted) - 1]))
         ++sorted;
     if (sorted == n)
         return false;
-    std::sort(rows.begin() + sorted, rows.end(), before);
-    std::inplace_merge(rows.begin(), rows.begin() + sorted, rows.end(), before);
+    std::sort(entries.begin() + sorted, entries.end(), before);
+    std::inplace_merge(entries.begin(), entries.begin() + sorted, entries.end(), before);
+    std::vector<int> rows(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rows[size_t(i)] = entries[size_t(i)].row;
+    entries = {};
 
     int first = 0;
     while (first < n && rows[size_t(first)] == first + 1)
