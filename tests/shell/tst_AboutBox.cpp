@@ -78,7 +78,15 @@ private Q_SLOTS:
         QCOMPARE(a.Comments->geometry(), QRect(5, 141, 128, 13));
         QCOMPARE(a.Comments->textFormat(), Qt::PlainText);
         QCOMPARE(a.Comments->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(a.Comments->palette().color(QPalette::WindowText), a.palette().color(QPalette::Link));
+        QVERIFY(a.Version->width() >= a.Version->sizeHint().width());
+        // The address is drawn in the link colour.
+        const QImage drawn = a.Comments->grab().toImage();
+        const QColor link = a.Comments->palette().color(QPalette::Link);
+        bool linkColoured = false;
+        for (int y = 0; y < drawn.height() && !linkColoured; ++y)
+            for (int x = 0; x < drawn.width() && !linkColoured; ++x)
+                linkColoured = drawn.pixelColor(x, y).rgb() == link.rgb();
+        QVERIFY(linkColoured);
         QCOMPARE(a.OKButton->geometry(), QRect(110, 199, 75, 25));
         QCOMPARE(a.OKButton->text(), QStringLiteral("OK"));
         QVERIFY(a.OKButton->isDefault());
