@@ -55,14 +55,17 @@ TAboutBox::TAboutBox(TForm1 &form1, QWidget *parent)
     ProductName->setFont(bold);
     Version = label(Panel1, "Version", QStringLiteral("Version 1.1"), QRect(111, 40, 65, 13));
     Version->setFont(bold);
+    // The places are fixed; a width too small for the text in this font grows.
+    for (QLabel *caption : {ProductName, Version})
+        caption->resize(qMax(caption->width(), caption->sizeHint().width()), caption->height());
 
     // A link in look only: plain text, so nothing in it is ever interpreted.
     Comments = label(Panel1, "Comments", WebAddresses::ProductPageCaption, QRect(5, 141, 128, 13));
     Comments->setWordWrap(true);
     Comments->setCursor(Qt::PointingHandCursor);
-    QPalette link = Comments->palette();
-    link.setColor(QPalette::WindowText, link.color(QPalette::Link));
-    Comments->setPalette(link);
+    // A style sheet rule, so the colour follows every style switch and wins
+    // over the styles' own rule for labels.
+    Comments->setStyleSheet(QStringLiteral("QLabel { color: palette(link); }"));
     Comments->setToolTip(WebAddresses::ProductPage);
     Comments->installEventFilter(this);
 
