@@ -1,0 +1,208 @@
+// The whole road in a real window: places, search, choosing, deleting
+// selected files, deleting a selected extension. The real message boxes are
+// answered by clicking their buttons, and the disk is checked afterwards.
+#include "app/Program.h"
+#include "app/TextHelpers.h"
+#include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "delete/Unit4.h"
+#include "delete/Unit5.h"
+#include "platform/FileSystem.h"
+#include "platform/GridView.h"
+#include "platform/MessageDialogs.h"
+#include "scan/Places.h"
+#include "support/FakeShell.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Clicks the given button of every message box that shows up, one answer per
+// box, in order. A box for which no answer is left is recorded as unexpected
+// and answered with its escape button.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QList<QMessageBox::StandardButton> answers)
+        : m_answers(std::move(answers))
+    {
+        connect(&m_poll, &QTimer::timeout, this, &BoxAnswerer::poll);
+        m_poll.start(20);
+    }
+
+    QStringList texts;
+    QStringList unexpected;
+    int remaining() const { return int(m_answers.size()); }
+
+private:
+    void poll()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            texts << box->text();
+            if (m_answers.isEmpty()) {
+                unexpected << box->text();
+                if (QAbstractButton *escape = box->escapeButton())
+                    escape->click();
+                continue;
+            }
+            QAbstractButton *button = box->button(m_answers.takeFirst());
+            QVERIFY(button);
+            button->click();
+        }
+    }
+
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_poll;
+};
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int rowOf(const GridModel &grid, int col, const QString &text)
+{
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        if (grid.cell(col, r) == text)
+            return r;
+    }
+    return -1;
+}
+
+QPoint cellCenter(GridView *view, int row, int col)
+{
+    return view->visualRect(view->model()->index(row - 1, col)).center();
+}
+
+} // namespace
+
+class WholeRoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void searchChooseAndDelete();
+};
+
+void WholeRoad::searchChooseAndDelete()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString place = tmp.path() + QStringLiteral("/place");
+    const QStringList files = {
+        QStringLiteral("a.txt"),         QStringLiteral("b.TXT"),       QStringLiteral("sub/c.txt"),
+        QStringLiteral("d.log"),         QStringLiteral("sub/e.log"),   QStringLiteral("sub/deep/f.log"),
+        QStringLiteral("keep.dat"),      QStringLiteral("sub/Makefile"), QStringLiteral("sub/deep/g.dat"),
+        QStringLiteral(".hidden.txt"),   QStringLiteral(".cache/h.log"),
+    };
+    QHash<QString, QByteArray> before;
+    QHash<QString, qint64> sizes;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = place + u'/' + files[i];
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100 * (i + 1), char('a' + i)));
+        f.close();
+        before.insert(path, digest(path));
+        sizes.insert(path, 100 * (i + 1));
+    }
+
+    MessageDialogs dialogs;
+    FakeShell shell;
+    Program program(dialogs, shell, FileSystem::native());
+    TForm1 &form = *program.Form1;
+    Workspace &ws = *program.ws;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+
+    // The place.
+    form.DirectoryListBox1->setDirectory(place);
+    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    QCOMPARE(form.ListBox1->count(), 1);
+    QCOMPARE(form.ListBox1->item(0)->text(), place);
+
+    // The search: the file-list window is modal until the scanner closes it.
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ws.StringGrid1.isEmpty(), 20000);
+    QCOMPARE(ws.fileList.count(), 9); // hidden entries are not listed
+    QCOMPARE(ws.StringGrid1.RowCount() - 1, 4);
+
+    // Choose LOG and move two of its three files to "Selected files".
+    const int logRow = rowOf(ws.StringGrid1, 0, QStringLiteral("LOG"));
+    QVERIFY(logRow > 0);
+    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, logRow, 0));
+    QCOMPARE(ws.ChosenExtension, QStringLiteral("LOG"));
+    QCOMPARE(ws.StringGrid3.RowCount() - 1, 3);
+    QStringList chosen;
+    for (int i = 0; i < 2; ++i) {
+        const int row = ws.StringGrid3.Row();
+        chosen << ws.StringGrid3.cell(1, row) + u'/' + ws.StringGrid3.cell(0, row);
+        QTest::mouseDClick(form.StringGrid3->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid3, row, 0));
+    }
+    QCOMPARE(ws.StringGrid4.RowCount() - 1, 2);
+
+    {
+        BoxAnswerer answerer({QMessageBox::Yes});
+        QTest::mouseClick(form.BitBtn4, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Form4->isVisible() && answerer.remaining() == 0, 20000);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete selected files?")});
+        QVERIFY(answerer.unexpected.isEmpty());
+    }
+    QVERIFY(ws.StringGrid4.isEmpty());
+    QCOMPARE(ws.DeletedFileCount, 2);
+    QCOMPARE(ws.fileList.count(), 7);
+
+    // Move TXT to "Selected extensions" and delete all its files.
+    const int txtRow = rowOf(ws.StringGrid1, 0, QStringLiteral("TXT"));
+    QVERIFY(txtRow > 0);
+    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, txtRow, 0));
+    QTest::mouseDClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, txtRow, 0));
+    QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("TXT"));
+    {
+        BoxAnswerer answerer({QMessageBox::Yes});
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Form5->isVisible() && answerer.remaining() == 0, 20000);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete selected extensions?")});
+        QVERIFY(answerer.unexpected.isEmpty());
+    }
+    QVERIFY(ws.StringGrid2.isEmpty());
+    QCOMPARE(ws.DeletedFileCount, 5);
+
+    // Exactly the chosen files are gone; every other file is as it was.
+    QStringList gone = chosen;
+    gone << place + QStringLiteral("/a.txt") << place + QStringLiteral("/b.TXT") << place + QStringLiteral("/sub/c.txt");
+    qint64 goneBytes = 0;
+    for (const QString &path : gone)
+        goneBytes += sizes.value(path);
+    QCOMPARE(ws.DeletedSize, goneBytes);
+    QCOMPARE(ws.status.text(4), QStringLiteral("Deleted files: 5 / ") + GroupDigits(Int64ToText(goneBytes)));
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (gone.contains(it.key()))
+            QVERIFY2(!QFileInfo::exists(it.key()), qPrintable(it.key()));
+        else
+            QVERIFY2(digest(it.key()) == it.value(), qPrintable(it.key()));
+    }
+}
+
+QTEST_MAIN(WholeRoad)
+#include "tst_WholeRoad.moc"
