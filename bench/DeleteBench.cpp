@@ -10,9 +10,13 @@
 #include "app/Workspace.h"
 #include "delete/Unit4.h"
 #include "delete/Unit5.h"
+#include "delete/DeletionRun.h"
+#include "scan/Unit2.h"
+#include "platform/MemoView.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,6 +27,7 @@
 #include <QTextStream>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +65,7 @@ struct Tree
     std::vector<std::pair<QString, std::vector<FileList::Entry>>> folders;
 };
 
-// Folders of FilesPerFolder small files each, the extensions taking turns.
+// Folders of FilesPerFolder empty files each, the extensions taking turns.
 Tree makeTree(const QString &root, int files)
 {
     Tree tree{root, {}};
@@ -74,11 +79,9 @@ Tree makeTree(const QString &root, int files)
                 QLatin1String(Extensions[made % 4]));
             const QByteArray path = PathCodec::encode(QString(dir + u'/' + name));
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                (void)::write(fd, "x", 1);
+            if (fd >= 0)
                 ::close(fd);
-            }
-            entries.push_back({name, 1});
+            entries.push_back({name, 0});
         }
         tree.folders.emplace_back(dir, std::move(entries));
     }
@@ -90,6 +93,32 @@ void listTree(Workspace &ws, const Tree &tree)
     ws.fileList.clear();
     for (const auto &[folder, entries] : tree.folders)
         ws.fileList.appendFolder(folder, entries);
+}
+
+// Wall and processor seconds of one measured stretch.
+struct Cost
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds(int who)
+{
+    rusage use{};
+    ::getrusage(who, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// Times `work`; `who` says whose processor time counts (this process, or
+// the children it waited for).
+template <typename Work>
+Cost measure(int who, Work work)
+{
+    const double cpu = cpuSeconds(who);
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return {double(clock.nsecsElapsed()) / 1e9, cpuSeconds(who) - cpu};
 }
 
 int countFiles(const QString &root)
@@ -122,37 +151,58 @@ int main(int argc, char **argv)
         out << "cannot make the trees\n";
         return 1;
     }
-    out << "building three trees of " << files << " files in " << base.path() << Qt::endl;
+    out << "building four trees of " << files << " files in " << base.path() << Qt::endl;
     const Tree peer = makeTree(base.path() + QStringLiteral("/find"), files);
+    const Tree floor = makeTree(base.path() + QStringLiteral("/calls"), files);
     const Tree byExtension = makeTree(base.path() + QStringLiteral("/extensions"), files);
     const Tree byFile = makeTree(base.path() + QStringLiteral("/files"), files);
     ::sync();
 
-    QElapsedTimer clock;
-    clock.start();
-    const int findExit = QProcess::execute(QStringLiteral("find"),
-                                           {peer.root, QStringLiteral("-type"), QStringLiteral("f"),
-                                            QStringLiteral("-delete")});
-    const double findSeconds = double(clock.nsecsElapsed()) / 1e9;
-    if (findExit != 0 || countFiles(peer.root) != 0) {
+    const Cost find = measure(RUSAGE_CHILDREN, [&] {
+        QProcess::execute(QStringLiteral("find"),
+                          {peer.root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-delete")});
+    });
+    if (countFiles(peer.root) != 0) {
         out << "find failed\n";
         return 1;
     }
 
+    // The system calls a run makes per file and nothing else: the floor the
+    // windows stand on.
+    FileSystem &fs = FileSystem::native();
+    const Cost calls = measure(RUSAGE_SELF, [&] {
+        for (const auto &[folder, entries] : floor.folders) {
+            for (const FileList::Entry &e : entries) {
+                const QString path = folder + u'/' + e.name;
+                fs.removeFile(path);
+                (void)fs.pathExists(path);
+            }
+        }
+    });
+
     AnswerAll dialogs;
     NoShell shell;
-    Program program(dialogs, shell, FileSystem::native());
+    {
+        const Tree core = makeTree(base.path() + QStringLiteral("/core"), files);
+        Workspace cws(dialogs, shell, fs);
+        listTree(cws, core);
+        for (const char *ext : Extensions)
+            cws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(1), IntToText(1), QStringLiteral("1")});
+        DeletionRun run(cws, DeletionRun::Source::SelectedExtensions);
+        const Cost c = measure(RUSAGE_SELF, [&] { run.start(); while (run.tick(nullptr, 4000000) == DeletionRun::Tick::Continue) {} run.finish(); });
+        out << "core only: " << files / c.wall << " wall " << files / c.cpu << " cpu\n";
+    }
+    Program program(dialogs, shell, fs);
     Workspace &ws = *program.ws;
-    program.Form1->show();
+    if (!qEnvironmentVariableIsEmpty("NOMEMO2")) program.Form2->Memo1->setModel(nullptr);
+    if (qEnvironmentVariableIsEmpty("NOSHOW")) program.Form1->show();
 
     // Every file of the four extensions.
     listTree(ws, byExtension);
     for (const char *ext : Extensions)
         ws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4), IntToText(files / 4),
                                    QStringLiteral(" 25.00")});
-    clock.restart();
-    program.Form1->BitBtn2Click();
-    const double extSeconds = double(clock.nsecsElapsed()) / 1e9;
+    const Cost byExt = measure(RUSAGE_SELF, [&] { program.Form1->BitBtn2Click(); });
     const int extLeft = countFiles(byExtension.root);
 
     // The same number of selected files.
@@ -163,34 +213,32 @@ int main(int argc, char **argv)
         for (const FileList::Entry &e : entries) {
             cells.push_back(e.name);
             cells.push_back(folder);
-            cells.push_back(QStringLiteral("1"));
+            cells.push_back(QStringLiteral("0"));
         }
     }
     ws.StringGrid4.appendRows(std::move(cells));
-    clock.restart();
-    program.Form1->BitBtn4Click();
-    const double fileSeconds = double(clock.nsecsElapsed()) / 1e9;
+    const Cost bySel = measure(RUSAGE_SELF, [&] { program.Form1->BitBtn4Click(); });
     const int fileLeft = countFiles(byFile.root);
 
-    const double findRate = files / findSeconds;
-    const double extRate = files / extSeconds;
-    const double fileRate = files / fileSeconds;
+    // Rates by the clock on the wall, as the user sees them, and by processor
+    // time, which a busy machine disturbs less.
+    const auto line = [&](const char *what, const Cost &c) {
+        out << what << qSetFieldWidth(9) << files / c.wall << qSetFieldWidth(0) << " files/s wall, ratio "
+            << (files / c.wall) / (files / find.wall) << "; " << qSetFieldWidth(9) << files / c.cpu
+            << qSetFieldWidth(0) << " files/s cpu, ratio " << (files / c.cpu) / (files / find.cpu) << "\n";
+    };
     out << Qt::fixed;
-    out.setRealNumberPrecision(0);
-    out << "find -type f -delete:        " << findRate << " files/s (" << files << " in ";
-    out.setRealNumberPrecision(3);
-    out << findSeconds << " s)\n";
-    out.setRealNumberPrecision(0);
-    out << "selected extensions (Form5): " << extRate << " files/s, ";
     out.setRealNumberPrecision(2);
-    out << "ratio " << extRate / findRate << ", left on disk " << extLeft << "\n";
-    out.setRealNumberPrecision(0);
-    out << "selected files (Form4):      " << fileRate << " files/s, ";
-    out.setRealNumberPrecision(2);
-    out << "ratio " << fileRate / findRate << ", left on disk " << fileLeft << "\n";
-    out << "error boxes: " << dialogs.errors << ", log lines: " << program.Form5->run().log().count() << " + "
-        << program.Form4->run().log().count() << Qt::endl;
-    const bool ok = extLeft == 0 && fileLeft == 0 && extRate >= 0.5 * findRate && fileRate >= 0.5 * findRate;
-    out << (ok ? "PASS" : "FAIL") << ": both at least half the rate of find" << Qt::endl;
+    out << "find -type f -delete         " << qSetFieldWidth(9) << files / find.wall << qSetFieldWidth(0)
+        << " files/s wall;        " << qSetFieldWidth(9) << files / find.cpu << qSetFieldWidth(0) << " files/s cpu\n";
+    line("unlink + lstat only         ", calls);
+    line("selected extensions (Form5) ", byExt);
+    line("selected files (Form4)      ", bySel);
+    out << "left on disk: " << extLeft << " + " << fileLeft << ", error boxes: " << dialogs.errors
+        << ", log lines: " << program.Form5->run().log().count() << " + " << program.Form4->run().log().count()
+        << Qt::endl;
+    const double need = 0.5 * files / find.wall;
+    const bool ok = extLeft == 0 && fileLeft == 0 && files / byExt.wall >= need && files / bySel.wall >= need;
+    out << (ok ? "PASS" : "FAIL") << ": both at least half the wall rate of find" << Qt::endl;
     return ok ? 0 : 2;
 }

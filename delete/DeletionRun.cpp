@@ -20,7 +20,9 @@ void DeletionRun::start()
     m_skipped = 0;
     m_next = 0;
     m_pendingLog.clear();
+    m_pendingMarks.clear();
     m_log.clear();
+    m_sincePublish.start();
     if (m_source == Source::SelectedFiles) {
         const GridModel &grid = m_ws.StringGrid4;
         // An empty table is no file at all: its blank row must never become
@@ -93,7 +95,7 @@ void DeletionRun::markDeleted()
 {
     // A row with an empty Filename is one this run deleted; finish() drops it.
     if (m_source == Source::SelectedFiles)
-        m_ws.StringGrid4.setCell(0, m_next + 1, QString());
+        m_pendingMarks.push_back(m_next + 1);
 }
 
 void DeletionRun::addLog(const QString &line)
@@ -106,10 +108,14 @@ void DeletionRun::addLog(const QString &line)
 
 void DeletionRun::publish()
 {
+    m_sincePublish.restart();
     if (!m_pendingLog.isEmpty()) {
         m_log.append(m_pendingLog);
         m_pendingLog.clear();
     }
+    for (int row : m_pendingMarks)
+        m_ws.StringGrid4.setCell(0, row, QString());
+    m_pendingMarks.clear();
     if (m_next == 0)
         return; // nothing handled yet: the panels keep their texts
     m_panels.setText(0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ")
@@ -121,6 +127,7 @@ void DeletionRun::publish()
     // run stands; set once per tick rather than per file.
     if (m_source == Source::SelectedFiles && !atEnd())
         m_ws.StringGrid4.setRow(m_next + 1);
+    Q_EMIT progressChanged(m_next);
 }
 
 DeletionRun::Step DeletionRun::step(QObject *owner)
@@ -183,14 +190,16 @@ DeletionRun::Tick DeletionRun::tick(QObject *owner, qint64 budgetNs)
             break;
     }
     m_batching = false;
-    publish();
+    if (result != Tick::Continue || m_sincePublish.nsecsElapsed() >= PublishIntervalNs)
+        publish();
     return result;
 }
 
 bool DeletionRun::finish()
 {
+    if (m_active)
+        publish(); // whatever a stopped run did is shown and marked
     m_active = false;
-    m_pendingLog.clear();
     if (m_source == Source::SelectedFiles)
         return compactSelectedFiles();
     m_work.clear();

@@ -3,6 +3,7 @@
 #include "platform/LineListModel.h"
 #include "platform/StatusPanels.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -55,9 +56,15 @@ public:
 
     // Handles files until about `budgetNs` nanoseconds of work are spent
     // (always at least one), so that the event loop gets its turn between
-    // ticks while a large run still goes at disk speed. Log lines and panel
-    // texts are published once per tick, and before an error box.
+    // ticks while a large run still goes at disk speed.
+    //
+    // What the views show (log lines, panel texts, progress, the marks in
+    // "Selected files") is published at most every PublishIntervalNs, and
+    // always before an error box, at the end of the run and at finish():
+    // redrawing the windows after every 4 ms tick would cost a third of the
+    // run, and no screen shows more than a few dozen frames a second anyway.
     Tick tick(QObject *owner, qint64 budgetNs);
+    static constexpr qint64 PublishIntervalNs = 40'000'000;
 
     // Ends the run in the tables: drops the rows of deleted files (or the
     // extensions that have no file left) and empties the work list. Returns
@@ -77,6 +84,10 @@ public:
     int handled() const { return m_next; }
     // Paths still waiting in the work list (extension runs only).
     int workCount() const { return int(m_work.size()); }
+
+Q_SIGNALS:
+    // The number of handled files, whenever the views are brought up to date.
+    void progressChanged(int handled);
 
 private:
     struct WorkItem
@@ -100,6 +111,8 @@ private:
     StatusPanels m_panels{4};
     std::vector<WorkItem> m_work;
     QStringList m_pendingLog;
+    std::vector<int> m_pendingMarks; // rows of deleted files not yet marked
+    QElapsedTimer m_sincePublish;
     bool m_batching = false;
     bool m_active = false; // between start() and finish(): only then may a file be deleted
     int m_total = 0;

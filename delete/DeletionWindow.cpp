@@ -73,6 +73,7 @@ DeletionWindow::DeletionWindow(TForm1 &form1, DeletionRun::Source source, QWidge
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(TimerInterval);
+    connect(&m_run, &DeletionRun::progressChanged, ProgressBar1, &QProgressBar::setValue);
     connect(Timer1, &QTimer::timeout, this, &DeletionWindow::Timer1Timer);
 
     PopupMenu1 = new QMenu(this);
@@ -86,6 +87,7 @@ DeletionWindow::DeletionWindow(TForm1 &form1, DeletionRun::Source source, QWidge
 void DeletionWindow::Dowork1Click()
 {
     m_run.start();
+    // The bar counts handled files, so it is full when the last one is done.
     ProgressBar1->setRange(0, std::max(m_run.total(), 1));
     ProgressBar1->setValue(0);
     TickBusy = false;
@@ -98,19 +100,12 @@ void DeletionWindow::Timer1Timer()
         return;
     TickBusy = true;
     const DeletionRun::Tick outcome = m_run.tick(this, TickBudgetNs);
-    showProgress();
     if (outcome != DeletionRun::Tick::Continue)
         N1Click();
     // After Abort the flag stays set: the timer is off, and the next run's
     // start clears it.
     if (outcome != DeletionRun::Tick::Aborted)
         TickBusy = false;
-}
-
-void DeletionWindow::showProgress()
-{
-    // The bar counts handled files, so it is full when the last one is done.
-    ProgressBar1->setValue(m_run.handled());
 }
 
 void DeletionWindow::N1Click()

@@ -31,7 +31,7 @@ public:
     // How much work one timer tick may do before it hands the event loop its
     // turn, and the timer's interval.
     static constexpr qint64 TickBudgetNs = 4'000'000;
-    static constexpr int TimerInterval = 5;
+    static constexpr int TimerInterval = 0;
 
     QStatusBar *StatusBar1 = nullptr;
     QList<QLabel *> StatusBar1Panels;
@@ -70,7 +70,6 @@ protected:
 
 private:
     void FormCloseQuery();
-    void showProgress();
 
     DeletionRun m_run;
 };

@@ -417,7 +417,11 @@ void tst_DeletionRun::tickStopsAtRetryAndFinishesAtEnd()
     small.start();
     QCOMPARE(small.tick(nullptr, 0), DeletionRun::Tick::Continue);
     QCOMPARE(small.handled(), 1);
-    QCOMPARE(t.ws.StringGrid4.Row(), 2);
+    // Stop now: what the tick did but had not yet shown is shown and dropped.
+    QVERIFY(small.finish());
+    QCOMPARE(small.log().count(), 1);
+    QCOMPARE(t.ws.StringGrid4.RowCount(), 2);
+    QCOMPARE(t.ws.StringGrid4.cell(0, 1), QStringLiteral("y"));
 }
 
 void tst_DeletionRun::realFailureOnImmutableFile()
