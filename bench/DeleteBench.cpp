@@ -3,7 +3,7 @@
 // deleting the same number of selected files, each from Yes to the deletion
 // window closing, with the log on and the real timer path.
 //
-//   quorvex-bench-delete [--files N] [--in FOLDER]
+//   quorvex-bench-delete [--files N] [--in FOLDER] [--no-file-list-view]
 #include "app/Program.h"
 #include "app/TextHelpers.h"
 #include "app/Unit1.h"
@@ -11,8 +11,8 @@
 #include "delete/Unit4.h"
 #include "delete/Unit5.h"
 #include "delete/DeletionRun.h"
-#include "scan/Unit2.h"
 #include "platform/MemoView.h"
+#include "scan/Unit2.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
@@ -140,6 +140,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("files"), QStringLiteral("Files per tree (default 100000)."), QStringLiteral("N"),
                       QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("no-file-list-view"),
+                      QStringLiteral("Detach the file-list window's view from the file list.")});
     parser.addOption({QStringLiteral("in"), QStringLiteral("Folder for the trees (default: the temporary folder)."),
                       QStringLiteral("FOLDER"), QDir::tempPath()});
     parser.process(app);
@@ -151,9 +153,10 @@ int main(int argc, char **argv)
         out << "cannot make the trees\n";
         return 1;
     }
-    out << "building four trees of " << files << " files in " << base.path() << Qt::endl;
+    out << "building five trees of " << files << " files in " << base.path() << Qt::endl;
     const Tree peer = makeTree(base.path() + QStringLiteral("/find"), files);
     const Tree floor = makeTree(base.path() + QStringLiteral("/calls"), files);
+    const Tree core = makeTree(base.path() + QStringLiteral("/core"), files);
     const Tree byExtension = makeTree(base.path() + QStringLiteral("/extensions"), files);
     const Tree byFile = makeTree(base.path() + QStringLiteral("/files"), files);
     ::sync();
@@ -182,20 +185,30 @@ int main(int argc, char **argv)
 
     AnswerAll dialogs;
     NoShell shell;
+    // The same run stepped without any window: what the windows add.
+    Cost bare;
     {
-        const Tree core = makeTree(base.path() + QStringLiteral("/core"), files);
-        Workspace cws(dialogs, shell, fs);
-        listTree(cws, core);
+        Workspace coreWs(dialogs, shell, fs);
+        listTree(coreWs, core);
         for (const char *ext : Extensions)
-            cws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(1), IntToText(1), QStringLiteral("1")});
-        DeletionRun run(cws, DeletionRun::Source::SelectedExtensions);
-        const Cost c = measure(RUSAGE_SELF, [&] { run.start(); while (run.tick(nullptr, 4000000) == DeletionRun::Tick::Continue) {} run.finish(); });
-        out << "core only: " << files / c.wall << " wall " << files / c.cpu << " cpu\n";
+            coreWs.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"), QStringLiteral("0"),
+                                           QStringLiteral("1")});
+        DeletionRun run(coreWs, DeletionRun::Source::SelectedExtensions);
+        bare = measure(RUSAGE_SELF, [&] {
+            run.start();
+            while (run.tick(nullptr, DeletionWindow::TickBudgetNs) == DeletionRun::Tick::Continue) {
+            }
+            run.finish();
+        });
     }
+
     Program program(dialogs, shell, fs);
     Workspace &ws = *program.ws;
-    if (!qEnvironmentVariableIsEmpty("NOMEMO2")) program.Form2->Memo1->setModel(nullptr);
-    if (qEnvironmentVariableIsEmpty("NOSHOW")) program.Form1->show();
+    // Measures what the file-list window's view of the file list costs the
+    // runs: it hears of every removed line.
+    if (parser.isSet(QStringLiteral("no-file-list-view")))
+        program.Form2->Memo1->setModel(nullptr);
+    program.Form1->show();
 
     // Every file of the four extensions.
     listTree(ws, byExtension);
@@ -232,6 +245,7 @@ int main(int argc, char **argv)
     out << "find -type f -delete         " << qSetFieldWidth(9) << files / find.wall << qSetFieldWidth(0)
         << " files/s wall;        " << qSetFieldWidth(9) << files / find.cpu << qSetFieldWidth(0) << " files/s cpu\n";
     line("unlink + lstat only         ", calls);
+    line("extension run, no window    ", bare);
     line("selected extensions (Form5) ", byExt);
     line("selected files (Form4)      ", bySel);
     out << "left on disk: " << extLeft << " + " << fileLeft << ", error boxes: " << dialogs.errors
