@@ -197,14 +197,21 @@ DeletionRun::Tick DeletionRun::tick(QObject *owner, qint64 budgetNs)
 
 bool DeletionRun::finish()
 {
+    const bool wasActive = m_active;
     if (m_active)
         publish(); // whatever a stopped run did is shown and marked
     m_active = false;
-    if (m_source == Source::SelectedFiles)
-        return compactSelectedFiles();
-    m_work.clear();
-    m_work.shrink_to_fit();
-    return compactSelectedExtensions();
+    bool rowsKept;
+    if (m_source == Source::SelectedFiles) {
+        rowsKept = compactSelectedFiles();
+    } else {
+        m_work.clear();
+        m_work.shrink_to_fit();
+        rowsKept = compactSelectedExtensions();
+    }
+    if (wasActive)
+        Q_EMIT finished();
+    return rowsKept;
 }
 
 namespace {

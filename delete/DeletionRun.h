@@ -88,6 +88,8 @@ public:
 Q_SIGNALS:
     // The number of handled files, whenever the views are brought up to date.
     void progressChanged(int handled);
+    // The run has ended in the tables (emitted once per run, by finish()).
+    void finished();
 
 private:
     struct WorkItem
