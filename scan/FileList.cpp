@@ -3,6 +3,8 @@
 #include "platform/PathCodec.h"
 #include "scan/FileBatch.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr quint32 EmptySlot = 0xFFFFFFFFu;
@@ -57,13 +59,36 @@ QString FileList::path(int i) const
     const Line &l = at(i);
     if (l.folder == NoFolder)
         return m_names.text(l.name);
-    return m_folders[l.folder] + NativeSeparator + m_names.text(l.name);
+    const QString &folder = m_folders[l.folder];
+    QString out;
+    out.reserve(folder.size() + 1 + NameArena::length(l.name));
+    out += folder;
+    out += NativeSeparator;
+    m_names.appendTo(l.name, out);
+    return out;
 }
 
 QString FileList::line(int i) const
 {
+    // Built in one allocation: views read every line they show or measure.
     const Line &l = at(i);
-    return m_extensions[l.extension] + u'\t' + path(i) + u'\t' + Int64ToText(l.size);
+    const QString &extension = m_extensions[l.extension];
+    const QString *folder = l.folder == NoFolder ? nullptr : &m_folders[l.folder];
+    char digits[24];
+    const int digitCount = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(l.size));
+    const qsizetype nameLength = NameArena::length(l.name);
+    QString out;
+    out.reserve(extension.size() + (folder ? folder->size() + 1 : 0) + nameLength + 2 + digitCount);
+    out += extension;
+    out += u'\t';
+    if (folder) {
+        out += *folder;
+        out += NativeSeparator;
+    }
+    m_names.appendTo(l.name, out);
+    out += u'\t';
+    out += QLatin1String(digits, digitCount);
+    return out;
 }
 
 QString FileList::upperExtension(QStringView name)

@@ -69,6 +69,15 @@ QString NameArena::text(Ref ref) const
     return QString::fromLatin1(bytes(ref), n);
 }
 
+void NameArena::appendTo(Ref ref, QString &out) const
+{
+    const qsizetype n = length(ref);
+    if (ref & 1)
+        out.append(reinterpret_cast<const QChar *>(bytes(ref)), n);
+    else
+        out.append(QLatin1String(bytes(ref), n));
+}
+
 char16_t NameArena::unit(Ref ref, qsizetype i) const
 {
     const char *b = bytes(ref);

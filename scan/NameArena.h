@@ -21,6 +21,7 @@ public:
 
     static qsizetype length(Ref ref) { return qsizetype((ref >> 1) & LengthMask); }
     QString text(Ref ref) const;
+    void appendTo(Ref ref, QString &out) const;
     // The code unit at `i` of the name.
     char16_t unit(Ref ref, qsizetype i) const;
     bool equals(Ref ref, QStringView text) const;

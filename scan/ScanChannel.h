@@ -26,7 +26,7 @@ struct ScanChannel
     bool startPending = false;
     quint64 generation = 0;
     QStringList places;
-    std::size_t batchLines = 8192;
+    std::size_t batchLines = 2048;
     // Set with a command, so that the walk notices it between entries.
     std::atomic<bool> interrupt{false};
 

@@ -69,7 +69,7 @@ private:
     bool m_started = false;
     bool m_searching = false;
     int m_helpers = 2;
-    std::size_t m_batchLines = 8192;
+    std::size_t m_batchLines = 2048;
     // The scanner's extension keys of the current search, mapped to the
     // file list's keys.
     std::vector<int> m_extensionKeys;

@@ -32,7 +32,7 @@ void run(std::shared_ptr<ScanChannel> channel, int helperThreads)
     for (;;) {
         QStringList places;
         quint64 generation = 0;
-        std::size_t batchLines = 8192;
+        std::size_t batchLines = 2048;
         {
             std::unique_lock lock(channel->mutex);
             channel->changed.wait(lock, [&] { return channel->stop || channel->startPending; });

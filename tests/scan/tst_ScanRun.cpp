@@ -182,7 +182,7 @@ private Q_SLOTS:
 
         // The fresh scanner lists everything once; nothing of the stopped
         // one ever lands.
-        form1().Scanner->setBatchLines(8192);
+        form1().Scanner->setBatchLines(2048);
         form1().BitBtn1Click();
         QCOMPARE(ws().fileList.count(), 1500);
         QCOMPARE(lines(ws().fileList), expectedLines({at("big")}));

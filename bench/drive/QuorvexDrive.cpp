@@ -1,0 +1,200 @@
+// quorvex-drive: runs the real windows offscreen on the places given, presses
+// "Search", waits for the end and prints "Available extensions". Timings and
+// memory go to stderr.
+#include "DriveOptions.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/PathCodec.h"
+#include "platform/Shell.h"
+#include "scan/Places.h"
+#include "scan/ScanController.h"
+#include "scan/Unit2.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// No one sits at the screen: every question is answered No and every message
+// is printed.
+class ConsoleDialogs final : public Dialogs
+{
+public:
+    DialogAnswer askYesNo(const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "question answered No: %s\n", qPrintable(text));
+        return DialogAnswer::No;
+    }
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &, QObject *) override
+    {
+        std::fprintf(stderr, "error answered Abort: %s\n", qPrintable(text));
+        return DialogAnswer::Abort;
+    }
+    void showError(const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
+};
+
+class NoShell final : public Shell
+{
+public:
+    void openFile(const QString &, QObject *) override {}
+    void showInFolder(const QString &, QObject *) override {}
+    void openUrl(const QString &, QObject *) override {}
+};
+
+// Resident and peak resident memory of this process, in bytes.
+qint64 statusField(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(int(qstrlen(name))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+int usage(const char *message)
+{
+    std::fprintf(stderr, "quorvex-drive: %s\nusage: quorvex-drive [OPTION...] PLACE...\n", message);
+    for (const DriveOption &o : driveOptions())
+        std::fprintf(stderr, "  %s%s  %s\n", qPrintable(o.flag), o.takesValue ? " VALUE" : "", qPrintable(o.help));
+    return 2;
+}
+
+void printTable(const Workspace &ws)
+{
+    const GridModel &g = ws.StringGrid1;
+    if (g.isEmpty())
+        return;
+    for (int r = 1; r < g.RowCount(); ++r) {
+        QByteArray row;
+        for (int c = 0; c < 4; ++c) {
+            if (c)
+                row.append('\t');
+            row.append(PathCodec::encode(g.cell(c, r)));
+        }
+        row.append('\n');
+        std::fwrite(row.constData(), 1, size_t(row.size()), stdout);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // Options first, then the places; "--" ends the options.
+    std::vector<std::pair<const DriveOption *, QString>> chosen;
+    QStringList places;
+    const QStringList args = app.arguments().mid(1);
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!optionsEnded && a == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && a.startsWith(QStringLiteral("--"))) {
+            const DriveOption *option = nullptr;
+            for (const DriveOption &o : driveOptions()) {
+                if (o.flag == a)
+                    option = &o;
+            }
+            if (!option)
+                return usage(qPrintable(QStringLiteral("unknown option ") + a));
+            QString value;
+            if (option->takesValue) {
+                if (i + 1 >= args.size())
+                    return usage(qPrintable(QStringLiteral("missing value of ") + a));
+                value = args[++i];
+            }
+            chosen.emplace_back(option, value);
+            continue;
+        }
+        // Places are the bytes given; the program works on their text.
+        places.append(PathCodec::decode(QFile::encodeName(a)));
+    }
+    if (places.isEmpty())
+        return usage("missing PLACE: give at least one folder to search");
+
+    ConsoleDialogs dialogs;
+    NoShell shell;
+    Program program(dialogs, shell, FileSystem::native());
+    TForm1 &form1 = *program.Form1;
+    form1.show();
+    QCoreApplication::processEvents();
+    const qint64 emptyRss = statusField("VmRSS:");
+    const qint64 startMs = clock.elapsed();
+
+    for (const QString &p : places) {
+        form1.DirectoryListBox1->setDirectory(p);
+        form1.BitBtn3Click();
+    }
+
+    // How long the GUI thread goes without turning its event loop.
+    QElapsedTimer beat;
+    beat.start();
+    qint64 longestStall = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(5);
+    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, [&] {
+        const qint64 gap = beat.restart();
+        if (gap > 50 && qEnvironmentVariableIsSet("QUORVEX_DRIVE_STALLS"))
+            std::fprintf(stderr, "stall %lld ms at %lld ms, %d lines\n", (long long)gap, (long long)clock.elapsed(),
+                         program.ws->fileList.count());
+        longestStall = std::max(longestStall, gap);
+    });
+    QObject::connect(form1.Scanner, &ScanController::searchFinished, &heartbeat, [&] { heartbeat.stop(); });
+    heartbeat.start();
+    const qint64 searchStart = clock.elapsed();
+    // Shows the file-list window modally; returns when the search has ended,
+    // the table is filled and the window is closed.
+    form1.BitBtn1->click();
+    const qint64 endMs = clock.elapsed();
+
+    // The closing analysis once more, alone, to time it.
+    QElapsedTimer analysisClock;
+    analysisClock.start();
+    form1.Analyzefilesinfo1Click();
+    const qint64 analysisMs = analysisClock.elapsed();
+
+    printTable(*program.ws);
+    const qint64 peak = statusField("VmHWM:");
+    const qint64 files = program.ws->fileList.count();
+    std::fprintf(stderr,
+                 "files %lld\nstartup_ms %lld\nsearch_ms %lld\ntotal_ms %lld\nanalysis_ms %lld\n"
+                 "longest_gui_stall_ms %lld\nempty_rss_bytes %lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\n",
+                 (long long)files, (long long)startMs, (long long)(endMs - searchStart), (long long)endMs,
+                 (long long)analysisMs, (long long)longestStall, (long long)emptyRss, (long long)peak,
+                 files ? double(peak - emptyRss) / double(files) : 0.0);
+
+    DriveContext context{program, [&] { printTable(*program.ws); }};
+    for (const auto &[option, value] : chosen) {
+        const int code = option->run(context, value);
+        if (code != 0)
+            return code;
+    }
+    std::fflush(stdout);
+    // The scanner waits for its next search; the process need not wait for it.
+    std::_Exit(0);
+}
