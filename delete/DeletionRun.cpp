@@ -135,7 +135,9 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     if (!m_active || atEnd())
         return Step::Empty;
     const QString path = currentPath();
-    m_ws.fileSystem.removeFile(path);
+    // The file is removed only from the folder the search listed: a folder on
+    // its path that has since become a link must not lead elsewhere.
+    m_ws.fileSystem.removeListedFile(path, m_ws.fileList.folderIdentityOfPath(path));
     // Whatever the delete call said, only a path that is gone counts as
     // deleted; anything still standing there (a folder made since the
     // listing, say) is a failure.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DirectoryWalker.h"
+
 #include <QString>
 
 // The file operations the program performs on paths it listed. Paths are the
@@ -14,7 +16,21 @@ public:
     // system refused. Never removes a folder that is not a link.
     virtual bool removeFile(const QString &path) = 0;
 
-    // True when anything at all stands at `path` (a link is not followed).
+    // As removeFile, but only while the folder that holds the file is still
+    // the folder `folder` that the search listed (same device and inode). A
+    // folder on the path that was replaced by a link or another folder since
+    // the listing must never lead the deletion to a file of the same name in
+    // another tree. An identity of all zeros (not known) checks nothing more.
+    virtual bool removeListedFile(const QString &path, FolderListing::Identity folder)
+    {
+        Q_UNUSED(folder);
+        return removeFile(path);
+    }
+
+    // True when anything at all stands at `path` (a link is not followed),
+    // and also when the system cannot tell (the path is too long, a folder on
+    // it cannot be searched): a deletion is reported only when the file is
+    // known to be gone.
     virtual bool pathExists(const QString &path) = 0;
 
     // The system's file functions.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DirectoryWalker.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,9 @@ struct FileBatch
     };
 
     std::vector<QString> folders;
+    // Who each folder was when listed, beside `folders`: a deletion checks
+    // that the folder at that path is still the same one.
+    std::vector<FolderListing::Identity> folderIds;
     // Texts of the extension keys used for the first time in this batch; key
     // `firstNewExtension + i` is `newExtensions[i]`.
     std::vector<QString> newExtensions;

@@ -134,6 +134,7 @@ void FileList::appendFolder(const QString &folder, const std::vector<Entry> &ent
     beginInsertRows({}, count(), count() + int(entries.size()) - 1);
     const quint32 folderKey = quint32(m_folders.size());
     m_folders.push_back(folder);
+    m_folderIds.resize(m_folders.size());
     for (const Entry &e : entries)
         push({e.size, folderKey, quint32(internExtension(upperExtension(e.name))), m_names.add(e.name)});
     endInsertRows();
@@ -159,6 +160,8 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
     beginInsertRows({}, count(), count() + int(batch.items.size()) - 1);
     const quint32 folderBase = quint32(m_folders.size());
     m_folders.insert(m_folders.end(), batch.folders.begin(), batch.folders.end());
+    m_folderIds.insert(m_folderIds.end(), batch.folderIds.begin(), batch.folderIds.end());
+    m_folderIds.resize(m_folders.size());
     const char *names = batch.names.constData();
     for (const FileBatch::Item &item : batch.items) {
         push({item.size, folderBase + item.folder, quint32(extensionKeys[item.extension]),
@@ -174,6 +177,7 @@ void FileList::clear()
     m_rows.clear();
     m_names.clear();
     m_folders.clear();
+    m_folderIds.clear();
     m_pathSlots = {};
     m_folderHashes = {};
     m_pathIndexed = 0;
@@ -267,6 +271,15 @@ int FileList::indexOfPath(const QString &path) const
 {
     const qsizetype i = firstStoredWithPath(path);
     return i < 0 ? -1 : int(m_rows.rowOfIndex(i));
+}
+
+FolderListing::Identity FileList::folderIdentityOfPath(const QString &path) const
+{
+    const qsizetype i = firstStoredWithPath(path);
+    if (i < 0)
+        return {};
+    const Line &l = m_blocks[size_t(i >> BlockBits)][size_t(i & ((1 << BlockBits) - 1))];
+    return l.folder < m_folderIds.size() ? m_folderIds[l.folder] : FolderListing::Identity{};
 }
 
 bool FileList::removeFirstPath(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirectoryWalker.h"
 #include "scan/LiveRows.h"
 #include "scan/NameArena.h"
 
@@ -74,6 +75,11 @@ public:
     // Index of the first line whose path equals `path`, or -1.
     int indexOfPath(const QString &path) const;
 
+    // Who the folder of the first line with `path` was when the scanner
+    // listed it; all zeros when no such line exists or its folder was never
+    // listed (lines appended by hand).
+    FolderListing::Identity folderIdentityOfPath(const QString &path) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -102,6 +108,7 @@ private:
     LiveRows m_rows;
     NameArena m_names;
     std::vector<QString> m_folders;
+    std::vector<FolderListing::Identity> m_folderIds; // beside m_folders
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
 

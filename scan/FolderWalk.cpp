@@ -205,6 +205,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
         return true;
     const quint32 folder = quint32(m_batch.folders.size());
     m_batch.folders.push_back(job.folder);
+    m_batch.folderIds.push_back(job.listing.identity());
     for (const FolderJob::File &f : job.files) {
         const char *name = job.names.data() + f.offset;
         FileBatch::Item item;

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "delete/DeleteFixture.h"
+#include "scan/ScanFixture.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Faults that the system produces for real. Root passes every permission
+// check, so where a test needs one to fail it takes the file-system identity
+// of an ordinary user for the calling thread (setfsuid drops the file
+// capabilities with it) and gives root back at the end of its scope.
+namespace FaultFixture {
+
+class AsOrdinaryUser
+{
+public:
+    AsOrdinaryUser()
+    {
+        if (::geteuid() != 0) {
+            m_active = true; // already an ordinary user
+            return;
+        }
+        ::setfsuid(Nobody);
+        m_active = ::setfsuid(uid_t(-1)) == Nobody;
+        m_switched = m_active;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched)
+            ::setfsuid(0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+    // False when this process can take no other identity.
+    bool active() const { return m_active; }
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    bool m_active = false;
+    bool m_switched = false;
+};
+
+inline bool setMode(const QByteArray &path, mode_t mode)
+{
+    return ::chmod(path.constData(), mode) == 0;
+}
+
+// chattr +i / -i: the one failure even root meets. False when the tool, the
+// capability or the file system's support is missing.
+inline bool setImmutable(const QString &path, bool on)
+{
+    return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+}
+
+// Creates `levels` nested folders named `name` below `root` by descriptor, so
+// that the chain may grow longer than any path the system accepts, and
+// returns the full path of the deepest one. Empty on failure.
+inline QByteArray makeDeepFolders(const QByteArray &root, const QByteArray &name, int levels)
+{
+    int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY);
+    QByteArray path = root;
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+        if (::mkdirat(fd, name.constData(), 0755) != 0) {
+            ::close(fd);
+            return {};
+        }
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path += '/' + name;
+    }
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return path;
+}
+
+// Runs `call(fd, name)` in the folder of `path` reached by descriptor, for
+// paths too long to be given to the system whole.
+template <typename Call>
+inline int atDeepPath(const QByteArray &path, Call call)
+{
+    const QByteArrayList parts = path.split('/');
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY);
+    for (qsizetype i = 0; i + 1 < parts.size() && fd >= 0; ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        const int next = ::openat(fd, parts[i].constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return -1;
+    const int result = call(fd, parts.last().constData());
+    ::close(fd);
+    return result;
+}
+
+inline bool deepFileExists(const QByteArray &path)
+{
+    return atDeepPath(path, [](int fd, const char *name) {
+               struct stat st;
+               return ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW);
+           }) == 0;
+}
+
+inline bool makeDeepFile(const QByteArray &path)
+{
+    return atDeepPath(path, [](int fd, const char *name) {
+               const int f = ::openat(fd, name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+               if (f < 0)
+                   return -1;
+               const bool ok = ::write(f, "12345", 5) == 5;
+               ::close(f);
+               return ok ? 0 : -1;
+           }) == 0;
+}
+
+// Removes a tree that may be too deep for path-based removal.
+inline void removeTree(const QString &path)
+{
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), path});
+}
+
+} // namespace FaultFixture
