@@ -1,0 +1,157 @@
+// Odd names and long paths from the walk to the deletion: each file is
+// listed with its exact bytes and only it is deleted, its neighbours stay.
+#include "FaultFixture.h"
+#include "delete/DeletionRun.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ScanFixture;
+using namespace FaultFixture;
+using Step = DeletionRun::Step;
+
+class tst_NameFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Setup
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        Workspace ws{dialogs, shell, FileSystem::native()};
+        QTemporaryDir dir;
+        QByteArray root() const { return QFile::encodeName(dir.path()); }
+    };
+
+    static void runToEnd(DeletionRun &run)
+    {
+        while (!run.atEnd()) {
+            const Step step = run.step(nullptr);
+            if (step == Step::Aborted || step == Step::Empty)
+                break;
+        }
+    }
+
+private Q_SLOTS:
+    void onlyTheNamedFileIsDeleted_data();
+    void onlyTheNamedFileIsDeleted();
+    void pathsLongerThanTheSystemTakes();
+};
+
+void tst_NameFaults::onlyTheNamedFileIsDeleted_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArrayList>("neighbours"); // listed too, and must survive
+
+    const QByteArray longest = QByteArray(251, 'n') + ".bin"; // 255 bytes, the most a name may have
+    QTest::newRow("carriage return") << QByteArray("a\rb.txt") << QByteArrayList{"a\nb.txt", "ab.txt", "a b.txt"};
+    QTest::newRow("tab") << QByteArray("a\tb.txt") << QByteArrayList{"a b.txt", "a\\tb.txt"};
+    QTest::newRow("trailing blanks") << QByteArray("trail.txt  ") << QByteArrayList{"trail.txt", "trail.txt "};
+    QTest::newRow("leading blanks") << QByteArray("  lead.txt") << QByteArrayList{"lead.txt", " lead.txt"};
+    QTest::newRow("not utf-8") << QByteArray("x\x80\xff.txt") << QByteArrayList{"x.txt", "x\xef\xbf\xbd.txt"};
+    QTest::newRow("escape look-alike") << QByteArray("x\xed\xb3\xbf.txt") << QByteArrayList{"x\xff.txt"};
+    QTest::newRow("backslash") << QByteArray("a\\b.txt") << QByteArrayList{"a", "b.txt", "a_b.txt"};
+    QTest::newRow("letter case") << QByteArray("Photo.JPG") << QByteArrayList{"photo.jpg", "PHOTO.JPG", "photo.JPG"};
+    QTest::newRow("dots inside") << QByteArray("a..b...") << QByteArrayList{"a.b", "a..b"};
+    QTest::newRow("255 bytes") << longest << QByteArrayList{longest.left(254), QByteArray(250, 'n') + ".bin"};
+}
+
+void tst_NameFaults::onlyTheNamedFileIsDeleted()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArrayList, neighbours);
+
+    Setup s;
+    QStringList kept;
+    for (const QByteArray &n : neighbours)
+        kept << makeRawFile(s.root(), n, 2);
+    const QString path = makeRawFile(s.root(), name, 3);
+    QVERIFY2(!path.isEmpty(), "the system refused the name");
+    // Names of only dots are hidden, so they are never listed; the walk
+    // must not stumble over them either.
+    makeRawFile(s.root(), "...", 4);
+    makeRawFile(s.root(), "..\xff", 4);
+
+    walk({s.dir.path()}, s.ws.fileList);
+    QCOMPARE(s.ws.fileList.count(), neighbours.size() + 1);
+    const int row = s.ws.fileList.indexOfPath(path);
+    QVERIFY(row >= 0);
+    QCOMPARE(s.ws.fileList.size(row), 3);
+    QCOMPARE(PathCodec::encode(s.ws.fileList.path(row)), s.root() + '/' + name);
+
+    addSelectedFile(s.ws, path, 3);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    runToEnd(run);
+    QCOMPARE(run.RunDeleted(), 1);
+    QVERIFY(!existsRaw(path));
+    for (const QString &other : kept)
+        QVERIFY2(existsRaw(other), qPrintable(other));
+    QCOMPARE(s.ws.fileList.count(), neighbours.size());
+    QCOMPARE(s.ws.fileList.indexOfPath(path), -1);
+    QCOMPARE(s.dialogs.shown().size(), 0);
+}
+
+void tst_NameFaults::pathsLongerThanTheSystemTakes()
+{
+    // Folders of 200-byte names: the twentieth level still opens (its path is
+    // under 4,096 bytes), the files in it have longer paths, and the levels
+    // below cannot be opened by path at all.
+    Setup s;
+    const QByteArray segment(200, 'd');
+    const QByteArray deepest = makeDeepFolders(s.root(), segment, 23);
+    QVERIFY(!deepest.isEmpty());
+    int openable = 0;
+    QByteArray folder = s.root();
+    while (folder.size() + 1 + segment.size() < 4096) {
+        folder += '/' + segment;
+        ++openable;
+    }
+    QVERIFY(openable < 23);
+    const QByteArray reachable = folder + '/' + QByteArray(200, 'f') + ".txt"; // found through its folder
+    const QByteArray below = folder + '/' + segment + "/below.txt";            // in a folder too deep to open
+    const QByteArray bottom = deepest + "/bottom.txt";
+    QVERIFY(reachable.size() > 4096);
+    QVERIFY(makeDeepFile(reachable) && makeDeepFile(below) && makeDeepFile(bottom));
+    const QString shallow = makeRawFile(s.root(), "shallow.txt", 5);
+
+    walk({s.dir.path()}, s.ws.fileList);
+    // The folders too deep to open yield nothing; the walk does not fail.
+    QStringList got = lines(s.ws.fileList);
+    got.sort();
+    QCOMPARE(got, QStringList({u"TXT\t"_qs + PathCodec::decode(reachable) + u"\t5"_qs,
+                               u"TXT\t"_qs + shallow + u"\t5"_qs}));
+
+    // A deletion reaches the listed file with the long path for real...
+    addSelectedExtension(s.ws, QStringLiteral("TXT"), 2);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    runToEnd(run);
+    QCOMPARE(run.RunDeleted(), 2);
+    QVERIFY(!deepFileExists(reachable));
+    QVERIFY(!existsRaw(shallow));
+    QVERIFY(deepFileExists(below));
+    run.finish();
+
+    // ...and one whose folder cannot be reached by path is never reported
+    // as deleted: the error box asks, and the file stays.
+    s.ws.fileList.appendLine(QStringLiteral("TXT"), PathCodec::decode(below), 5);
+    addSelectedExtension(s.ws, QStringLiteral("TXT"), 1);
+    s.dialogs.script(DialogAnswer::Ignore);
+    DeletionRun again(s.ws, DeletionRun::Source::SelectedExtensions);
+    again.start();
+    runToEnd(again);
+    QCOMPARE(again.RunDeleted(), 0);
+    QCOMPARE(again.log().line(0), QStringLiteral("File skipped: ") + PathCodec::decode(below));
+    QCOMPARE(s.dialogs.shown().size(), 1);
+    QVERIFY(deepFileExists(below));
+    QCOMPARE(s.ws.fileList.count(), 1);
+
+    removeTree(s.dir.path());
+}
+
+QTEST_MAIN(tst_NameFaults)
+#include "tst_NameFaults.moc"
