@@ -1,6 +1,17 @@
 #include "platform/GridModel.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+quint64 nextStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
 
 GridModel::GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent)
     : QAbstractTableModel(parent)
@@ -9,6 +20,7 @@ GridModel::GridModel(const QStringList &headers, const QList<int> &widths, QObje
     , m_widths(widths)
 {
     m_widths.resize(m_colCount);
+    touch();
     for (int c = 0; c < m_colCount; ++c)
         m_cells[size_t(c)] = headers.at(c);
 }
@@ -19,6 +31,7 @@ void GridModel::setRowCount(int rows)
     if (rows == m_rowCount)
         return;
     const bool grow = rows > m_rowCount;
+    touch();
     if (!batching()) {
         if (grow)
             beginInsertRows({}, m_rowCount - 1, rows - 2);
@@ -50,6 +63,7 @@ void GridModel::setCell(int col, int row, const QString &text)
     if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
         return;
     m_cells[size_t(row) * size_t(m_colCount) + size_t(col)] = text;
+    touch();
     if (batching())
         return;
     if (row == 0)
@@ -76,6 +90,9 @@ void GridModel::removeDataRow(int row)
             setCell(c, 1, QString());
         return;
     }
+    // The rows that stay keep their order.
+    if (row > m_rowCount - 1 - m_appendedSinceStamp)
+        --m_appendedSinceStamp;
     if (!batching())
         beginRemoveRows({}, row - 1, row - 1);
     auto first = m_cells.begin() + ptrdiff_t(row) * m_colCount;
@@ -93,6 +110,12 @@ void GridModel::appendRows(std::vector<QString> &&cells)
     if (added == 0)
         return;
     const bool wasEmpty = isEmpty();
+    // Rows after the last keep the order of those before them; rows that
+    // replace the blank row of an empty table do not.
+    if (wasEmpty)
+        touch();
+    else
+        m_appendedSinceStamp += added;
     const int firstNew = wasEmpty ? 1 : m_rowCount;
     const int newCount = firstNew + added;
     if (!batching()) {
@@ -111,6 +134,64 @@ void GridModel::appendRows(std::vector<QString> &&cells)
         else
             endInsertRows();
     }
+}
+
+void GridModel::permuteDataRows(const std::vector<int> &rows)
+{
+    const int n = m_rowCount - 1;
+    if (int(rows.size()) != n)
+        return;
+    int first = 0;
+    while (first < n && rows[size_t(first)] == first + 1)
+        ++first;
+    if (first == n)
+        return;
+    int last = n - 1;
+    while (rows[size_t(last)] == last + 1)
+        --last;
+    touch();
+    // Follow each cycle of the permutation, keeping one row aside per cycle:
+    // every cell moves once.
+    std::vector<char> done(size_t(n), 0);
+    std::vector<QString> aside(static_cast<size_t>(m_colCount));
+    for (int start = first; start <= last; ++start) {
+        if (done[size_t(start)] || rows[size_t(start)] == start + 1)
+            continue;
+        std::move(rowPtr(start + 1), rowPtr(start + 1) + m_colCount, aside.begin());
+        int j = start;
+        for (;;) {
+            done[size_t(j)] = 1;
+            const int source = rows[size_t(j)];
+            if (source == start + 1) {
+                std::move(aside.begin(), aside.end(), rowPtr(j + 1));
+                break;
+            }
+            std::move(rowPtr(source), rowPtr(source) + m_colCount, rowPtr(j + 1));
+            j = source - 1;
+        }
+    }
+    if (!batching())
+        Q_EMIT dataChanged(index(first, 0), index(last, m_colCount - 1), {Qt::DisplayRole});
+}
+
+void GridModel::moveDataRow(int from, int to)
+{
+    if (from < 1 || from >= m_rowCount || to < 1 || to >= m_rowCount || from == to)
+        return;
+    touch();
+    if (from < to)
+        std::rotate(rowPtr(from), rowPtr(from + 1), rowPtr(to + 1));
+    else
+        std::rotate(rowPtr(to), rowPtr(from), rowPtr(from + 1));
+    if (!batching())
+        Q_EMIT dataChanged(index(std::min(from, to) - 1, 0), index(std::max(from, to) - 1, m_colCount - 1),
+                           {Qt::DisplayRole});
+}
+
+void GridModel::touch()
+{
+    m_orderStamp = nextStamp();
+    m_appendedSinceStamp = 0;
 }
 
 void GridModel::setRow(int row)

@@ -47,6 +47,26 @@ public:
     // An empty table has its blank row 1 replaced.
     void appendRows(std::vector<QString> &&cells);
 
+    // Puts the data rows in a new order: data row j + 1 takes the cells that
+    // data row rows[j] held. `rows` must be a permutation of 1 .. RowCount() - 1.
+    // Cells are moved, never copied. RowCount, the current row and the
+    // selection stay; views are told that the cells changed.
+    void permuteDataRows(const std::vector<int> &rows);
+
+    // Takes data row `from` out and puts it back as data row `to`; the rows
+    // between shift by one. Like permuteDataRows, a change of cell texts only.
+    void moveDataRow(int from, int to);
+
+    // A stamp, unique among all tables of the process, that changes with
+    // every change of the table except two that keep the rows already there
+    // in their order: removing a data row, and appending rows to a table
+    // that holds rows. A rule that has put the rows in order can tell later
+    // that they still are.
+    quint64 orderStamp() const { return m_orderStamp; }
+    // The rows appended since the stamp last changed and still there; they
+    // are the last rows.
+    int appendedSinceStamp() const { return m_appendedSinceStamp; }
+
     // The current row, the row of the current cell. Starts at 1.
     int Row() const { return m_row; }
     void setRow(int row);
@@ -94,11 +114,14 @@ Q_SIGNALS:
 private:
     QString *rowPtr(int row) { return m_cells.data() + size_t(row) * size_t(m_colCount); }
     bool batching() const { return m_batchDepth > 0; }
+    void touch();
 
     int m_colCount;
     int m_rowCount = 2;
     int m_row = 1;
     int m_batchDepth = 0;
+    quint64 m_orderStamp = 0;
+    int m_appendedSinceStamp = 0;
     std::vector<QString> m_cells;
     QList<int> m_widths;
     Selection m_selection;
