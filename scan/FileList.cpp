@@ -68,6 +68,12 @@ QString FileList::path(int i) const
     return out;
 }
 
+const QString *FileList::folderOf(int i) const
+{
+    const Line &l = at(i);
+    return l.folder == NoFolder ? nullptr : &m_folders[l.folder];
+}
+
 QString FileList::line(int i) const
 {
     // Built in one allocation: views read every line they show or measure.

@@ -39,6 +39,11 @@ public:
     QString line(int i) const;
     QString extension(int i) const { return m_extensions[at(i).extension]; }
     QString path(int i) const;
+    // The parts path(i) is made of, without building it: the folder, one text
+    // shared by every file of that folder (null when the line holds its whole
+    // path as its name), and the name that follows the folder and separator.
+    const QString *folderOf(int i) const;
+    QString nameOf(int i) const { return m_names.text(at(i).name); }
     qint64 size(int i) const { return at(i).size; }
 
     // Interned extensions: keys run from 0 to extensionKeyCount() - 1.
