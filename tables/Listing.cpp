@@ -6,6 +6,39 @@
 
 namespace Listing {
 
+namespace {
+
+// GroupDigits(Int64ToText(size)) written in one allocation: digits in
+// groups of three separated by one blank, when there are 4 to 18 of them.
+QString groupedSize(qint64 size)
+{
+    if (size < 0)
+        return GroupDigits(Int64ToText(size));
+    char16_t digits[20];
+    int count = 0;
+    quint64 v = quint64(size);
+    do {
+        digits[count++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    const bool grouped = count > 3 && count <= 18;
+    QString text(count + (grouped ? (count - 1) / 3 : 0), Qt::Uninitialized);
+    QChar *out = text.data() + text.size();
+    for (int i = 0; i < count; ++i) {
+        if (grouped && i > 0 && i % 3 == 0)
+            *--out = u' ';
+        *--out = QChar(digits[i]);
+    }
+    return text;
+}
+
+bool holdsSeparator(const QString &name)
+{
+    return name.contains(u'/') || name.contains(NativeSeparator);
+}
+
+} // namespace
+
 void listChosenExtension(Workspace &ws)
 {
     ws.StringGrid3.clear();
@@ -23,25 +56,35 @@ void listChosenExtension(Workspace &ws)
         matches += list.extensionKey(i) == key;
     std::vector<QString> cells;
     cells.reserve(size_t(matches) * 3);
+    // A file right below the root would get an empty Directory, which marks
+    // an empty table; the root itself names its folder.
+    const QString root(NativeSeparator);
     QString lastDirectory;
     for (int i = 0; i < lines; ++i) {
         if (list.extensionKey(i) != key)
             continue;
-        const QString path = list.path(i);
-        // Files of one folder share one directory text: less memory, and
-        // equal directories compare at once when the table is ordered.
-        const qsizetype cut = path.lastIndexOf(NativeSeparator);
-        const QStringView directory = cut < 0 ? QStringView(path) : QStringView(path).left(cut);
-        if (directory != lastDirectory || lastDirectory.isNull()) {
-            lastDirectory = directory.toString();
-            // A file right below the root would get an empty Directory, which
-            // marks an empty table; the root itself names its folder.
-            if (lastDirectory.isEmpty() && cut == 0)
-                lastDirectory = QString(NativeSeparator);
+        const QString *folder = list.folderOf(i);
+        QString name = list.nameOf(i);
+        if (folder && !holdsSeparator(name)) {
+            // The path is folder, separator, name: the name is the Filename
+            // and the folder's own text, shared by all its files, the
+            // Directory. Equal directories then also compare at once when
+            // the table is ordered.
+            cells.push_back(std::move(name));
+            cells.push_back(folder->isEmpty() ? root : *folder);
+        } else {
+            const QString path = list.path(i);
+            const qsizetype cut = path.lastIndexOf(NativeSeparator);
+            const QStringView directory = cut < 0 ? QStringView(path) : QStringView(path).left(cut);
+            if (directory != lastDirectory || lastDirectory.isNull()) {
+                lastDirectory = directory.toString();
+                if (lastDirectory.isEmpty() && cut == 0)
+                    lastDirectory = root;
+            }
+            cells.push_back(FileNameOf(path));
+            cells.push_back(lastDirectory);
         }
-        cells.push_back(FileNameOf(path));
-        cells.push_back(lastDirectory);
-        cells.push_back(GroupDigits(Int64ToText(list.size(i))));
+        cells.push_back(groupedSize(list.size(i)));
     }
     ws.StringGrid3.appendRows(std::move(cells));
 }

@@ -82,12 +82,22 @@ bool groupedValue(QStringView text, quint64 &value)
     return true;
 }
 
-// A row's sort text in brief: under a numeric key the value of a well-formed
-// field 0, otherwise eight code units of the text.
+// A row's sort text in brief. Under a numeric key `high` is the value of a
+// well-formed field 0, and under a ranked field 0 its rank; `low` then holds
+// eight code units of the rest of the text (fields 1 on) as bytes, so that
+// rows with equal field 0 (one directory, one size) are mostly told apart
+// without reading their cells. Under a text key both words hold eight code
+// units of the text.
 struct Key
 {
     quint64 high = 0;
     quint64 low = 0;
+};
+
+// Which words of a row's Key may be compared.
+enum KeyFlag : quint8 {
+    HighKnown = 1,
+    LowKnown = 2,
 };
 
 QString sortText(const GridModel &grid, const KeyLayout &layout, int row)
@@ -105,10 +115,13 @@ QString sortText(const GridModel &grid, const KeyLayout &layout, int row)
 class RowOrder
 {
 public:
-    RowOrder(const GridModel &grid, int key)
+    // Without keys, compareTexts is all there is: for a few comparisons.
+    RowOrder(const GridModel &grid, int key, bool withKeys)
         : m_grid(grid)
         , m_layout(layoutOf(grid, key))
     {
+        if (!withKeys)
+            return;
         const int n = grid.RowCount() - 1;
         m_fast.resize(size_t(n) + 1);
         m_hasFast.resize(size_t(n) + 1);
@@ -117,19 +130,31 @@ public:
                 const QString &cell = grid.cell(m_layout.columns[0], row);
                 quint64 value = 0;
                 const bool fits = cell.size() <= m_layout.padWidth && groupedValue(cell, value);
-                m_hasFast[size_t(row)] = fits;
+                m_hasFast[size_t(row)] = fits ? HighKnown : 0;
                 m_fast[size_t(row)] = {value, 0};
+            }
+            // Sizes rarely tie: reading every row's rest for a key would
+            // cost more than the few ties it decides.
+            m_tieField = 1;
+            return;
+        }
+        if (rankFirstField(n)) {
+            m_tieField = 1;
+        } else {
+            // Texts often share a long beginning (a folder, a name pattern);
+            // the key is taken after the part that every text shares.
+            m_shared = sharedPrefix(n, 0);
+            for (int row = 1; row <= n; ++row) {
+                m_hasFast[size_t(row)] = HighKnown | LowKnown;
+                m_fast[size_t(row)] = prefixKey(row);
             }
             return;
         }
-        if (rankFirstField(n))
-            return;
-        // Texts often share a long beginning (a folder, a name pattern);
-        // the key is taken after the part that every text shares.
-        m_shared = sharedPrefix(n);
+        // Field 0 is decided by `high`; ties go to the rest of the text.
+        m_restShared = sharedPrefix(n, 1);
         for (int row = 1; row <= n; ++row) {
-            m_hasFast[size_t(row)] = 1;
-            m_fast[size_t(row)] = prefixKey(row);
+            if (restKey(row, m_fast[size_t(row)].low))
+                m_hasFast[size_t(row)] |= LowKnown;
         }
     }
 
@@ -185,34 +210,37 @@ public:
             rank[size_t(order[i])] = next;
         }
         for (int row = 1; row <= n; ++row) {
-            m_hasFast[size_t(row)] = 1;
+            m_hasFast[size_t(row)] = HighKnown;
             m_fast[size_t(row)] = {rank[size_t(slots[size_t(row)])], 0};
         }
-        m_ranked = true;
         return true;
     }
 
     // <0, 0 or >0 as the sort text of row a is below, equal to or above that
     // of row b.
     Key key(int row) const { return m_fast[size_t(row)]; }
-    bool hasKey(int row) const { return m_hasFast[size_t(row)]; }
+    quint8 flags(int row) const { return m_hasFast[size_t(row)]; }
 
+    // <0, 0 or >0 as the sort text of row a is below, equal to or above that
+    // of row b. The keys decide when they differ; equal high words mean
+    // equal texts up to field `m_tieField`.
     int compare(int a, int b) const
     {
-        if (m_hasFast[size_t(a)] && m_hasFast[size_t(b)]) {
+        const quint8 both = m_hasFast[size_t(a)] & m_hasFast[size_t(b)];
+        if (both & HighKnown) {
             const Key &ka = m_fast[size_t(a)];
             const Key &kb = m_fast[size_t(b)];
             if (ka.high != kb.high)
                 return ka.high < kb.high ? -1 : 1;
-            if (ka.low != kb.low)
+            if ((both & LowKnown) && ka.low != kb.low)
                 return ka.low < kb.low ? -1 : 1;
-            // Equal numbers and equal ranks mean equal texts: field 0 is
-            // decided.
-            if (m_layout.padWidth > 0 || m_ranked)
-                return compareFrom(a, b, 1);
+            return compareFrom(a, b, m_tieField);
         }
         return compareFrom(a, b, 0);
     }
+
+    // Compares the whole sort texts, no key consulted.
+    int compareTexts(int a, int b) const { return compareFrom(a, b, 0); }
 
 private:
     void piecesOf(int row, int fromField, Pieces &p) const
@@ -228,14 +256,18 @@ private:
         }
     }
 
-    // The length of the beginning that every sort text shares.
-    qsizetype sharedPrefix(int n) const
+    // The length of the beginning that every sort text shares, counted from
+    // field `fromField` on.
+    qsizetype sharedPrefix(int n, int fromField) const
     {
-        const QString first = sortText(m_grid, m_layout, 1);
-        qsizetype shared = first.size();
         Pieces p;
+        piecesOf(1, fromField, p);
+        QString first;
+        for (int i = 0; i < p.count; ++i)
+            first += p.part[i];
+        qsizetype shared = first.size();
         for (int row = 2; row <= n && shared > 0; ++row) {
-            piecesOf(row, 0, p);
+            piecesOf(row, fromField, p);
             qsizetype k = 0;
             for (int i = 0; i < p.count && k < shared; ++i) {
                 const QStringView part = p.part[i];
@@ -276,6 +308,35 @@ private:
         return {units[0], units[1]};
     }
 
+    // Eight code units of the text from field 1 on, after the part every
+    // row shares there, one byte each and zero-filled: a smaller key means a
+    // smaller rest of the text. False when a unit does not fit in a byte.
+    bool restKey(int row, quint64 &key) const
+    {
+        Pieces p;
+        piecesOf(row, 1, p);
+        quint64 bytes = 0;
+        int taken = 0;
+        qsizetype skipped = m_restShared;
+        for (int i = 0; i < p.count && taken < 8; ++i) {
+            QStringView part = p.part[i];
+            if (skipped >= part.size()) {
+                skipped -= part.size();
+                continue;
+            }
+            part = part.mid(skipped);
+            skipped = 0;
+            for (qsizetype k = 0; k < part.size() && taken < 8; ++k, ++taken) {
+                const char16_t unit = part.at(k).unicode();
+                if (unit > 0xFF)
+                    return false;
+                bytes |= quint64(unit) << (8 * (7 - taken));
+            }
+        }
+        key = bytes;
+        return true;
+    }
+
     static void skip(const Pieces &p, int &index, qsizetype &offset, qsizetype units)
     {
         while (index < p.count && units >= p.part[index].size() - offset) {
@@ -294,10 +355,9 @@ private:
         int ia = 0, ib = 0;
         qsizetype oa = 0, ob = 0;
         // Every text begins with the shared part: start after it.
-        if (fromField == 0) {
-            skip(pa, ia, oa, m_shared);
-            skip(pb, ib, ob, m_shared);
-        }
+        const qsizetype shared = fromField == 0 ? m_shared : m_restShared;
+        skip(pa, ia, oa, shared);
+        skip(pb, ib, ob, shared);
         for (;;) {
             while (ia < pa.count && oa == pa.part[ia].size()) {
                 ++ia;
@@ -328,10 +388,56 @@ private:
     const GridModel &m_grid;
     KeyLayout m_layout;
     qsizetype m_shared = 0;
-    bool m_ranked = false;
+    qsizetype m_restShared = 0;
+    int m_tieField = 0;
     std::vector<Key> m_fast;
-    std::vector<char> m_hasFast;
+    std::vector<quint8> m_hasFast;
 };
+
+// The tables this code last left in order: the table's order stamp right
+// after, and the order's key and direction. Stamps are unique, so a table
+// that was changed otherwise than by removing rows or appending them, or
+// that was replaced, never matches.
+struct Ordered
+{
+    const GridModel *grid;
+    quint64 stamp;
+    SortState state;
+};
+
+std::vector<Ordered> &orderedTables()
+{
+    static std::vector<Ordered> tables;
+    return tables;
+}
+
+void rememberOrdered(const GridModel &grid, const SortState &state)
+{
+    // Rows appended to an empty table replace its blank row instead of
+    // following it.
+    if (grid.isEmpty())
+        return;
+    std::vector<Ordered> &tables = orderedTables();
+    const Ordered entry{&grid, grid.orderStamp(), state};
+    for (Ordered &t : tables) {
+        if (t.grid == &grid) {
+            t = entry;
+            return;
+        }
+    }
+    tables.push_back(entry);
+}
+
+// True when this code left the table in this order and since then rows were
+// only removed or appended: all but the appended rows still stand in order.
+bool orderedSince(const GridModel &grid, const SortState &state)
+{
+    for (const Ordered &t : orderedTables()) {
+        if (t.grid == &grid)
+            return t.stamp == grid.orderStamp() && t.state.key == state.key && t.state.reverse == state.reverse;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -350,21 +456,43 @@ bool reorder(GridModel &grid, const SortState &state)
     const int n = grid.RowCount() - 1;
     if (n < 2)
         return false;
-    const RowOrder order(grid, state.key);
     const bool up = ascending(state);
+    if (orderedSince(grid, state) && grid.appendedSinceStamp() == 0)
+        return false;
+    if (orderedSince(grid, state) && grid.appendedSinceStamp() == 1 && !grid.isEmpty()) {
+        // Rows 1 to n - 1 stand in order: the new row goes after every row
+        // that does not stand below it, where a stable merge would put it,
+        // found in a few comparisons of whole texts.
+        const RowOrder texts(grid, state.key, false);
+        int low = 1;
+        int high = n;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            const int c = texts.compareTexts(n, mid);
+            if (up ? c < 0 : c > 0)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        grid.moveDataRow(n, low);
+        rememberOrdered(grid, state);
+        return low != n;
+    }
+    const RowOrder order(grid, state.key, true);
     // Each entry carries its row's key, so most comparisons read only the
     // entries being sorted and touch no cell.
     struct Entry
     {
         Key key;
         int row;
-        bool fast;
+        quint8 flags;
     };
     const auto before = [&](const Entry &x, const Entry &y) {
-        if (x.fast && y.fast) {
+        const quint8 both = x.flags & y.flags;
+        if (both & HighKnown) {
             if (x.key.high != y.key.high)
                 return up ? x.key.high < y.key.high : y.key.high < x.key.high;
-            if (x.key.low != y.key.low)
+            if ((both & LowKnown) && x.key.low != y.key.low)
                 return up ? x.key.low < y.key.low : y.key.low < x.key.low;
         }
         return up ? order.compare(x.row, y.row) < 0 : order.compare(y.row, x.row) < 0;
@@ -372,52 +500,36 @@ bool reorder(GridModel &grid, const SortState &state)
 
     std::vector<Entry> entries(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        entries[size_t(i)] = {order.key(i + 1), i + 1, order.hasKey(i + 1)};
+        entries[size_t(i)] = {order.key(i + 1), i + 1, order.flags(i + 1)};
     // Rows that already stand in order at the top stay; the rest (typically
     // rows just received) is sorted and merged in. Equal sort texts belong to
     // identical rows, so the outcome is the full sort's.
     int sorted = 1;
     while (sorted < n && !before(entries[size_t(sorted)], entries[size_t(sorted) - 1]))
         ++sorted;
-    if (sorted == n)
+    if (sorted == n) {
+        rememberOrdered(grid, state);
         return false;
+    }
+    if (sorted == n - 1) {
+        // One row received at the end of an ordered table: it goes after the
+        // rows that do not stand above it, as the merge below would put it.
+        const auto at = std::upper_bound(entries.begin(), entries.end() - 1, entries.back(), before);
+        grid.moveDataRow(n, int(at - entries.begin()) + 1);
+        rememberOrdered(grid, state);
+        return true;
+    }
     std::sort(entries.begin() + sorted, entries.end(), before);
     std::inplace_merge(entries.begin(), entries.begin() + sorted, entries.end(), before);
     std::vector<int> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         rows[size_t(i)] = entries[size_t(i)].row;
     entries = {};
-
-    int first = 0;
-    while (first < n && rows[size_t(first)] == first + 1)
-        ++first;
-    if (first == n)
-        return false;
-    // Row j + 1 takes the cells of row rows[j]. Following each cycle of that
-    // permutation writes every cell once and keeps one row aside per cycle.
-    const int cols = grid.ColCount();
-    std::vector<char> done(static_cast<size_t>(n), 0);
-    std::vector<QString> aside(static_cast<size_t>(cols));
-    GridModel::Batch batch(grid);
-    for (int start = first; start < n; ++start) {
-        if (done[size_t(start)] || rows[size_t(start)] == start + 1)
-            continue;
-        for (int c = 0; c < cols; ++c)
-            aside[size_t(c)] = grid.cell(c, start + 1);
-        int j = start;
-        for (;;) {
-            done[size_t(j)] = 1;
-            const int source = rows[size_t(j)];
-            if (source == start + 1) {
-                for (int c = 0; c < cols; ++c)
-                    grid.setCell(c, j + 1, aside[size_t(c)]);
-                break;
-            }
-            for (int c = 0; c < cols; ++c)
-                grid.setCell(c, j + 1, grid.cell(c, source));
-            j = source - 1;
-        }
+    {
+        GridModel::Batch batch(grid);
+        grid.permuteDataRows(rows);
     }
+    rememberOrdered(grid, state);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "TableFixture.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "app/TextHelpers.h"
 #include "app/Workspace.h"
 #include "platform/FileSystem.h"
 #include "tables/Listing.h"
 
 #include <QTest>
+
+#include <limits>
 
 using namespace TableFixture;
 
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void listsTheChosenExtension_data();
     void listsTheChosenExtension();
     void relistingEmptiesSelectedFiles();
+    void cellsAreThoseOfThePath();
 
 private:
     FakeDialogs m_dialogs;
@@ -72,6 +76,37 @@ void TestListing::relistingEmptiesSelectedFiles()
     m_ws->fileList.clear();
     Listing::listChosenExtension(*m_ws);
     QCOMPARE(rows(m_ws->StringGrid3), QStringList{"||"});
+}
+
+// The cells are built from the stored parts of each line; they must be
+// exactly what FileNameOf, DirectoryOf and GroupDigits make of the line.
+void TestListing::cellsAreThoseOfThePath()
+{
+    FileList &list = m_ws->fileList;
+    list.clear();
+    const QList<qint64> sizes = {0, 7, 999, 1000, 65536, 999999999, 123456789012345678, 1234567890123456789,
+                                 std::numeric_limits<qint64>::max()};
+    std::vector<FileList::Entry> entries;
+    for (qint64 size : sizes)
+        entries.push_back({QStringLiteral("f%1.bin").arg(size), size});
+    list.appendFolder(QStringLiteral("/d/sub"), entries);
+    list.appendFolder(QString(), {{QStringLiteral("rooted.bin"), 1}});
+    list.appendFolder(QStringLiteral("/"), {{QStringLiteral("x y.bin"), 12345}});
+    list.appendLine(QStringLiteral("BIN"), QStringLiteral("whole/path/w.bin"), -1234);
+    list.appendLine(QStringLiteral("BIN"), QStringLiteral("alone.bin"), 5);
+    m_ws->ChosenExtension = QStringLiteral("BIN");
+    Listing::listChosenExtension(*m_ws);
+    const GridModel &grid = m_ws->StringGrid3;
+    QCOMPARE(grid.RowCount() - 1, list.count());
+    for (int i = 0; i < list.count(); ++i) {
+        const QString path = list.path(i);
+        QString directory = DirectoryOf(path);
+        if (directory.isEmpty() && path.startsWith(NativeSeparator))
+            directory = NativeSeparator;
+        QCOMPARE(grid.cell(0, i + 1), FileNameOf(path));
+        QCOMPARE(grid.cell(1, i + 1), directory);
+        QCOMPARE(grid.cell(2, i + 1), GroupDigits(Int64ToText(list.size(i))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListing)

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void currentRowAndCellTextsStay();
     void matchesTheStepByStepOrdering_data();
     void matchesTheStepByStepOrdering();
+    void rowsRemovedAndAppendedOneByOne_data();
+    void rowsRemovedAndAppendedOneByOne();
 };
 
 void TestOrdering::orders_data()
@@ -243,6 +245,74 @@ void TestOrdering::matchesTheStepByStepOrdering()
     Ordering::reorder(*grid, state);
     QCOMPARE(sortTexts(*grid, state), expectedMore);
     QCOMPARE(sortedRows(*grid), cellsMore);
+}
+
+void TestOrdering::rowsRemovedAndAppendedOneByOne_data()
+{
+    matchesTheStepByStepOrdering_data();
+}
+
+// A table once ordered then changes a row at a time, the way moves and
+// deletions change it, and is ordered again after each change: the result
+// is always the step-by-step ordering, the current row stays, and a change
+// that is no removal or append is not mistaken for one.
+void TestOrdering::rowsRemovedAndAppendedOneByOne()
+{
+    QFETCH(bool, extension);
+    QFETCH(int, key);
+    QFETCH(bool, reverse);
+    QRandomGenerator random(uint(key * 11 + reverse * 5 + extension + 100));
+    // Few distinct texts, so ties and equal fields are common.
+    const auto pick = [&](const QStringList &from) { return from.at(random.bounded(int(from.size()))); };
+    const QStringList words = {"", "a", "b", "ab", "B", " a", "a\x01", "ba"};
+    const QStringList numbers = {"", "5", "999", "1 000", "12 345", "05", "x", "1234567890123456789"};
+    const auto row = [&] {
+        if (extension)
+            return QStringList{pick(words), pick(numbers.mid(1)), pick(numbers), pick(words)}.join(u'|');
+        return QStringList{pick(words), pick(words) + u'd', pick(numbers)}.join(u'|');
+    };
+    const auto cellsOf = [&](const QString &text) {
+        std::vector<QString> cells;
+        const QStringList parts = text.split(u'|');
+        for (const QString &part : parts)
+            cells.push_back(part);
+        return cells;
+    };
+    auto grid = extension ? extensionTable() : fileTable();
+    QStringList input;
+    for (int i = 0; i < 60; ++i)
+        input << row();
+    fill(*grid, input);
+    const SortState state{key, reverse};
+    Ordering::reorder(*grid, state);
+    for (int step = 0; step < 150; ++step) {
+        const int n = grid->RowCount() - 1;
+        switch (random.bounded(4)) {
+        case 0:
+            if (n > 2)
+                grid->removeDataRow(1 + int(random.bounded(n)));
+            break;
+        case 1:
+            grid->setCell(int(random.bounded(grid->ColCount())), 1 + int(random.bounded(n)),
+                          pick(extension ? numbers : words));
+            break;
+        default:
+            grid->appendRows(cellsOf(row()));
+            break;
+        }
+        if (random.bounded(3) == 0)
+            grid->appendRows(cellsOf(row()));
+        grid->setRow(1 + int(random.bounded(grid->RowCount() - 1)));
+        const int current = grid->Row();
+        const QStringList expected = referenceOrder(*grid, state);
+        const QStringList cells = sortedRows(*grid);
+        Ordering::reorder(*grid, state);
+        QCOMPARE(sortTexts(*grid, state), expected);
+        QCOMPARE(sortedRows(*grid), cells);
+        QCOMPARE(grid->Row(), current);
+        // Ordered again, it stays as it is.
+        QVERIFY(!Ordering::reorder(*grid, state));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOrdering)
