@@ -284,40 +284,13 @@ private:
         return shared;
     }
 
-    // Eight code units of the sort text after the shared beginning,
-    // zero-filled: a smaller key means a smaller text, equal keys decide
-    // nothing.
-    Key prefixKey(int row) const
+    // The first eight code units of the text from field `fromField` on,
+    // after its first `skipped` units; zero where the text ends.
+    void unitsAfter(int row, int fromField, qsizetype skipped, char16_t (&units)[8]) const
     {
         Pieces p;
-        piecesOf(row, 0, p);
-        quint64 units[2] = {0, 0};
+        piecesOf(row, fromField, p);
         int taken = 0;
-        qsizetype skip = m_shared;
-        for (int i = 0; i < p.count && taken < 8; ++i) {
-            QStringView part = p.part[i];
-            if (skip >= part.size()) {
-                skip -= part.size();
-                continue;
-            }
-            part = part.mid(skip);
-            skip = 0;
-            for (qsizetype k = 0; k < part.size() && taken < 8; ++k, ++taken)
-                units[taken / 4] |= quint64(part.at(k).unicode()) << (16 * (3 - taken % 4));
-        }
-        return {units[0], units[1]};
-    }
-
-    // Eight code units of the text from field 1 on, after the part every
-    // row shares there, one byte each and zero-filled: a smaller key means a
-    // smaller rest of the text. False when a unit does not fit in a byte.
-    bool restKey(int row, quint64 &key) const
-    {
-        Pieces p;
-        piecesOf(row, 1, p);
-        quint64 bytes = 0;
-        int taken = 0;
-        qsizetype skipped = m_restShared;
         for (int i = 0; i < p.count && taken < 8; ++i) {
             QStringView part = p.part[i];
             if (skipped >= part.size()) {
@@ -326,12 +299,38 @@ private:
             }
             part = part.mid(skipped);
             skipped = 0;
-            for (qsizetype k = 0; k < part.size() && taken < 8; ++k, ++taken) {
-                const char16_t unit = part.at(k).unicode();
-                if (unit > 0xFF)
-                    return false;
-                bytes |= quint64(unit) << (8 * (7 - taken));
-            }
+            for (qsizetype k = 0; k < part.size() && taken < 8; ++k)
+                units[taken++] = part.at(k).unicode();
+        }
+        while (taken < 8)
+            units[taken++] = 0;
+    }
+
+    // Eight code units of the sort text after the shared beginning,
+    // zero-filled: a smaller key means a smaller text, equal keys decide
+    // nothing.
+    Key prefixKey(int row) const
+    {
+        char16_t units[8];
+        unitsAfter(row, 0, m_shared, units);
+        quint64 words[2] = {0, 0};
+        for (int k = 0; k < 8; ++k)
+            words[k / 4] |= quint64(units[k]) << (16 * (3 - k % 4));
+        return {words[0], words[1]};
+    }
+
+    // Eight code units of the text from field 1 on, after the part every
+    // row shares there, one byte each and zero-filled: a smaller key means a
+    // smaller rest of the text. False when a unit does not fit in a byte.
+    bool restKey(int row, quint64 &key) const
+    {
+        char16_t units[8];
+        unitsAfter(row, 1, m_restShared, units);
+        quint64 bytes = 0;
+        for (int k = 0; k < 8; ++k) {
+            if (units[k] > 0xFF)
+                return false;
+            bytes |= quint64(units[k]) << (8 * (7 - k));
         }
         key = bytes;
         return true;
