@@ -46,7 +46,11 @@ int LineListModel::rowCount(const QModelIndex &parent) const
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count())
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    if (role == LineLengthRole)
+        return qlonglong(line(index.row()).size());
+    if (role != Qt::DisplayRole)
         return {};
     return line(index.row());
 }

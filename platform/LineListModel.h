@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <vector>
 
+// A list model of lines may answer this role with a line's length in
+// characters, so that a view can find its longest lines without building
+// their texts.
+inline constexpr int LineLengthRole = Qt::UserRole + 0x4D4C;
+
 // An ordered list of text lines, one per model row: the lines of a log.
 // Appending a batch costs time proportional to the batch; reading line i is
 // constant time.

@@ -1,4 +1,5 @@
 #include "platform/MemoView.h"
+#include "platform/LineListModel.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -23,30 +24,40 @@ void MemoView::setModel(QAbstractItemModel *model)
     m_widest = 0;
     if (model) {
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-            QScrollBar *bar = verticalScrollBar();
-            const bool atEnd = bar->value() >= bar->maximum();
+            const QScrollBar *bar = verticalScrollBar();
+            if (bar->value() >= bar->maximum())
+                m_followEnd = true;
             measure(first, last);
-            updateScrollBars();
-            if (atEnd)
-                bar->setValue(bar->maximum());
-            viewport()->update();
+            scheduleRefresh();
         });
-        const auto refresh = [this] {
-            updateScrollBars();
-            viewport()->update();
-        };
-        connect(model, &QAbstractItemModel::rowsRemoved, this, refresh);
-        connect(model, &QAbstractItemModel::dataChanged, this, refresh);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &MemoView::scheduleRefresh);
+        connect(model, &QAbstractItemModel::dataChanged, this, &MemoView::scheduleRefresh);
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             m_widest = 0;
             if (m_model)
                 measure(0, m_model->rowCount() - 1);
-            updateScrollBars();
-            viewport()->update();
+            scheduleRefresh();
         });
         measure(0, model->rowCount() - 1);
     }
+    refresh();
+}
+
+void MemoView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &MemoView::refresh, Qt::QueuedConnection);
+}
+
+void MemoView::refresh()
+{
+    m_refreshPending = false;
     updateScrollBars();
+    if (m_followEnd)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_followEnd = false;
     viewport()->update();
 }
 
@@ -68,8 +79,11 @@ void MemoView::measure(int first, int last)
         return;
     int longest = -1;
     qsizetype longestLength = -1;
+    const bool lengthRole = m_model->data(m_model->index(first, 0), LineLengthRole).isValid();
     for (int i = first; i <= last; ++i) {
-        const qsizetype length = m_model->data(m_model->index(i, 0), Qt::DisplayRole).toString().size();
+        const QModelIndex index = m_model->index(i, 0);
+        const qsizetype length = lengthRole ? m_model->data(index, LineLengthRole).toLongLong()
+                                            : m_model->data(index, Qt::DisplayRole).toString().size();
         if (length > longestLength) {
             longestLength = length;
             longest = i;
@@ -77,7 +91,9 @@ void MemoView::measure(int first, int last)
     }
     if (longest >= 0) {
         const QString text = m_model->data(m_model->index(longest, 0), Qt::DisplayRole).toString();
-        m_widest = std::max(m_widest, fontMetrics().horizontalAdvance(text) + fontMetrics().averageCharWidth() * 2);
+        const QRect box = fontMetrics().boundingRect(QRect(0, 0, 1 << 24, lineHeight()),
+                                                     Qt::TextSingleLine | Qt::TextExpandTabs, text);
+        m_widest = std::max(m_widest, box.width() + fontMetrics().averageCharWidth() * 2);
     }
 }
 
@@ -106,7 +122,7 @@ void MemoView::paintEvent(QPaintEvent *)
     for (int i = first, y = 1; i < rows && y < viewport()->height(); ++i, y += height) {
         const QString text = m_model->data(m_model->index(i, 0), Qt::DisplayRole).toString();
         painter.drawText(QRect(x, y, std::max(m_widest, viewport()->width()) + 10, height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
     }
 }
 

@@ -31,7 +31,13 @@ protected:
 private:
     void measure(int first, int last);
     void updateScrollBars();
+    // Changes to the list are gathered and shown once per event-loop turn,
+    // however many lines a turn adds or removes.
+    void scheduleRefresh();
+    void refresh();
 
     QPointer<QAbstractItemModel> m_model;
     int m_widest = 0;
+    bool m_refreshPending = false;
+    bool m_followEnd = false;
 };

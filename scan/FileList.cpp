@@ -1,4 +1,5 @@
 #include "scan/FileList.h"
+#include "platform/LineListModel.h"
 #include "app/TextHelpers.h"
 #include "platform/PathCodec.h"
 #include "scan/FileBatch.h"
@@ -95,6 +96,18 @@ QString FileList::line(int i) const
     out += u'\t';
     out += QLatin1String(digits, digitCount);
     return out;
+}
+
+qsizetype FileList::lineLength(int i) const
+{
+    const Line &l = at(i);
+    qsizetype digits = 1;
+    for (qint64 v = l.size; v >= 10 || v <= -10; v /= 10)
+        ++digits;
+    if (l.size < 0)
+        ++digits;
+    return m_extensions[l.extension].size() + (l.folder == NoFolder ? 0 : m_folders[l.folder].size() + 1)
+        + NameArena::length(l.name) + 2 + digits;
 }
 
 QString FileList::upperExtension(QStringView name)
@@ -307,7 +320,11 @@ int FileList::rowCount(const QModelIndex &parent) const
 
 QVariant FileList::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count())
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    if (role == LineLengthRole)
+        return qlonglong(lineLength(index.row()));
+    if (role != Qt::DisplayRole)
         return {};
     return line(index.row());
 }

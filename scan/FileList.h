@@ -37,6 +37,8 @@ public:
     int count() const { return int(m_rows.live()); }
 
     QString line(int i) const;
+    // The length of line(i) in characters, without building it.
+    qsizetype lineLength(int i) const;
     QString extension(int i) const { return m_extensions[at(i).extension]; }
     QString path(int i) const;
     // The parts path(i) is made of, without building it: the folder, one text
