@@ -27,7 +27,8 @@ namespace {
 
 QString extensionArgument(const QString &value)
 {
-    return PathCodec::decode(QFile::encodeName(value));
+    // The driver hands over its arguments already decoded from their bytes.
+    return value;
 }
 
 // The row of `extension` in "Available extensions", or 0.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Dialogs.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,9 @@ struct DriveContext
     // Prints "Available extensions" as it stands, row by row, four cells
     // separated by TAB, names written as the bytes they stand for.
     std::function<void()> printExtensionTable;
+    // From now on answer questions with `question` and error boxes with
+    // `error` (the driver starts with No and Abort).
+    std::function<void(DialogAnswer question, DialogAnswer error)> answerWith;
 };
 
 // An option of quorvex-drive ("--name" or "--name VALUE"). Options run after

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -29,16 +30,32 @@ namespace {
 // is printed.
 class ConsoleDialogs final : public Dialogs
 {
+    static const char *name(DialogAnswer answer)
+    {
+        switch (answer) {
+        case DialogAnswer::Yes: return "Yes";
+        case DialogAnswer::No: return "No";
+        case DialogAnswer::Abort: return "Abort";
+        case DialogAnswer::Retry: return "Retry";
+        case DialogAnswer::Ignore: return "Ignore";
+        case DialogAnswer::Close: return "Close";
+        }
+        return "?";
+    }
+
 public:
+    DialogAnswer question = DialogAnswer::No;
+    DialogAnswer error = DialogAnswer::Abort;
+
     DialogAnswer askYesNo(const QString &text, const QString &) override
     {
-        std::fprintf(stderr, "question answered No: %s\n", qPrintable(text));
-        return DialogAnswer::No;
+        std::fprintf(stderr, "question answered %s: %s\n", name(question), qPrintable(text));
+        return question;
     }
     DialogAnswer askAbortRetryIgnore(const QString &text, const QString &, QObject *) override
     {
-        std::fprintf(stderr, "error answered Abort: %s\n", qPrintable(text));
-        return DialogAnswer::Abort;
+        std::fprintf(stderr, "error answered %s: %s\n", name(error), qPrintable(text));
+        return error;
     }
     void showError(const QString &text, const QString &) override
     {
@@ -106,7 +123,11 @@ int main(int argc, char *argv[])
     // Options first, then the places; "--" ends the options.
     std::vector<std::pair<const DriveOption *, QString>> chosen;
     QStringList places;
-    const QStringList args = app.arguments().mid(1);
+    // Arguments are taken as the bytes they are (QApplication has removed its
+    // own from argv): a name that is not UTF-8 still stands for its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(PathCodec::decode(argv[i], qsizetype(std::strlen(argv[i]))));
     bool optionsEnded = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -132,7 +153,7 @@ int main(int argc, char *argv[])
             continue;
         }
         // Places are the bytes given; the program works on their text.
-        places.append(PathCodec::decode(QFile::encodeName(a)));
+        places.append(a);
     }
     if (places.isEmpty())
         return usage("missing PLACE: give at least one folder to search");
@@ -188,7 +209,11 @@ int main(int argc, char *argv[])
                  (long long)analysisMs, (long long)longestStall, (long long)emptyRss, (long long)peak,
                  files ? double(peak - emptyRss) / double(files) : 0.0);
 
-    DriveContext context{program, [&] { printTable(*program.ws); }};
+    DriveContext context{program, [&] { printTable(*program.ws); },
+                         [&](DialogAnswer question, DialogAnswer error) {
+                             dialogs.question = question;
+                             dialogs.error = error;
+                         }};
     for (const auto &[option, value] : chosen) {
         const int code = option->run(context, value);
         if (code != 0)
