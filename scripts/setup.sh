@@ -11,7 +11,8 @@ build=${1:-$here/build}
 # Tests: a virtual X server with xauth for xvfb-run, fonts for text, Python 3
 # and libX11 for the smoke test that closes the real window.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-          libqt6gui6 libx11-6 xvfb xauth x11-utils fonts-dejavu-core python3 ccache)
+          libqt6gui6 libx11-6 xvfb xauth x11-utils fonts-dejavu-core python3 ccache
+          dpkg-dev appstream desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do
