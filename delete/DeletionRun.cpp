@@ -203,6 +203,7 @@ bool DeletionRun::finish()
     if (m_active)
         publish(); // whatever a stopped run did is shown and marked
     m_active = false;
+    m_ws.fileSystem.releaseFolders();
     bool rowsKept;
     if (m_source == Source::SelectedFiles) {
         rowsKept = compactSelectedFiles();

@@ -33,6 +33,10 @@ public:
     // known to be gone.
     virtual bool pathExists(const QString &path) = 0;
 
+    // Lets go of anything held open between calls (a run of deletions keeps
+    // the folder it works in open). Called when a run ends.
+    virtual void releaseFolders() {}
+
     // The system's file functions.
     static FileSystem &native();
 };
