@@ -3,13 +3,13 @@
 # ("Search" until the extension table is filled, program start included)
 # against find, and gdu and ncdu when they can be had, and prints ratios.
 # Usage: bench/run-search-bench.sh [FILES] [FOLDERS] [DEPTH]
-# Environment: BUILD (build folder, default build-b), TREE (where the tree goes).
+# Environment: BUILD (build folder, default build), TREE (where the tree goes).
 set -eu
 FILES=${1:-1000000}
 FOLDERS=${2:-60000}
 DEPTH=${3:-6}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${BUILD:-$HERE/build-b}
+BUILD=${BUILD:-$HERE/build}
 TREE=${TREE:-/tmp/quorvex-search-tree-$FILES-$FOLDERS}
 OUT=$(mktemp -d)
 
