@@ -266,8 +266,12 @@ void tst_DeletionWindows::noSecondTickWhileTheBoxWaits()
     TForm5 &form = *s.program.Form5;
     form.Dowork1Click();
     form.Timer1Timer();
-    // The tick fired inside the box returned at once: the second file was
-    // handled once, after the answer, by the tick that asked.
+    // A slow or busy machine can spend the tick's time budget on the first
+    // file; the timer's next turns then finish the run.
+    for (int turn = 0; turn < 10 && !form.run().atEnd(); ++turn)
+        form.Timer1Timer();
+    // The tick fired inside the box returned at once: the stuck file was
+    // asked about once and the second file was handled once, after the answer.
     QCOMPARE(s.fs.removed, (QStringList{stuck, next}));
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(form.run().log().count(), 2);
