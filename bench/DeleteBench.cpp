@@ -177,8 +177,7 @@ int main(int argc, char **argv)
         for (const auto &[folder, entries] : floor.folders) {
             for (const FileList::Entry &e : entries) {
                 const QString path = folder + u'/' + e.name;
-                fs.removeFile(path);
-                (void)fs.pathExists(path);
+                (void)fs.deleteListedFile(path, {});
             }
         }
     });
@@ -244,7 +243,7 @@ int main(int argc, char **argv)
     out.setRealNumberPrecision(2);
     out << "find -type f -delete         " << qSetFieldWidth(9) << files / find.wall << qSetFieldWidth(0)
         << " files/s wall;        " << qSetFieldWidth(9) << files / find.cpu << qSetFieldWidth(0) << " files/s cpu\n";
-    line("unlink + lstat only         ", calls);
+    line("file-system calls only      ", calls);
     line("extension run, no window    ", bare);
     line("selected extensions (Form5) ", byExt);
     line("selected files (Form4)      ", bySel);

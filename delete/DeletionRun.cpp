@@ -137,11 +137,9 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     const QString path = currentPath();
     // The file is removed only from the folder the search listed: a folder on
     // its path that has since become a link must not lead elsewhere.
-    m_ws.fileSystem.removeListedFile(path, m_ws.fileList.folderIdentityOfPath(path));
-    // Whatever the delete call said, only a path that is gone counts as
-    // deleted; anything still standing there (a folder made since the
-    // listing, say) is a failure.
-    if (m_ws.fileSystem.pathExists(path)) {
+    // Only a path that is gone counts as deleted; anything still standing
+    // there (a folder made since the listing, say) is a failure.
+    if (!m_ws.fileSystem.deleteListedFile(path, m_ws.fileList.folderIdentityOfPath(path))) {
         publish(); // the log shows every file before the one in question
         const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
             QStringLiteral("Can't delete file!"), QStringLiteral("Deleting error"), owner);

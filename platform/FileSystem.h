@@ -33,6 +33,18 @@ public:
     // known to be gone.
     virtual bool pathExists(const QString &path) = 0;
 
+    // Deletes the listed file as removeListedFile does and tells whether it is
+    // known to be gone afterwards, whatever the delete call answered: a file
+    // that had already vanished counts as gone, and one still standing there
+    // in any form (kept by the system, or a folder made in its place) does
+    // not. Implementations may take the system's word where it proves the
+    // name has left its folder.
+    virtual bool deleteListedFile(const QString &path, FolderListing::Identity folder)
+    {
+        removeListedFile(path, folder);
+        return !pathExists(path);
+    }
+
     // Lets go of anything held open between calls (a run of deletions keeps
     // the folder it works in open). Called when a run ends.
     virtual void releaseFolders() {}

@@ -76,36 +76,47 @@ QString decode(const char *bytes, qsizetype length)
     return out;
 }
 
-QByteArray encode(QStringView text)
+void encodeInto(QStringView text, QByteArray &out)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // No unit takes more than three bytes (a surrogate pair takes four for
+    // its two units), so the buffer is sized once and written through.
     const qsizetype n = text.size();
+    out.resize(n * 3);
+    char *const begin = out.data();
+    char *p = begin;
+    const char16_t *const s = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
+        const char16_t u = s[i];
         if (u < 0x80) {
-            out.append(char(u));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
-                   && text[i + 1].unicode() <= 0xDFFF) {
-            const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1].unicode() - 0xDC00);
-            out.append(char(0xF0 | (cp >> 18)));
-            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
+            *p++ = char(u);
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
             ++i;
         } else if (u >= EscapeBase && u <= EscapeBase + 0xFF) {
-            out.append(char(u - EscapeBase));
+            *p++ = char(u - EscapeBase);
         } else if (u < 0x800) {
-            out.append(char(0xC0 | (u >> 6)));
-            out.append(char(0x80 | (u & 0x3F)));
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
         } else {
             // Other lone surrogates cannot come from decode(); they are written
             // as their three-byte form so that nothing is silently dropped.
-            out.append(char(0xE0 | (u >> 12)));
-            out.append(char(0x80 | ((u >> 6) & 0x3F)));
-            out.append(char(0x80 | (u & 0x3F)));
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
         }
     }
+    out.truncate(p - begin);
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    encodeInto(text, out);
+    out.squeeze();
     return out;
 }
 

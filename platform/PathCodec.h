@@ -18,6 +18,9 @@ QString decode(const char *bytes, qsizetype length);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 
 QByteArray encode(QStringView text);
+// As encode(), into `out`, whose storage is reused: for callers that encode
+// one path after another.
+void encodeInto(QStringView text, QByteArray &out);
 
 // True when `text` holds an escaped byte (the name is not plain text).
 bool hasEscapes(QStringView text);

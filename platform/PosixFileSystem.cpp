@@ -8,21 +8,22 @@
 
 namespace {
 
-// `path` cut into the folder that holds it and the file's name in it.
-struct PathParts
+// Where the folder part of an encoded path ends and the file's name begins.
+struct PathSplit
 {
-    explicit PathParts(const QByteArray &path)
+    explicit PathSplit(const QByteArray &path)
     {
         const qsizetype slash = path.lastIndexOf('/');
-        if (slash < 0) {
-            name = path;
-            return;
-        }
-        name = path.mid(slash + 1);
-        folder = slash == 0 ? QByteArray("/") : path.left(slash);
+        name = path.constData() + slash + 1; // the path's own terminating zero ends it
+        nameLength = path.size() - slash - 1;
+        if (slash == 0)
+            folder = QByteArrayView("/");
+        else if (slash > 0)
+            folder = QByteArrayView(path.constData(), slash);
     }
-    QByteArray folder; // empty: the current folder
-    QByteArray name;
+    QByteArrayView folder; // empty: the current folder
+    const char *name;
+    qsizetype nameLength;
 };
 
 // The folder of the latest file handled, kept open while files of one folder
@@ -37,16 +38,18 @@ public:
     ~OpenFolder() { close(); }
 
     // The descriptor of `folder`, or -1 with `error` set.
-    int open(const QByteArray &folder, int &error)
+    int open(QByteArrayView folder, int &error)
     {
         if (folder.isEmpty())
             return AT_FDCWD;
         if (m_fd >= 0 && folder == m_path)
             return m_fd;
         close();
-        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_path = folder.toByteArray();
+        m_fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0) {
             error = errno;
+            close();
             return -1;
         }
         struct stat st;
@@ -55,7 +58,6 @@ public:
             close();
             return -1;
         }
-        m_path = folder;
         m_identity = {quint64(st.st_dev), quint64(st.st_ino)};
         return m_fd;
     }
@@ -93,35 +95,73 @@ public:
 
     bool removeListedFile(const QString &path, FolderListing::Identity folder) override
     {
-        const PathParts parts(PathCodec::encode(path));
         int error = 0;
-        const int fd = m_folder.open(parts.folder, error);
-        if (fd == -1 || parts.name.isEmpty())
+        const int fd = openFolderOf(path, error);
+        if (fd == -1 || m_split.nameLength == 0 || !isListedFolder(fd, folder))
             return false;
-        if (folder != FolderListing::Identity{} && fd != AT_FDCWD && m_folder.identity() != folder)
-            return false;
-        return ::unlinkat(fd, parts.name.constData(), 0) == 0;
+        return ::unlinkat(fd, m_split.name, 0) == 0;
+    }
+
+    bool deleteListedFile(const QString &path, FolderListing::Identity folder) override
+    {
+        int error = 0;
+        const int fd = openFolderOf(path, error);
+        if (fd == -1)
+            return meansGone(error);
+        if (m_split.nameLength == 0)
+            return false; // a path ending in a separator names a folder
+        // Once unlink has taken the name out of its folder, nothing of the
+        // listed file is left at the path; asking again would only cost a
+        // second lookup per file. Anything else is settled by looking.
+        if (isListedFolder(fd, folder) && ::unlinkat(fd, m_split.name, 0) == 0)
+            return true;
+        return !existsIn(fd);
     }
 
     bool pathExists(const QString &path) override
     {
-        const PathParts parts(PathCodec::encode(path));
         int error = 0;
-        const int fd = m_folder.open(parts.folder, error);
+        const int fd = openFolderOf(path, error);
         if (fd == -1)
             return !meansGone(error);
-        if (parts.name.isEmpty())
-            return true; // a path ending in a separator names a folder
+        if (m_split.nameLength == 0)
+            return true;
+        return existsIn(fd);
+    }
+
+    void releaseFolders() override
+    {
+        m_folder.close();
+        m_path = QByteArray();
+    }
+
+private:
+    // Encodes `path` into the reused buffer, splits it and opens its folder.
+    int openFolderOf(const QString &path, int &error)
+    {
+        PathCodec::encodeInto(path, m_path);
+        m_split = PathSplit(m_path);
+        return m_folder.open(m_split.folder, error);
+    }
+
+    bool isListedFolder(int fd, FolderListing::Identity folder) const
+    {
+        return folder == FolderListing::Identity{} || fd == AT_FDCWD || m_folder.identity() == folder;
+    }
+
+    // Whether anything at all stands at the split path's name in `fd`, or the
+    // system cannot tell.
+    bool existsIn(int fd) const
+    {
         struct stat st;
-        if (::fstatat(fd, parts.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (::fstatat(fd, m_split.name, &st, AT_SYMLINK_NOFOLLOW) == 0)
             return true;
         return !meansGone(errno);
     }
 
-    void releaseFolders() override { m_folder.close(); }
-
-private:
     OpenFolder m_folder;
+    QByteArray m_path; // the latest path, encoded
+    PathSplit m_split{m_path};
 };
 
 } // namespace

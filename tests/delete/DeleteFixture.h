@@ -25,17 +25,31 @@ public:
     bool removeFile(const QString &path) override
     {
         removed.append(path);
-        auto it = m_refusals.find(path);
-        if (it != m_refusals.end() && it.value() != 0) {
-            if (it.value() > 0)
-                --it.value();
+        if (refused(path))
             return false;
-        }
         return FileSystem::native().removeFile(path);
     }
     bool pathExists(const QString &path) override { return FileSystem::native().pathExists(path); }
+    // Unrefused paths take the system's own way, as in the program.
+    bool deleteListedFile(const QString &path, FolderListing::Identity folder) override
+    {
+        removed.append(path);
+        if (refused(path))
+            return !pathExists(path);
+        return FileSystem::native().deleteListedFile(path, folder);
+    }
 
 private:
+    bool refused(const QString &path)
+    {
+        auto it = m_refusals.find(path);
+        if (it == m_refusals.end() || it.value() == 0)
+            return false;
+        if (it.value() > 0)
+            --it.value();
+        return true;
+    }
+
     QHash<QString, int> m_refusals;
 };
 

@@ -58,6 +58,7 @@ void tst_PathCodec::randomBytesRoundTrip()
     QRandomGenerator random(7);
     const char pieces[][5] = {"a", "\t", "\n", "\r", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xED\xB0\x80", "\xFF", "\x80",
                               "\xE2\x82", "/", "\xF4\x8F\xBF\xBF"};
+    QByteArray reused;
     for (int round = 0; round < 5000; ++round) {
         QByteArray bytes;
         const int n = int(random.bounded(8));
@@ -68,6 +69,9 @@ void tst_PathCodec::randomBytesRoundTrip()
                 bytes += pieces[random.bounded(int(std::size(pieces)))];
         }
         QCOMPARE(PathCodec::encode(PathCodec::decode(bytes)), bytes);
+        // A buffer used again holds exactly the new bytes, longer or shorter.
+        PathCodec::encodeInto(PathCodec::decode(bytes), reused);
+        QCOMPARE(reused, bytes);
     }
 }
 
