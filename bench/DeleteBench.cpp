@@ -65,9 +65,11 @@ struct Tree
     std::vector<std::pair<QString, std::vector<FileList::Entry>>> folders;
 };
 
-// Folders of FilesPerFolder empty files each, the extensions taking turns.
-Tree makeTree(const QString &root, int files)
+// Folders of FilesPerFolder files of `size` bytes each, the extensions taking
+// turns.
+Tree makeTree(const QString &root, int files, int size)
 {
+    const QByteArray data(size, 'q');
     Tree tree{root, {}};
     QDir().mkpath(root);
     for (int made = 0, folder = 0; made < files; ++folder) {
@@ -79,9 +81,12 @@ Tree makeTree(const QString &root, int files)
                 QLatin1String(Extensions[made % 4]));
             const QByteArray path = PathCodec::encode(QString(dir + u'/' + name));
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0)
+            if (fd >= 0) {
+                if (size > 0 && ::write(fd, data.constData(), size_t(size)) != size)
+                    qFatal("cannot write %s", path.constData());
                 ::close(fd);
-            entries.push_back({name, 0});
+            }
+            entries.push_back({name, size});
         }
         tree.folders.emplace_back(dir, std::move(entries));
     }
@@ -140,25 +145,28 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("files"), QStringLiteral("Files per tree (default 100000)."), QStringLiteral("N"),
                       QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Bytes in each file (default 0)."), QStringLiteral("BYTES"),
+                      QStringLiteral("0")});
     parser.addOption({QStringLiteral("no-file-list-view"),
                       QStringLiteral("Detach the file-list window's view from the file list.")});
     parser.addOption({QStringLiteral("in"), QStringLiteral("Folder for the trees (default: the temporary folder)."),
                       QStringLiteral("FOLDER"), QDir::tempPath()});
     parser.process(app);
     const int files = parser.value(QStringLiteral("files")).toInt();
+    const int size = parser.value(QStringLiteral("size")).toInt();
     QTextStream out(stdout);
 
     QTemporaryDir base(parser.value(QStringLiteral("in")) + QStringLiteral("/quorvex-bench-XXXXXX"));
-    if (!base.isValid() || files <= 0) {
+    if (!base.isValid() || files <= 0 || size < 0) {
         out << "cannot make the trees\n";
         return 1;
     }
-    out << "building five trees of " << files << " files in " << base.path() << Qt::endl;
-    const Tree peer = makeTree(base.path() + QStringLiteral("/find"), files);
-    const Tree floor = makeTree(base.path() + QStringLiteral("/calls"), files);
-    const Tree core = makeTree(base.path() + QStringLiteral("/core"), files);
-    const Tree byExtension = makeTree(base.path() + QStringLiteral("/extensions"), files);
-    const Tree byFile = makeTree(base.path() + QStringLiteral("/files"), files);
+    out << "building five trees of " << files << " files of " << size << " bytes in " << base.path() << Qt::endl;
+    const Tree peer = makeTree(base.path() + QStringLiteral("/find"), files, size);
+    const Tree floor = makeTree(base.path() + QStringLiteral("/calls"), files, size);
+    const Tree core = makeTree(base.path() + QStringLiteral("/core"), files, size);
+    const Tree byExtension = makeTree(base.path() + QStringLiteral("/extensions"), files, size);
+    const Tree byFile = makeTree(base.path() + QStringLiteral("/files"), files, size);
     ::sync();
 
     const Cost find = measure(RUSAGE_CHILDREN, [&] {
@@ -225,7 +233,7 @@ int main(int argc, char **argv)
         for (const FileList::Entry &e : entries) {
             cells.push_back(e.name);
             cells.push_back(folder);
-            cells.push_back(QStringLiteral("0"));
+            cells.push_back(IntToText(e.size));
         }
     }
     ws.StringGrid4.appendRows(std::move(cells));
