@@ -178,16 +178,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The system calls a run makes per file and nothing else: the floor the
-    // windows stand on.
+    // The system calls an extension run makes per file, in its order (one
+    // extension after the other, each through every folder), and nothing
+    // else: the floor the windows stand on.
     FileSystem &fs = FileSystem::native();
     const Cost calls = measure(RUSAGE_SELF, [&] {
-        for (const auto &[folder, entries] : floor.folders) {
-            for (const FileList::Entry &e : entries) {
-                const QString path = folder + u'/' + e.name;
-                (void)fs.deleteListedFile(path, {});
+        for (size_t ext = 0; ext < std::size(Extensions); ++ext) {
+            for (const auto &[folder, entries] : floor.folders) {
+                for (size_t i = ext; i < entries.size(); i += std::size(Extensions)) {
+                    const QString path = folder + u'/' + entries[i].name;
+                    (void)fs.deleteListedFile(path, {});
+                }
             }
         }
+        fs.releaseFolders();
     });
 
     AnswerAll dialogs;

@@ -98,21 +98,18 @@ void DeletionRun::markDeleted()
         m_pendingMarks.push_back(m_next + 1);
 }
 
-void DeletionRun::addLog(const QString &line)
+void DeletionRun::addLog(const QString &prefix, const QString &path)
 {
-    if (m_batching)
-        m_pendingLog.append(line);
-    else
-        m_log.append(line);
+    m_pendingLog.push_back({prefix, path});
+    if (!m_batching)
+        m_log.append(std::move(m_pendingLog));
 }
 
 void DeletionRun::publish()
 {
     m_sincePublish.restart();
-    if (!m_pendingLog.isEmpty()) {
-        m_log.append(m_pendingLog);
-        m_pendingLog.clear();
-    }
+    m_log.append(std::move(m_pendingLog));
+    m_pendingLog.clear();
     for (int row : m_pendingMarks)
         m_ws.StringGrid4.setCell(0, row, QString());
     m_pendingMarks.clear();
@@ -139,7 +136,8 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     // its path that has since become a link must not lead elsewhere.
     // Only a path that is gone counts as deleted; anything still standing
     // there (a folder made since the listing, say) is a failure.
-    if (!m_ws.fileSystem.deleteListedFile(path, m_ws.fileList.folderIdentityOfPath(path))) {
+    const qsizetype listed = m_ws.fileList.findFirstPath(path);
+    if (!m_ws.fileSystem.deleteListedFile(path, m_ws.fileList.folderIdentityOf(listed))) {
         publish(); // the log shows every file before the one in question
         const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
             QStringLiteral("Can't delete file!"), QStringLiteral("Deleting error"), owner);
@@ -150,14 +148,14 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
         if (answer == DialogAnswer::Retry)
             return Step::Retry;
         ++m_skipped;
-        addLog(QStringLiteral("File skipped: ") + path);
+        addLog(QStringLiteral("File skipped: "), path);
         ++m_next;
         if (!m_batching)
             publish();
         return Step::Skipped;
     }
-    addLog(QStringLiteral("File deleted: ") + path);
-    m_ws.fileList.removeFirstPath(path);
+    addLog(QStringLiteral("File deleted: "), path);
+    m_ws.fileList.removeFound(listed); // no box was shown: the list is as it was
     ++m_deleted;
     ++m_ws.DeletedFileCount;
     m_ws.DeletedSize += currentSize();

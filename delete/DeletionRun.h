@@ -102,7 +102,7 @@ private:
     QString currentPath() const;
     qint64 currentSize() const;
     void markDeleted();
-    void addLog(const QString &line);
+    void addLog(const QString &prefix, const QString &path);
     void publish();
     bool compactSelectedFiles();
     bool compactSelectedExtensions();
@@ -112,7 +112,7 @@ private:
     LineListModel m_log;
     StatusPanels m_panels{4};
     std::vector<WorkItem> m_work;
-    QStringList m_pendingLog;
+    std::vector<LineListModel::Line> m_pendingLog;
     std::vector<int> m_pendingMarks; // rows of deleted files not yet marked
     QElapsedTimer m_sincePublish;
     bool m_batching = false;

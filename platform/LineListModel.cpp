@@ -5,10 +5,22 @@ LineListModel::LineListModel(QObject *parent)
 {
 }
 
+QString LineListModel::line(int i) const
+{
+    const Line &l = m_lines[size_t(i)];
+    return l.prefix.isEmpty() ? l.text : l.prefix + l.text;
+}
+
+qsizetype LineListModel::lineLength(int i) const
+{
+    const Line &l = m_lines[size_t(i)];
+    return l.prefix.size() + l.text.size();
+}
+
 void LineListModel::append(const QString &line)
 {
     beginInsertRows({}, count(), count());
-    m_lines.push_back(line);
+    m_lines.push_back({QString(), line});
     endInsertRows();
 }
 
@@ -17,7 +29,22 @@ void LineListModel::append(const QStringList &lines)
     if (lines.isEmpty())
         return;
     beginInsertRows({}, count(), count() + int(lines.size()) - 1);
-    m_lines.insert(m_lines.end(), lines.begin(), lines.end());
+    m_lines.reserve(m_lines.size() + size_t(lines.size()));
+    for (const QString &line : lines)
+        m_lines.push_back({QString(), line});
+    endInsertRows();
+}
+
+void LineListModel::append(std::vector<Line> &&lines)
+{
+    if (lines.empty())
+        return;
+    beginInsertRows({}, count(), count() + int(lines.size()) - 1);
+    if (m_lines.empty())
+        m_lines = std::move(lines);
+    else
+        m_lines.insert(m_lines.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    lines.clear();
     endInsertRows();
 }
 
@@ -49,7 +76,7 @@ QVariant LineListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == LineLengthRole)
-        return qlonglong(line(index.row()).size());
+        return qlonglong(lineLength(index.row()));
     if (role != Qt::DisplayRole)
         return {};
     return line(index.row());

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 // A list model of lines may answer this role with a line's length in
@@ -13,18 +14,30 @@ inline constexpr int LineLengthRole = Qt::UserRole + 0x4D4C;
 // An ordered list of text lines, one per model row: the lines of a log.
 // Appending a batch costs time proportional to the batch; reading line i is
 // constant time.
+//
+// A line may be kept as a fixed prefix and a text ("File deleted: " and a
+// path): both are shared, not copied, and the line is joined only when it is
+// read, so a log of many thousand lines costs no allocation per line.
 class LineListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
+    struct Line
+    {
+        QString prefix;
+        QString text;
+    };
+
     explicit LineListModel(QObject *parent = nullptr);
 
     int count() const { return int(m_lines.size()); }
-    const QString &line(int i) const { return m_lines[size_t(i)]; }
+    QString line(int i) const;
+    qsizetype lineLength(int i) const;
 
     void append(const QString &line);
     void append(const QStringList &lines);
+    void append(std::vector<Line> &&lines);
     void removeLine(int i);
     void clear();
 
@@ -32,5 +45,5 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    std::vector<QString> m_lines;
+    std::vector<Line> m_lines;
 };

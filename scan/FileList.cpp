@@ -294,10 +294,14 @@ int FileList::indexOfPath(const QString &path) const
 
 FolderListing::Identity FileList::folderIdentityOfPath(const QString &path) const
 {
-    const qsizetype i = firstStoredWithPath(path);
-    if (i < 0)
+    return folderIdentityOf(firstStoredWithPath(path));
+}
+
+FolderListing::Identity FileList::folderIdentityOf(qsizetype found) const
+{
+    if (found < 0)
         return {};
-    const Line &l = m_blocks[size_t(i >> BlockBits)][size_t(i & ((1 << BlockBits) - 1))];
+    const Line &l = m_blocks[size_t(found >> BlockBits)][size_t(found & ((1 << BlockBits) - 1))];
     return l.folder < m_folderIds.size() ? m_folderIds[l.folder] : FolderListing::Identity{};
 }
 
@@ -306,11 +310,18 @@ bool FileList::removeFirstPath(const QString &path)
     const qsizetype i = firstStoredWithPath(path);
     if (i < 0)
         return false;
-    const int row = int(m_rows.rowOfIndex(i));
-    beginRemoveRows({}, row, row);
-    m_rows.remove(i);
-    endRemoveRows();
+    removeFound(i);
     return true;
+}
+
+void FileList::removeFound(qsizetype found)
+{
+    if (found < 0 || !m_rows.isLive(found))
+        return;
+    const int row = int(m_rows.rowOfIndex(found));
+    beginRemoveRows({}, row, row);
+    m_rows.remove(found);
+    endRemoveRows();
 }
 
 int FileList::rowCount(const QModelIndex &parent) const

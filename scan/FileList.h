@@ -87,6 +87,12 @@ public:
     // listed (lines appended by hand).
     FolderListing::Identity folderIdentityOfPath(const QString &path) const;
 
+    // The same three in one search: a handle to the first line with `path`
+    // (-1 when there is none), valid until the list next changes.
+    qsizetype findFirstPath(const QString &path) const { return firstStoredWithPath(path); }
+    FolderListing::Identity folderIdentityOf(qsizetype found) const;
+    void removeFound(qsizetype found);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 

@@ -30,6 +30,16 @@ void tst_MemoView::lineListModel()
     QCOMPARE(model.count(), 3);
     QCOMPARE(model.line(1), QStringLiteral("c"));
     QCOMPARE(model.data(model.index(2, 0), Qt::DisplayRole).toString(), QStringLiteral("d"));
+    // Prefixed lines read as one text, after the plain ones, in order.
+    std::vector<LineListModel::Line> batch{{QStringLiteral("File deleted: "), QStringLiteral("/a b")},
+                                           {QString(), QStringLiteral("plain")}};
+    model.append(std::move(batch));
+    QVERIFY(batch.empty());
+    QCOMPARE(model.count(), 5);
+    QCOMPARE(model.line(3), QStringLiteral("File deleted: /a b"));
+    QCOMPARE(model.data(model.index(3, 0), Qt::DisplayRole).toString(), QStringLiteral("File deleted: /a b"));
+    QCOMPARE(model.data(model.index(3, 0), LineLengthRole).toLongLong(), 18);
+    QCOMPARE(model.line(4), QStringLiteral("plain"));
     model.clear();
     QCOMPARE(model.count(), 0);
 }
