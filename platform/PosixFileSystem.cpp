@@ -141,6 +141,12 @@ private:
     {
         PathCodec::encodeInto(path, m_path);
         m_split = PathSplit(m_path);
+        // No file has a zero byte in its path: the system would read such a
+        // path only up to it, and so name another file.
+        if (m_path.contains('\0')) {
+            error = EINVAL;
+            return -1;
+        }
         return m_folder.open(m_split.folder, error);
     }
 

@@ -68,6 +68,10 @@ void tst_FileSystem::deleteListedFile_data()
     QTest::newRow("not the listed folder")
         << "file, other folder" << QByteArray("d/a.txt") << false << QByteArray("d/a.txt");
     QTest::newRow("a path that names a folder") << "file" << QByteArray("d/") << false << QByteArray("d");
+    // A zero byte cannot stand in a name; the file named by what comes
+    // before it is another file.
+    QTest::newRow("a zero byte in the name")
+        << "file" << QByteArray("d/a.txt\0.bak", 12) << false << QByteArray("d/a.txt");
 }
 
 void tst_FileSystem::deleteListedFile()
