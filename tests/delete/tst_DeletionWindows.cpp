@@ -61,6 +61,17 @@ private:
             ws.fileList.appendLine(ExtensionOf(FileNameOf(path)).toUpper(), path, size);
             return path;
         }
+
+        // a.txt, b.txt and c.txt, listed and in "Selected files".
+        QStringList selectThree(int size = 1)
+        {
+            QStringList paths;
+            for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+                paths << listed(name, size);
+                addSelectedFile(ws, paths.last(), size);
+            }
+            return paths;
+        }
     };
 
     // Closes a window that fails to close itself, so a fault ends the test
@@ -105,11 +116,7 @@ void tst_DeletionWindows::layout()
 void tst_DeletionWindows::selectedFilesFromTheButton()
 {
     Setup s;
-    QStringList paths;
-    for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
-        paths << s.listed(name, 2);
-        addSelectedFile(s.ws, paths.last(), 2);
-    }
+    const QStringList paths = s.selectThree(2);
     const QString other = s.listed("d.txt");
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(s.program.Form4.get());
@@ -201,11 +208,7 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
 {
     QFETCH(QString, closeBy);
     Setup s;
-    QStringList paths;
-    for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
-        paths << s.listed(name);
-        addSelectedFile(s.ws, paths.last(), 1);
-    }
+    const QStringList paths = s.selectThree();
     s.fs.refuse(paths[1]);
     s.dialogs.script.script(DialogAnswer::Ignore);
     TForm4 &form = *s.program.Form4;
@@ -236,11 +239,7 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
 void tst_DeletionWindows::abortClosesTheWindow()
 {
     Setup s;
-    QStringList paths;
-    for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
-        paths << s.listed(name);
-        addSelectedFile(s.ws, paths.last(), 1);
-    }
+    const QStringList paths = s.selectThree();
     s.fs.refuse(paths[1]);
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Abort});
     guard(s.program.Form4.get());

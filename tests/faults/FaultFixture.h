@@ -2,10 +2,13 @@
 
 #include "delete/DeleteFixture.h"
 #include "scan/ScanFixture.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -130,5 +133,15 @@ inline void removeTree(const QString &path)
 {
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), path});
 }
+
+// A workspace on the real file system, answered without a person, and a
+// temporary folder to make faults in.
+struct NativeSetup
+{
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws{dialogs, shell, FileSystem::native()};
+    QTemporaryDir dir;
+};
 
 } // namespace FaultFixture

@@ -20,12 +20,8 @@ class tst_FolderFaults : public QObject
     Q_OBJECT
 
 private:
-    struct Setup
+    struct Setup : NativeSetup
     {
-        FakeDialogs dialogs;
-        FakeShell shell;
-        Workspace ws{dialogs, shell, FileSystem::native()};
-        QTemporaryDir dir;
         std::string root() const { return bytes(dir.path()); }
         QString at(const char *relative) const { return dir.path() + u'/' + QString::fromUtf8(relative); }
     };

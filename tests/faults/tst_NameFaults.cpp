@@ -17,12 +17,8 @@ class tst_NameFaults : public QObject
     Q_OBJECT
 
 private:
-    struct Setup
+    struct Setup : NativeSetup
     {
-        FakeDialogs dialogs;
-        FakeShell shell;
-        Workspace ws{dialogs, shell, FileSystem::native()};
-        QTemporaryDir dir;
         QByteArray root() const { return QFile::encodeName(dir.path()); }
     };
 
