@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Starts a program on the X display, waits for its top-level window with the
-given title, asks it to close the way a window manager would (WM_DELETE_WINDOW)
+"""Starts a program on the X display, waits until its top-level window with the
+given title is shown, asks it to close the way a window manager would (WM_DELETE_WINDOW)
 and waits for the program to end. Exit status: 0 on a clean close, 1 otherwise.
 
 Usage: close_window.py TITLE PROGRAM [ARGS...]
@@ -24,6 +24,20 @@ class ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
 
 
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", Window), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2
+
+
 class XEvent(ctypes.Union):
     _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
@@ -42,7 +56,14 @@ def load_x11():
     x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
     x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(XWindowAttributes)]
     return x
+
+
+def viewable(x, display, window):
+    attributes = XWindowAttributes()
+    return bool(x.XGetWindowAttributes(display, window, ctypes.byref(attributes))) \
+        and attributes.map_state == IS_VIEWABLE
 
 
 def find_window(x, display, title):
@@ -89,10 +110,10 @@ def main():
                 print("close_window: no window titled %r appeared" % title, file=sys.stderr)
                 return 1
             window = find_window(x, display, title)
+            if window is not None and not viewable(x, display, window):
+                window = None
             if window is None:
                 time.sleep(0.2)
-        # Give the program a moment to finish mapping; then close it.
-        time.sleep(1.0)
         event = XEvent()
         event.xclient.type = 33  # ClientMessage
         event.xclient.window = window
