@@ -1,5 +1,6 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,23 +10,6 @@
 
 // Bytes of a literal that holds NULs.
 #define BYTES(literal) QByteArray(literal, sizeof(literal) - 1)
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
 
 class tst_Settings : public QObject
 {
@@ -88,7 +72,7 @@ void tst_Settings::readStyle()
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
     if (QByteArrayLiteral("missing file") != QTest::currentDataTag())
-        writeAll(m_file, content);
+        QVERIFY(writeAll(m_file, content));
     const QString got = Settings::readStyle(m_file, QStringLiteral("<default>"));
     QCOMPARE(got, expected);
     // A present key with an empty value is the empty text, not a missing one.
@@ -124,14 +108,14 @@ void tst_Settings::writeKeepsOtherLines()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     if (!before.isNull())
-        writeAll(m_file, before);
+        QVERIFY(writeAll(m_file, before));
     QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
     QCOMPARE(readAll(m_file), after);
 }
 
 void tst_Settings::writeThenReadRoundTrips()
 {
-    writeAll(m_file, "[FORM]\nSTYLE=Light\n");
+    QVERIFY(writeAll(m_file, "[FORM]\nSTYLE=Light\n"));
     for (const QString &name : {QStringLiteral("Metropolis UI Black"), QStringLiteral("Iceberg Classico")}) {
         QVERIFY(Settings::writeStyle(m_file, name));
         QCOMPARE(Settings::readStyle(m_file, QString()), name);
@@ -155,7 +139,7 @@ void tst_Settings::badFilesAreNeverLost_data()
 void tst_Settings::badFilesAreNeverLost()
 {
     QFETCH(QByteArray, content);
-    writeAll(m_file, content);
+    QVERIFY(writeAll(m_file, content));
     QCOMPARE(Settings::readStyle(m_file, QStringLiteral("d")), QStringLiteral("d"));
     QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
     const QByteArray after = readAll(m_file);
@@ -194,7 +178,7 @@ void tst_Settings::readOnlyFileIsRefused()
 {
     if (::geteuid() == 0)
         QSKIP("root may write any file");
-    writeAll(m_file, "[FORM]\nSTYLE=Light\n");
+    QVERIFY(writeAll(m_file, "[FORM]\nSTYLE=Light\n"));
     QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner));
     QVERIFY(!Settings::writeStyle(m_file, QStringLiteral("Luna")));
     QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));

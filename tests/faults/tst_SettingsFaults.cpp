@@ -3,6 +3,7 @@
 // wrongly-cased styles are tested with the settings and the main window.
 #include "FaultFixture.h"
 #include "app/Settings.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,22 +11,6 @@
 #include <QTest>
 
 using namespace FaultFixture;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class tst_SettingsFaults : public QObject
 {
