@@ -1,8 +1,8 @@
 #include "app/IniFile.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -155,8 +155,9 @@ QByteArray lineEnding(QByteArrayView chunk)
 
 std::optional<QString> IniFile::read(const QString &path, const QString &section, const QString &key)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    RegularFile regular = RegularFile::open(path, RegularFile::Access::Read);
+    QFile file;
+    if (!regular.moveInto(file))
         return std::nullopt;
     LineReader reader(file);
     QByteArray chunk;
@@ -185,16 +186,20 @@ std::optional<QString> IniFile::read(const QString &path, const QString &section
 
 bool IniFile::write(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    const QFileInfo info(path);
-    const bool exists = info.exists();
-    // Rewriting a file we cannot read in full would lose its lines.
-    if (info.isDir() || (exists && (!info.isReadable() || !info.isWritable())))
+    // The file is read through the same descriptor that proved it a regular
+    // file we may read and write: rewriting one we cannot read in full would
+    // lose its lines, and anything else at the path is no file to replace.
+    RegularFile current = RegularFile::open(path, RegularFile::Access::ReadWrite);
+    const bool exists = current.status() == RegularFile::Status::Opened;
+    if (!exists && current.status() != RegularFile::Status::Missing)
         return false;
+    // A link stays a link: the file it leads to is replaced, in its own folder.
+    const QString target = exists ? current.resolvedPath() : path;
 
-    QFile in(path);
-    if (exists && !in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (exists && !current.moveInto(in))
         return false;
-    QSaveFile save(path);
+    QSaveFile save(target);
     if (!save.open(QIODevice::WriteOnly))
         return false;
 
@@ -270,7 +275,17 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
         out.put('[' + section.toUtf8() + ']' + eol);
         out.put(keyLine());
     }
-    if (!out.ok()) {
+    // QSaveFile::commit() renames even when its own last flush failed, which
+    // would put a cut-short file in place of the old one: the buffered rest is
+    // written and checked here, then synced, before anything is renamed.
+    if (!out.ok() || !save.flush() || save.error() != QFileDevice::NoError
+        || !RegularFile::syncToDisk(save.handle())) {
+        save.cancelWriting();
+        return false;
+    }
+    // Only the file that was read is replaced, and nothing that appeared at
+    // the path meanwhile (a link followed by the rename) is written through.
+    if (exists ? !current.isStillAtResolvedPath() : !RegularFile::isMissing(target)) {
         save.cancelWriting();
         return false;
     }

@@ -15,13 +15,29 @@ class IniFile
 {
 public:
     // The value, or nothing when the file, the section or the key is missing
-    // or the file cannot be read. A key with an empty value gives "".
+    // or the file cannot be read. A key with an empty value gives "" (empty,
+    // not null). Only a regular file is read, also through symbolic links:
+    // a folder, FIFO, socket or device at the path (or a link to one) reads as
+    // missing, at once, without blocking or reading the device.
     static std::optional<QString> read(const QString &path, const QString &section, const QString &key);
 
     // Sets the key to `value` (line breaks in it become blanks) and replaces
-    // the file in one step, so a failure leaves the old file whole. Returns
-    // false, changing nothing, when the file cannot be written: a folder or an
-    // unreadable or read-only file stands at the path, or the folder refuses
-    // a new file.
+    // the file in one step, so a failure leaves the old file whole. Every
+    // write, the last buffered one included, is checked and the new file is
+    // synced before it takes the old one's place. Returns false, changing
+    // nothing, when the file cannot be written: something other than a
+    // regular file stands at the path (a folder, FIFO, socket, device, a link
+    // to one of those or a link that leads nowhere), the file is unreadable
+    // or read-only for this thread's file-system identity, its folder refuses
+    // a new file, or the disk is full. Where nothing stands at the path the
+    // file is created.
+    //
+    // A symbolic link to a regular file stays in place and the file it leads
+    // to is replaced, in that file's own folder and with its permissions, as
+    // an editor saving through the link would do: reading follows the link,
+    // so writing does too, and replacing the link with a plain file would
+    // silently cut it loose from the file it shared. A link that leads
+    // nowhere is refused rather than followed, so no file is created in a
+    // place the link names but nobody chose.
     static bool write(const QString &path, const QString &section, const QString &key, const QString &value);
 };

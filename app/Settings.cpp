@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "app/IniFile.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,8 +44,7 @@ QString filePath(const QString &programFolder, const QString &configFolder)
     // A root folder keeps its separator, so the path doubles it, as it does
     // for the manual beside the program.
     const QString beside = programFolder + u'/' + FileName;
-    const QFileInfo folder(programFolder);
-    if ((folder.isDir() && folder.isWritable()) || configFolder.isEmpty())
+    if (RegularFile::canCreateIn(programFolder) || configFolder.isEmpty())
         return beside;
     return configFolder + u'/' + FileName;
 }

@@ -18,16 +18,20 @@ void setProgramFolder(const QString &folder);
 QString userConfigFolder();
 
 // The settings file for a program whose file lies in `programFolder`. When
-// that folder cannot be written (an installed program under /usr or /opt),
-// the file of the same name in `configFolder` serves instead.
+// that folder cannot take a new file for the identity that will write it
+// (an installed program under /usr or /opt), the file of the same name in
+// `configFolder` serves instead.
 QString filePath(const QString &programFolder, const QString &configFolder = userConfigFolder());
 
 // The stored style, `fallback` when the file or the key is missing or the
-// file cannot be read. A key with an empty value gives the empty text.
+// file cannot be read, and when anything but a regular file (or a link to
+// one) stands at the path: never blocks. A key with an empty value gives the
+// empty text.
 QString readStyle(const QString &file, const QString &fallback);
 
-// Stores `style`, keeping the rest of the file. Returns false, leaving the
-// file as it was, when it cannot be written.
+// Stores `style`, keeping the rest of the file (see IniFile::write, also for
+// what a symbolic link at the path does). Returns false, leaving the file as
+// it was, when it cannot be written.
 bool writeStyle(const QString &file, const QString &style);
 
 } // namespace Settings

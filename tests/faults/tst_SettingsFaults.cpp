@@ -1,26 +1,330 @@
 // The settings file where the system itself refuses: the cases root meets
-// too. Missing, empty, garbage, huge, folder-in-place, unknown and
-// wrongly-cased styles are tested with the settings and the main window.
+// too, a full disk, and whatever else than a regular file may stand at the
+// settings path. Missing, empty, garbage, huge, unknown and wrongly-cased
+// styles are tested with the settings and the main window.
 #include "FaultFixture.h"
 #include "app/Settings.h"
 #include "support/FileBytes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+
 using namespace FaultFixture;
+
+namespace {
+
+const QString DefaultStyle = QStringLiteral("Iceberg Classico");
+
+// Lowers the soft limit on the size of files this process writes, so that a
+// write past it fails with EFBIG as on a full disk. SIGXFSZ, which would end
+// the process, is ignored meanwhile. Only the soft limit moves, so it can be
+// raised back without privilege.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        if (::getrlimit(RLIMIT_FSIZE, &m_old) != 0 || (m_old.rlim_max != RLIM_INFINITY && m_old.rlim_max < bytes))
+            return;
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        if (::sigaction(SIGXFSZ, &ignore, &m_oldAction) != 0)
+            return;
+        struct rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+        if (!m_active)
+            ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
+    }
+    ~FileSizeLimit()
+    {
+        if (m_active) {
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+            ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
+        }
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    struct rlimit m_old = {};
+    struct sigaction m_oldAction = {};
+    bool m_active = false;
+};
+
+// The entry at a path itself, a link not followed: its kind, or where the
+// link points.
+QByteArray entryAt(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry;
+    if (::lstat(name.constData(), &entry) != 0)
+        return "nothing";
+    if (S_ISLNK(entry.st_mode)) {
+        char target[4096];
+        const ssize_t length = ::readlink(name.constData(), target, sizeof target);
+        return "link to " + QByteArray(target, std::max<ssize_t>(length, 0));
+    }
+    return S_ISREG(entry.st_mode) ? "regular file" : "something else";
+}
+
+// What a path leads to, links followed: a file's bytes, or the kind.
+QByteArray leadsTo(const QString &path)
+{
+    struct stat entry;
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0)
+        return "nothing";
+    if (S_ISREG(entry.st_mode))
+        return "file: " + readAll(path);
+    if (S_ISDIR(entry.st_mode))
+        return "folder";
+    if (S_ISFIFO(entry.st_mode))
+        return "FIFO";
+    if (S_ISCHR(entry.st_mode))
+        return "character device";
+    return "other";
+}
+
+// Every name below `folder`, links not followed.
+QStringList namesBelow(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+// A character device with the numbers of a system one (1,3 is /dev/null, 1,5
+// /dev/zero), made in `folder` so that a writer that wrongly replaces it
+// harms only the test's own copy. Where no node can be made, the system's
+// own serves if this process could not replace it anyway; empty otherwise.
+QString deviceNode(const QString &folder, const char *name, unsigned minor, const QString &system)
+{
+    const QString node = folder + u'/' + QLatin1String(name);
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) == 0)
+        return node;
+    return ::access("/dev", W_OK) != 0 ? system : QString();
+}
+
+// What the main window does with the settings file: read at start, written at
+// close. Done in a child process, so that a read or write that blocks fails
+// its row instead of hanging the test; the child may write no more than a
+// megabyte, so one gone wrong cannot fill the disk while it is waited for.
+struct StartAndClose
+{
+    bool readDone = false;
+    bool writeDone = false;
+    QString style;
+    bool written = false;
+};
+
+StartAndClose startAndCloseInChild(const QString &file)
+{
+    StartAndClose result;
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        FileSizeLimit limit(1 << 20);
+        const QByteArray read = Settings::readStyle(file, DefaultStyle).toUtf8() + '\n';
+        bool ok = ::write(channel[1], read.constData(), size_t(read.size())) == read.size();
+        const char written = Settings::writeStyle(file, QStringLiteral("Luna")) ? '1' : '0';
+        ok = ok && ::write(channel[1], &written, 1) == 1;
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    const QDeadlineTimer deadline(20000);
+    while (child > 0) {
+        struct pollfd wait = {channel[0], POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break; // the deadline passed
+        char buffer[256];
+        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // the child is done
+        report.append(buffer, got);
+    }
+    ::close(channel[0]);
+    if (child > 0) {
+        ::kill(child, SIGKILL); // nothing when it has ended
+        ::waitpid(child, nullptr, 0);
+    }
+    const qsizetype end = report.indexOf('\n');
+    if (end < 0)
+        return result;
+    result.readDone = true;
+    result.style = QString::fromUtf8(report.first(end));
+    const QByteArray rest = report.sliced(end + 1);
+    result.writeDone = rest == "1" || rest == "0";
+    result.written = rest == "1";
+    return result;
+}
+
+enum class AtPath {
+    RegularFile,
+    Nothing,
+    Folder,
+    Fifo,
+    LinkToZero,
+    LinkToDevice,
+    DanglingLink,
+    LinkToRegularFile
+};
+
+} // namespace
 
 class tst_SettingsFaults : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void whatStandsAtThePath_data();
+    void whatStandsAtThePath();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
     void immutableFileIsKept();
     void immutableFolderSendsTheFileToTheUser();
     void unreadableFileGivesTheDefaultAndIsKept();
 };
+
+void tst_SettingsFaults::whatStandsAtThePath_data()
+{
+    // Only a regular file is read and replaced, and one is created where
+    // nothing stands; anything else gives the default style at start, never
+    // blocks, and refuses the write at close (the window shows "Unable to
+    // write to <path>" and stays open), changing nothing on disk.
+    QTest::addColumn<AtPath>("atPath");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("after"); // what the path then leads to
+    const QByteArray updated("file: [FORM]\nSTYLE=Luna\n; mine\n");
+    QTest::newRow("regular file") << AtPath::RegularFile << QStringLiteral("Light") << true << updated;
+    QTest::newRow("nothing") << AtPath::Nothing << DefaultStyle << true << QByteArray("file: [FORM]\nSTYLE=Luna\n");
+    QTest::newRow("folder") << AtPath::Folder << DefaultStyle << false << QByteArray("folder");
+    QTest::newRow("FIFO") << AtPath::Fifo << DefaultStyle << false << QByteArray("FIFO");
+    QTest::newRow("link to /dev/zero") << AtPath::LinkToZero << DefaultStyle << false
+                                       << QByteArray("character device");
+    QTest::newRow("link to a device node")
+        << AtPath::LinkToDevice << DefaultStyle << false << QByteArray("character device");
+    QTest::newRow("dangling link") << AtPath::DanglingLink << DefaultStyle << false << QByteArray("nothing");
+    // The link stays and the file it leads to is replaced, in its own folder.
+    QTest::newRow("link to a regular file")
+        << AtPath::LinkToRegularFile << QStringLiteral("Light") << true << updated;
+}
+
+void tst_SettingsFaults::whatStandsAtThePath()
+{
+    QFETCH(AtPath, atPath);
+    QFETCH(QString, style);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Quorvex.ini"));
+    const QByteArray settings("[FORM]\nSTYLE=Light\n; mine\n");
+    const auto linkTo = [&](const QString &target) { return QFile::link(target, file); };
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    switch (atPath) {
+    case AtPath::RegularFile:
+        QVERIFY(writeAll(file, settings));
+        break;
+    case AtPath::Nothing:
+        break;
+    case AtPath::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Quorvex.ini")));
+        break;
+    case AtPath::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+        break;
+    case AtPath::LinkToZero:
+    case AtPath::LinkToDevice: {
+        const bool zero = atPath == AtPath::LinkToZero;
+        const QString node = zero ? deviceNode(dir.path(), "zero", 5, QStringLiteral("/dev/zero"))
+                                  : deviceNode(dir.path(), "null", 3, QStringLiteral("/dev/null"));
+        if (node.isEmpty())
+            QSKIP("no device node can be made here, and a faulty writer could replace the system's own");
+        QVERIFY(linkTo(node));
+        break;
+    }
+    case AtPath::DanglingLink:
+        QVERIFY(::symlink("elsewhere/nowhere.ini", QFile::encodeName(file).constData()) == 0);
+        break;
+    case AtPath::LinkToRegularFile:
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("elsewhere/real.ini")), settings));
+        QVERIFY(::symlink("elsewhere/real.ini", QFile::encodeName(file).constData()) == 0);
+        break;
+    }
+    const QByteArray entryBefore = entryAt(file);
+    QStringList names = namesBelow(dir.path());
+    if (atPath == AtPath::Nothing)
+        names = QStringList{QStringLiteral("Quorvex.ini")} + names;
+
+    const StartAndClose run = startAndCloseInChild(file);
+    QVERIFY2(run.readDone, "reading the settings did not end");
+    QVERIFY2(run.writeDone, "writing the settings did not end");
+    QCOMPARE(run.style, style);
+    QCOMPARE(run.written, written);
+    QCOMPARE(entryAt(file), atPath == AtPath::Nothing ? QByteArray("regular file") : entryBefore);
+    QCOMPARE(leadsTo(file), after);
+    // No temporary file left behind, none created through a link.
+    QCOMPARE(namesBelow(dir.path()), names);
+}
+
+void tst_SettingsFaults::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("limit");
+    const QByteArray head("[FORM]\nSTYLE=Light\n");
+    // All of it fits QFileDevice's 16 KiB write buffer, so only the last
+    // flush, the one QSaveFile::commit() makes, meets the full disk.
+    QTest::newRow("last buffered flush") << head + QByteArray(3000, ';') + '\n' << 1024;
+    QTest::newRow("a write on the way") << head + QByteArray(200000, ';') + '\n' << 65536;
+}
+
+void tst_SettingsFaults::fullDiskKeepsTheOldFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Quorvex.ini"));
+    QVERIFY(writeAll(file, before));
+    bool written = true;
+    {
+        FileSizeLimit full{rlim_t(limit)};
+        if (!full.active())
+            QSKIP("the limit on file size cannot be lowered here");
+        written = Settings::writeStyle(file, QStringLiteral("Luna"));
+    }
+    QVERIFY(!written);
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorvex.ini")});
+}
 
 void tst_SettingsFaults::immutableFileIsKept()
 {
