@@ -1,12 +1,13 @@
 #include "app/IniFile.h"
 #include "app/Settings.h"
 #include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 // Bytes of a literal that holds NULs.
 #define BYTES(literal) QByteArray(literal, sizeof(literal) - 1)
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void folderAtThePathCannotBeWritten();
     void readOnlyFileIsRefused();
     void unwritableProgramFolderUsesUserConfigFolder();
+    void lockedProgramFolderUsesUserConfigFolder();
     void rootFolderDoublesTheSeparator();
 
 private:
@@ -54,10 +56,13 @@ void tst_Settings::readStyle_data()
     QTest::newRow("blanks around") << QByteArray("  [ FORM ]  \n  STYLE =  Cyan Night  \n")
                                    << QStringLiteral("Cyan Night");
     QTest::newRow("quoted") << QByteArray("[FORM]\nSTYLE=\"Luna\"\n") << QStringLiteral("Luna");
-    QTest::newRow("empty value") << QByteArray("[FORM]\nSTYLE=\n") << QString();
+    QTest::newRow("empty value") << QByteArray("[FORM]\nSTYLE=\n") << QStringLiteral("");
+    QTest::newRow("empty quoted value") << QByteArray("[FORM]\nSTYLE=\"\"\n") << QStringLiteral("");
     QTest::newRow("no section") << QByteArray("STYLE=Luna\n") << fallback;
     QTest::newRow("key in other section") << QByteArray("[OTHER]\nSTYLE=Luna\n[FORM]\nX=1\n") << fallback;
     QTest::newRow("first key counts") << QByteArray("[FORM]\nSTYLE=Luna\nSTYLE=Light\n") << QStringLiteral("Luna");
+    QTest::newRow("first section counts")
+        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=Luna\n") << fallback;
     QTest::newRow("comment is no key") << QByteArray("[FORM]\n;STYLE=Luna\n") << fallback;
     QTest::newRow("no final newline") << QByteArray("[FORM]\nSTYLE=Luna") << QStringLiteral("Luna");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[FORM]\nSTYLE=Luna\n") << QStringLiteral("Luna");
@@ -75,8 +80,14 @@ void tst_Settings::readStyle()
         QVERIFY(writeAll(m_file, content));
     const QString got = Settings::readStyle(m_file, QStringLiteral("<default>"));
     QCOMPARE(got, expected);
-    // A present key with an empty value is the empty text, not a missing one.
-    QCOMPARE(got.isNull() && !expected.isNull(), false);
+    // A present key with an empty value is the empty text, not a missing one
+    // (QCOMPARE holds a null text equal to an empty one).
+    QVERIFY(!expected.isNull());
+    QCOMPARE(got.isNull(), false);
+    const std::optional<QString> raw = IniFile::read(m_file, QStringLiteral("FORM"), QStringLiteral("STYLE"));
+    QCOMPARE(raw.has_value(), expected != QStringLiteral("<default>"));
+    if (raw)
+        QCOMPARE(raw->isNull(), false);
 }
 
 void tst_Settings::writeKeepsOtherLines_data()
@@ -95,6 +106,11 @@ void tst_Settings::writeKeepsOtherLines_data()
         << QByteArray("[Other]\r\nA=1") << QByteArray("[Other]\r\nA=1\r\n[FORM]\r\nSTYLE=Luna\r\n");
     QTest::newRow("only the first key changes")
         << QByteArray("[FORM]\nSTYLE=A\nSTYLE=B\n") << QByteArray("[FORM]\nSTYLE=Luna\nSTYLE=B\n");
+    QTest::newRow("only the first section changes")
+        << QByteArray("[FORM]\nSTYLE=A\n[FORM]\nSTYLE=B\n") << QByteArray("[FORM]\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
+    QTest::newRow("key added to the first section, not a later one")
+        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=B\n")
+        << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
     QTest::newRow("last section without newline")
         << QByteArray("[FORM]\nX=1") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n");
     QTest::newRow("empty value filled") << QByteArray("[FORM]\nSTYLE=\n") << QByteArray("[FORM]\nSTYLE=Luna\n");
@@ -176,13 +192,33 @@ void tst_Settings::folderAtThePathCannotBeWritten()
 
 void tst_Settings::readOnlyFileIsRefused()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write any file");
-    QVERIFY(writeAll(m_file, "[FORM]\nSTYLE=Light\n"));
-    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner));
-    QVERIFY(!Settings::writeStyle(m_file, QStringLiteral("Luna")));
-    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
-    QCOMPARE(readAll(m_file), QByteArray("[FORM]\nSTYLE=Light\n"));
+    // Mode 444 in a folder anyone may write: the file alone refuses, though
+    // its folder would let it be replaced. Root takes an ordinary user's
+    // identity, for whom the mode holds.
+    const QByteArray before("[FORM]\nSTYLE=Light\n");
+    QVERIFY(writeAll(m_file, before));
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                   | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                   | QFile::ExeOther;
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QVERIFY(QFile::setPermissions(m_dir.path(), all));
+    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    bool written = true;
+    QString read;
+    {
+        AsOrdinaryUser user;
+        if (!user.active())
+            QSKIP("this process cannot take an ordinary user's identity, so a read-only file does not refuse it");
+        written = Settings::writeStyle(m_file, QStringLiteral("Luna"));
+        read = Settings::readStyle(m_file, QStringLiteral("d"));
+    }
+    QVERIFY(!written);
+    QCOMPARE(read, QStringLiteral("Light"));
+    QCOMPARE(readAll(m_file), before);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorvex.ini")});
 }
 
 void tst_Settings::unwritableProgramFolderUsesUserConfigFolder()
@@ -197,13 +233,39 @@ void tst_Settings::unwritableProgramFolderUsesUserConfigFolder()
     QCOMPARE(file, config + QStringLiteral("/Quorvex.ini"));
     QVERIFY(Settings::writeStyle(file, QStringLiteral("Luna")));
     QCOMPARE(Settings::readStyle(file, QString()), QStringLiteral("Luna"));
-    if (::geteuid() != 0) {
-        const QString locked = m_dir.filePath(QStringLiteral("locked"));
-        QVERIFY(QDir().mkdir(locked));
-        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-        QCOMPARE(Settings::filePath(locked, config), config + QStringLiteral("/Quorvex.ini"));
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void tst_Settings::lockedProgramFolderUsesUserConfigFolder()
+{
+    // A program folder of mode 555, as under /usr, against one of mode 777,
+    // judged for the user who will write: root takes an ordinary user's
+    // identity, for whom the modes hold.
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    const QString locked = m_dir.filePath(QStringLiteral("locked"));
+    const QString open = m_dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QDir().mkdir(open));
+    const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(locked, readAndEnter | QFile::WriteOwner);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QVERIFY(QFile::setPermissions(m_dir.path(), readAndEnter | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(locked, readAndEnter));
+    QVERIFY(QFile::setPermissions(open, readAndEnter | write));
+    QString inLocked;
+    QString inOpen;
+    {
+        AsOrdinaryUser user;
+        if (!user.active())
+            QSKIP("this process cannot take an ordinary user's identity, so no folder refuses it");
+        inLocked = Settings::filePath(locked, config);
+        inOpen = Settings::filePath(open, config);
     }
+    QCOMPARE(inLocked, config + QStringLiteral("/Quorvex.ini"));
+    QCOMPARE(inOpen, open + QStringLiteral("/Quorvex.ini"));
 }
 
 void tst_Settings::rootFolderDoublesTheSeparator()

@@ -4,6 +4,7 @@
 #include "scan/ScanFixture.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/OrdinaryUser.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -12,45 +13,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Faults that the system produces for real. Root passes every permission
-// check, so where a test needs one to fail it takes the file-system identity
-// of an ordinary user for the calling thread (setfsuid drops the file
-// capabilities with it) and gives root back at the end of its scope.
+// Faults that the system produces for real. Where a test needs a permission
+// check to fail, also as root, it takes an ordinary user's file-system
+// identity (AsOrdinaryUser).
 namespace FaultFixture {
 
-class AsOrdinaryUser
-{
-public:
-    AsOrdinaryUser()
-    {
-        if (::geteuid() != 0) {
-            m_active = true; // already an ordinary user
-            return;
-        }
-        ::setfsuid(Nobody);
-        m_active = ::setfsuid(uid_t(-1)) == Nobody;
-        m_switched = m_active;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (m_switched)
-            ::setfsuid(0);
-    }
-    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
-    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
-
-    // False when this process can take no other identity.
-    bool active() const { return m_active; }
-
-private:
-    static constexpr uid_t Nobody = 65534;
-    bool m_active = false;
-    bool m_switched = false;
-};
+using AsOrdinaryUser = ::AsOrdinaryUser;
 
 inline bool setMode(const QByteArray &path, mode_t mode)
 {
