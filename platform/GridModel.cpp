@@ -32,6 +32,7 @@ void GridModel::setRowCount(int rows)
         return;
     const bool grow = rows > m_rowCount;
     touch();
+    const int rowBefore = m_row;
     if (!batching()) {
         if (grow)
             beginInsertRows({}, m_rowCount - 1, rows - 2);
@@ -40,14 +41,14 @@ void GridModel::setRowCount(int rows)
     }
     m_cells.resize(size_t(rows) * size_t(m_colCount));
     m_rowCount = rows;
+    keepRowInside();
     if (!batching()) {
         if (grow)
             endInsertRows();
         else
             endRemoveRows();
     }
-    if (m_row >= m_rowCount)
-        setRow(m_rowCount - 1);
+    tellRowChange(rowBefore);
 }
 
 const QString &GridModel::cell(int col, int row) const
@@ -93,15 +94,16 @@ void GridModel::removeDataRow(int row)
     // The rows that stay keep their order.
     if (row > m_rowCount - 1 - m_appendedSinceStamp)
         --m_appendedSinceStamp;
+    const int rowBefore = m_row;
     if (!batching())
         beginRemoveRows({}, row - 1, row - 1);
     auto first = m_cells.begin() + ptrdiff_t(row) * m_colCount;
     m_cells.erase(first, first + m_colCount);
     --m_rowCount;
+    keepRowInside();
     if (!batching())
         endRemoveRows();
-    if (m_row >= m_rowCount)
-        setRow(m_rowCount - 1);
+    tellRowChange(rowBefore);
 }
 
 void GridModel::appendRows(std::vector<QString> &&cells)
@@ -194,13 +196,24 @@ void GridModel::touch()
     m_appendedSinceStamp = 0;
 }
 
+void GridModel::keepRowInside()
+{
+    m_row = std::min(m_row, m_rowCount - 1);
+}
+
+void GridModel::tellRowChange(int rowBefore)
+{
+    // Inside a batch the views hear of it when the batch ends.
+    if (!batching() && m_row != rowBefore)
+        Q_EMIT currentRowChanged(m_row);
+}
+
 void GridModel::setRow(int row)
 {
     row = std::clamp(row, 1, m_rowCount - 1);
-    if (row == m_row)
-        return;
+    const int rowBefore = m_row;
     m_row = row;
-    Q_EMIT currentRowChanged(row);
+    tellRowChange(rowBefore);
 }
 
 void GridModel::setColWidth(int col, int width)
@@ -220,16 +233,18 @@ void GridModel::setSelection(const Selection &selection)
 GridModel::Batch::Batch(GridModel &model)
     : m_model(model)
 {
-    if (m_model.m_batchDepth++ == 0)
+    if (m_model.m_batchDepth++ == 0) {
+        m_model.m_rowBeforeBatch = m_model.m_row;
         m_model.beginResetModel();
+    }
 }
 
 GridModel::Batch::~Batch()
 {
     if (--m_model.m_batchDepth == 0) {
+        m_model.keepRowInside();
         m_model.endResetModel();
-        if (m_model.m_row >= m_model.m_rowCount)
-            m_model.setRow(m_model.m_rowCount - 1);
+        m_model.tellRowChange(m_model.m_rowBeforeBatch);
     }
 }
 

@@ -27,7 +27,8 @@ public:
     int ColCount() const { return m_colCount; }
 
     // Raising keeps the old rows and adds empty ones; lowering drops the last
-    // rows. Values below 2 are taken as 2.
+    // rows. Values below 2 are taken as 2. A current row that was dropped
+    // becomes the new last row.
     void setRowCount(int rows);
 
     const QString &cell(int col, int row) const;
@@ -40,7 +41,9 @@ public:
     void clear();
 
     // Removes data row `row` (>= 1), shifting the rows below it up. Removing
-    // the only data row leaves the empty table.
+    // the only data row leaves the empty table. The current row keeps its
+    // number, so it now names the row that followed the removed one; when the
+    // last row goes, it becomes the new last row.
     void removeDataRow(int row);
 
     // Appends data rows taken from `cells`, row-major, ColCount() cells a row.
@@ -67,7 +70,10 @@ public:
     // are the last rows.
     int appendedSinceStamp() const { return m_appendedSinceStamp; }
 
-    // The current row, the row of the current cell. Starts at 1.
+    // The current row, the row of the current cell. Starts at 1. Only
+    // setRow and the clamping to the last row change it, never a view on its
+    // own; whenever the views hear of a change of the rows, Row is already
+    // inside the table.
     int Row() const { return m_row; }
     void setRow(int row);
 
@@ -87,7 +93,8 @@ public:
     Selection selection() const { return m_selection; }
     void setSelection(const Selection &selection);
 
-    // Collects the changes made while it lives into one model reset.
+    // Collects the changes made while it lives into one model reset. A change
+    // of Row inside it is signalled once, after the reset.
     class Batch
     {
     public:
@@ -115,11 +122,17 @@ private:
     QString *rowPtr(int row) { return m_cells.data() + size_t(row) * size_t(m_colCount); }
     bool batching() const { return m_batchDepth > 0; }
     void touch();
+    // Clamps Row to the last row without a signal, while the views are told
+    // of a change; tellRowChange signals it once they have been told, or at
+    // the end of the batch.
+    void keepRowInside();
+    void tellRowChange(int rowBefore);
 
     int m_colCount;
     int m_rowCount = 2;
     int m_row = 1;
     int m_batchDepth = 0;
+    int m_rowBeforeBatch = 1;
     quint64 m_orderStamp = 0;
     int m_appendedSinceStamp = 0;
     std::vector<QString> m_cells;

@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace {
 
@@ -95,6 +97,8 @@ GridView::GridView(QWidget *parent)
 
 void GridView::setGrid(GridModel *grid)
 {
+    if (m_grid)
+        disconnect(m_grid, nullptr, this, nullptr);
     m_grid = grid;
     setModel(grid);
     applyWidths();
@@ -106,7 +110,13 @@ void GridView::setGrid(GridModel *grid)
         m_syncing = false;
     });
     connect(grid, &GridModel::currentRowChanged, this, &GridView::followModelRow);
-    connect(grid, &QAbstractItemModel::modelReset, this, [this] { followModelRow(m_grid->Row()); });
+    // Connected after setModel: these run once Qt's views and selection model
+    // have dealt with the change.
+    connect(grid, &QAbstractItemModel::modelReset, this, &GridView::followModelChange);
+    connect(grid, &QAbstractItemModel::rowsInserted, this, &GridView::followModelChange);
+    connect(grid, &QAbstractItemModel::rowsRemoved, this, &GridView::followModelChange);
+    connect(grid, &QAbstractItemModel::rowsMoved, this, &GridView::followModelChange);
+    connect(grid, &QAbstractItemModel::layoutChanged, this, &GridView::followModelChange);
     followModelRow(grid->Row());
 }
 
@@ -127,11 +137,28 @@ void GridView::applyWidths()
 
 void GridView::followModelRow(int row)
 {
-    if (!m_grid)
+    // While the view writes the user's row into the model, the model's signal
+    // comes back here: the view is already where the user put it.
+    if (!m_grid || m_syncing)
         return;
-    const int col = std::max(0, currentIndex().column());
-    const QModelIndex target = m_grid->index(row - 1, col);
+    const QModelIndex target = m_grid->index(row - 1, m_column);
     if (currentIndex() == target)
+        return;
+    m_syncing = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    scrollTo(target);
+    m_syncing = false;
+}
+
+void GridView::followModelChange()
+{
+    if (!m_grid || m_syncing)
+        return;
+    // Qt moved its current index off a removed row, or lost it in a reset;
+    // the current cell is the model's Row, selected. A range the change left
+    // around the current cell stays.
+    const QModelIndex target = m_grid->index(m_grid->Row() - 1, m_column);
+    if (currentIndex() == target && selectionModel()->isSelected(target))
         return;
     m_syncing = true;
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
@@ -142,12 +169,19 @@ void GridView::followModelRow(int row)
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (!m_grid || !current.isValid() || m_syncing)
+    if (current.isValid())
+        m_column = current.column();
+    // Qt also moves the current index itself when the model removes the row
+    // under it; that is no selection, and the model's Row stays as the model
+    // says (followModelChange puts the view back on it).
+    if (!m_grid || !current.isValid() || m_syncing || !m_userInput)
         return;
     m_syncing = true;
     m_grid->setRow(current.row() + 1);
     m_syncing = false;
     m_pressCurrentChanged = true;
+    // What the handlers then do to this table is the program's doing.
+    const QScopedValueRollback<bool> handlers(m_userInput, false);
     Q_EMIT cellSelected();
 }
 
@@ -175,6 +209,12 @@ void GridView::selectionChanged(const QItemSelection &selected, const QItemSelec
     m_grid->setSelection(s);
 }
 
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    const QScopedValueRollback<bool> user(m_userInput, true);
+    QTableView::keyPressEvent(event);
+}
+
 void GridView::mousePressEvent(QMouseEvent *event)
 {
     // The right button opens the pop-up menu and leaves the current cell alone.
@@ -184,23 +224,42 @@ void GridView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressCurrentChanged = false;
+    m_doubleClicked = false;
+    const QScopedValueRollback<bool> user(m_userInput, true);
     QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging a range moves the current cell with the pointer.
+    const QScopedValueRollback<bool> user(m_userInput, true);
+    QTableView::mouseMoveEvent(event);
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
-    // A click on the cell that was already current selects it again.
-    if (event->button() == Qt::LeftButton && !m_pressCurrentChanged && indexAt(event->position().toPoint()).isValid())
+    // A click on the cell that was already current selects it again. The
+    // release of a double click selects nothing: its press was the second
+    // click, and the double click has run its command.
+    const bool endsDoubleClick = std::exchange(m_doubleClicked, false);
+    if (event->button() == Qt::LeftButton && !endsDoubleClick && !m_pressCurrentChanged
+        && indexAt(event->position().toPoint()).isValid())
         Q_EMIT cellSelected();
     m_pressCurrentChanged = false;
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
+    {
+        // Qt takes a double click without a press before it as a press.
+        const QScopedValueRollback<bool> user(m_userInput, true);
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_doubleClicked = true;
         Q_EMIT gridDoubleClicked();
+    }
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent *event)

@@ -12,6 +12,10 @@ class QMenu;
 //
 // The view keeps the model's current row and selection in step with what the
 // user does, and follows the model when the program moves the current row.
+// The model is the one owner of Row: when a change of the model moves Qt's
+// current index (the current row removed, rows inserted above it, a reset),
+// the view takes the model's Row back once the change is done and reports
+// no selection.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -36,7 +40,11 @@ public:
     bool Focused() const { return hasFocus(); }
 
 Q_SIGNALS:
-    // The user selected a cell, with the mouse or the keyboard.
+    // The user selected a cell, with the mouse or the keyboard: a press or a
+    // key that makes a cell current, or a click on the cell already current.
+    // Never for a change of the model, nor for the release that ends a
+    // double click (by then the double click may have moved another row under
+    // the pointer).
     void cellSelected();
     // A double click anywhere on the grid, the header row included.
     void gridDoubleClicked();
@@ -44,18 +52,28 @@ Q_SIGNALS:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void followModelRow(int row);
+    void followModelChange();
     void applyWidths();
 
     GridModel *m_grid = nullptr;
     DrawCell m_draw;
     QMenu *m_popup = nullptr;
     bool m_syncing = false;
+    // True while Qt handles the user's own mouse or key event: only then is
+    // a change of the current index the user's selection.
+    bool m_userInput = false;
     bool m_pressCurrentChanged = false;
+    bool m_doubleClicked = false;
+    // The column of the current cell, kept across a reset, which leaves Qt
+    // without a current index.
+    int m_column = 0;
 };

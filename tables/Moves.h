@@ -10,7 +10,9 @@ namespace Moves {
 
 // Moves the current row of `from` (its Row, never a range selection) to the
 // end of `to`, closing the gap in `from`. Returns false and changes nothing
-// when that row's column-1 cell is empty.
+// when that row's column-1 cell is empty. Row of `from` keeps its number (the
+// new last row when the last one moved), so moving again takes the row that
+// followed; Row of `to` stays as it was.
 bool moveCurrentRow(GridModel &from, GridModel &to);
 
 // Appends every data row of `from`, in its order, to `to` and leaves `from`

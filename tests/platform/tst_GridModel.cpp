@@ -33,6 +33,8 @@ private Q_SLOTS:
     void removeDataRow();
     void batchIsOneReset();
     void rowAndWidths();
+    void rowIsInsideWhenViewsHear_data();
+    void rowIsInsideWhenViewsHear();
     void outOfRangeCellsAreHarmless();
 };
 
@@ -144,6 +146,53 @@ void tst_GridModel::rowAndWidths()
     grid->setColWidth(7, 10);
     QCOMPARE(widthSpy.size(), 1);
     QCOMPARE(grid->colWidth(0), 150);
+}
+
+void tst_GridModel::rowIsInsideWhenViewsHear_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("rowAfter");
+    // Five data rows, the current one the last.
+    QTest::newRow("last row removed") << 0 << 4;
+    QTest::newRow("rows dropped") << 1 << 2;
+    QTest::newRow("rows dropped in a batch") << 2 << 2;
+    QTest::newRow("row set in a batch") << 3 << 3;
+}
+
+void tst_GridModel::rowIsInsideWhenViewsHear()
+{
+    QFETCH(int, change);
+    QFETCH(int, rowAfter);
+    GridModel *grid = makeGrid(this);
+    grid->appendRows(rows(1, 5));
+    grid->setRow(5);
+    // A view that hears of a change reads Row at once: it must name a row of
+    // the table, and the change of Row comes once, after the rows changed.
+    QStringList heard;
+    const auto hear = [&](const char *what) {
+        heard << QStringLiteral("%1 %2/%3").arg(QLatin1String(what)).arg(grid->Row()).arg(grid->RowCount());
+    };
+    connect(grid, &QAbstractItemModel::rowsRemoved, this, [&] { hear("removed"); });
+    connect(grid, &QAbstractItemModel::modelReset, this, [&] { hear("reset"); });
+    connect(grid, &GridModel::currentRowChanged, this, [&] { hear("row"); });
+    switch (change) {
+    case 0: grid->removeDataRow(5); break;
+    case 1: grid->setRowCount(3); break;
+    case 2: {
+        GridModel::Batch batch(*grid);
+        grid->setRowCount(3);
+        break;
+    }
+    default: {
+        GridModel::Batch batch(*grid);
+        grid->setRow(1);
+        grid->setRow(rowAfter);
+        break;
+    }
+    }
+    const QString structure = change == 0 || change == 1 ? QStringLiteral("removed") : QStringLiteral("reset");
+    const QString after = QStringLiteral("%1/%2").arg(rowAfter).arg(grid->RowCount());
+    QCOMPARE(heard, (QStringList{structure + u' ' + after, QStringLiteral("row ") + after}));
 }
 
 void tst_GridModel::outOfRangeCellsAreHarmless()
