@@ -3,9 +3,12 @@
 #include "tables/CellLook.h"
 #include "tables/CellPainter.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <climits>
 
 using namespace TableFixture;
 
@@ -23,6 +26,29 @@ CellPalette distinctPalette()
     return p;
 }
 
+// The box around every pixel of `area` that is not the background.
+struct Ink
+{
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    bool found() const { return right >= 0; }
+};
+
+Ink inkOf(const QImage &image, const QRect &area, quint32 back)
+{
+    Ink ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == back)
+                continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
 } // namespace
 
 class TestCellRendering : public QObject
@@ -35,6 +61,7 @@ private Q_SLOTS:
     void selectionHoldsTheCurrentCell();
     void paintsMarginAndAlignment_data();
     void paintsMarginAndAlignment();
+    void longTextsEndInAnEllipsis_data();
     void longTextsEndInAnEllipsis();
 };
 
@@ -143,30 +170,81 @@ void TestCellRendering::paintsMarginAndAlignment()
     QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, palette.CellBackColor);
 }
 
+void TestCellRendering::longTextsEndInAnEllipsis_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("long directory, left-aligned") << 1 << "/a/very/long/directory/path/that/cannot/fit" << true;
+    QTest::newRow("long size, right-aligned") << 2 << "123 456 789 012 345 678 901" << true;
+    QTest::newRow("a directory that fits is drawn whole") << 1 << "/home/u" << false;
+}
+
 void TestCellRendering::longTextsEndInAnEllipsis()
 {
-    // Painting an elided text gives the same pixels as painting the text that
-    // QFontMetrics cuts; the cell text itself is untouched.
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
     auto grid = fileTable();
-    const QString longDirectory = QStringLiteral("/a/very/long/directory/path/that/cannot/fit");
-    fill(*grid, {"a|" + longDirectory + "|1"});
-    const CellLook look = CellLooks::lookOf(distinctPalette(), *grid, 1, 1, false);
-    QImage painted(60, 18, QImage::Format_RGB32);
-    QImage expected(60, 18, QImage::Format_RGB32);
+    fill(*grid, {"a|" + text + u'|' + text});
+    const CellPalette palette = distinctPalette();
+    const CellLook look = CellLooks::lookOf(palette, *grid, col, 1, false);
+
+    // The cell inside a larger image whose other pixels are a colour the
+    // painter never uses: anything drawn past the cell shows.
+    const QRect cell(10, 6, 90, 18);
+    const quint32 outside = 0xFF00FF;
+    QImage image(cell.right() + 1 + 60, cell.bottom() + 1 + 6, QImage::Format_RGB32);
+    image.fill(outside);
+    QFont font;
+    int textWidth = 0, letterWidth = 0;
     {
-        QPainter painter(&painted);
-        CellPainter::paint(painter, painted.rect(), look);
+        QPainter painter(&image);
+        font = painter.font();
+        textWidth = painter.fontMetrics().horizontalAdvance(look.text);
+        letterWidth = painter.fontMetrics().horizontalAdvance(u'W');
+        CellPainter::paint(painter, cell, look);
     }
+    QCOMPARE(textWidth > cell.width() + 20, cut);
+
+    const Ink ink = inkOf(image, cell, look.backColor);
+    QVERIFY(ink.found());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!cell.contains(x, y))
+                QVERIFY2((image.pixel(x, y) & 0xFFFFFF) == outside,
+                         qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+        }
+    }
+
+    // Where three dots stand when drawn alone in such a cell, in whatever
+    // font the test machine has: the dots of an ellipsis sit on the baseline,
+    // below every letter and digit.
+    QImage dotsImage(cell.size(), QImage::Format_RGB32);
+    dotsImage.fill(look.backColor);
     {
-        QPainter painter(&expected);
-        painter.fillRect(expected.rect(), QColor::fromRgb(look.backColor));
+        QPainter painter(&dotsImage);
+        painter.setFont(font);
         painter.setPen(QColor::fromRgb(look.fontColor));
-        const QString cut = painter.fontMetrics().elidedText(look.text, Qt::ElideRight, 60);
-        QVERIFY(cut.endsWith(QChar(0x2026)));
-        painter.drawText(expected.rect(), int(look.alignment), cut);
+        painter.drawText(dotsImage.rect(), Qt::AlignLeft | Qt::AlignVCenter, QString(QChar(0x2026)));
     }
-    QCOMPARE(painted, expected);
-    QCOMPARE(grid->cell(1, 1), longDirectory);
+    const Ink dots = inkOf(dotsImage, dotsImage.rect(), look.backColor);
+    QVERIFY(dots.found());
+    QVERIFY2(ink.top < cell.top() + dots.top - 2, "the letters stand higher than the dots");
+
+    // The last ink of the cell, as wide as the dots less a column for a
+    // different sub-pixel position: dots only for a cut text, more for one
+    // drawn whole.
+    const Ink tail = inkOf(image, QRect(QPoint(ink.right - (dots.right - dots.left) + 1, cell.top()),
+                                        QPoint(ink.right, cell.bottom())),
+                           look.backColor);
+    const bool tailIsDots = tail.top >= cell.top() + dots.top - 1 && tail.bottom <= cell.top() + dots.bottom + 1;
+    QCOMPARE(tailIsDots, cut);
+    if (cut) {
+        // The cell is filled to its end: what is left is narrower than a letter.
+        QVERIFY2(cell.right() - ink.right <= letterWidth + 2, qPrintable(QString::number(ink.right)));
+    }
+    QCOMPARE(grid->cell(col, 1), text);
 }
 
 QTEST_MAIN(TestCellRendering)
