@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageDialogs.h"
+#include "platform/ProcessLimits.h"
 #include "shell/DesktopShell.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    ProcessLimits::raiseDescriptorLimit();
     MessageDialogs dialogs;
     Application app(argc, argv, dialogs);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));

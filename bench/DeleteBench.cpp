@@ -17,6 +17,9 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/Shell.h"
+#include "platform/Volumes.h"
+#include "scan/FileBatch.h"
+#include "scan/FolderWalk.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -93,11 +96,20 @@ Tree makeTree(const QString &root, int files, int size)
     return tree;
 }
 
+// Lists the tree as a search does, identities and all: a deletion removes
+// only files listed so.
 void listTree(Workspace &ws, const Tree &tree)
 {
     ws.fileList.clear();
-    for (const auto &[folder, entries] : tree.folders)
-        ws.fileList.appendFolder(folder, entries);
+    std::vector<int> keys;
+    FolderWalk walk(
+        {tree.root}, Volumes::virtualDevices(),
+        [&](FileBatch &&batch) {
+            ws.fileList.appendBatch(batch, keys);
+            return true;
+        },
+        [] { return false; });
+    walk.run();
 }
 
 // Wall and processor seconds of one measured stretch.

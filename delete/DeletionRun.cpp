@@ -23,18 +23,34 @@ void DeletionRun::start()
     m_pendingMarks.clear();
     m_log.clear();
     m_sincePublish.start();
+    // The run works through the files as they stand now; whatever happens
+    // to the tables later, it reads none of their rows again.
     if (m_source == Source::SelectedFiles) {
-        const GridModel &grid = m_ws.StringGrid4;
-        // An empty table is no file at all: its blank row must never become
-        // the path "/".
-        m_total = grid.isEmpty() ? 0 : grid.RowCount() - 1;
+        takeSelectedFiles();
         m_ws.StringGrid4.setRow(1);
     } else {
         buildWorkList();
-        m_total = int(m_work.size());
     }
+    m_total = int(m_work.size());
     m_panels.setText(2, QString());
     m_active = true;
+}
+
+void DeletionRun::takeSelectedFiles()
+{
+    m_work.clear();
+    const GridModel &grid = m_ws.StringGrid4;
+    m_work.reserve(size_t(grid.RowCount() - 1));
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        // The blank row of an empty table is no file: it must never become
+        // the path "/".
+        if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
+            continue;
+        const QString path = grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
+        // Grouped digits; sizes of 2 GiB and more are read in full.
+        const qint64 size = TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), grid.cell(2, row)));
+        m_work.push_back({path, size, row});
+    }
 }
 
 void DeletionRun::buildWorkList()
@@ -64,7 +80,7 @@ void DeletionRun::buildWorkList()
     for (int i = 0; i < files.count(); ++i) {
         const int bucket = bucketByKey[size_t(files.extensionKey(i))];
         if (bucket >= 0)
-            buckets[size_t(bucket)].push_back({files.path(i), files.size(i)});
+            buckets[size_t(bucket)].push_back({files.path(i), files.size(i), 0});
     }
     size_t total = 0;
     for (const auto &bucket : buckets)
@@ -74,28 +90,11 @@ void DeletionRun::buildWorkList()
         std::move(bucket.begin(), bucket.end(), std::back_inserter(m_work));
 }
 
-QString DeletionRun::currentPath() const
-{
-    if (m_source == Source::SelectedExtensions)
-        return m_work[size_t(m_next)].path;
-    const GridModel &grid = m_ws.StringGrid4;
-    const int row = m_next + 1;
-    return grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
-}
-
-qint64 DeletionRun::currentSize() const
-{
-    if (m_source == Source::SelectedExtensions)
-        return m_work[size_t(m_next)].size;
-    // Grouped digits; sizes of 2 GiB and more are read in full.
-    return TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), m_ws.StringGrid4.cell(2, m_next + 1)));
-}
-
 void DeletionRun::markDeleted()
 {
     // A row with an empty Filename is one this run deleted; finish() drops it.
     if (m_source == Source::SelectedFiles)
-        m_pendingMarks.push_back(m_next + 1);
+        m_pendingMarks.push_back(m_next);
 }
 
 void DeletionRun::addLog(const QString &prefix, const QString &path)
@@ -110,8 +109,14 @@ void DeletionRun::publish()
     m_sincePublish.restart();
     m_log.append(std::move(m_pendingLog));
     m_pendingLog.clear();
-    for (int row : m_pendingMarks)
-        m_ws.StringGrid4.setCell(0, row, QString());
+    GridModel &grid = m_ws.StringGrid4;
+    for (int item : m_pendingMarks) {
+        // Only the row the file was taken from, and only while it still
+        // names that file.
+        const WorkItem &w = m_work[size_t(item)];
+        if (grid.cell(1, w.row) + NativeSeparator + grid.cell(0, w.row) == w.path)
+            grid.setCell(0, w.row, QString());
+    }
     m_pendingMarks.clear();
     if (m_next == 0)
         return; // nothing handled yet: the panels keep their texts
@@ -123,7 +128,7 @@ void DeletionRun::publish()
     // The table's current row follows the cursor, so the user sees where the
     // run stands; set once per tick rather than per file.
     if (m_source == Source::SelectedFiles && !atEnd())
-        m_ws.StringGrid4.setRow(m_next + 1);
+        grid.setRow(m_work[size_t(m_next)].row);
     Q_EMIT progressChanged(m_next);
 }
 
@@ -131,13 +136,14 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
 {
     if (!m_active || atEnd())
         return Step::Empty;
-    const QString path = currentPath();
-    // The file is removed only from the folder the search listed: a folder on
-    // its path that has since become a link must not lead elsewhere.
-    // Only a path that is gone counts as deleted; anything still standing
-    // there (a folder made since the listing, say) is a failure.
-    const qsizetype listed = m_ws.fileList.findFirstPath(path);
-    if (!m_ws.fileSystem.deleteListedFile(path, m_ws.fileList.folderIdentityOf(listed))) {
+    const WorkItem &item = m_work[size_t(m_next)];
+    // The file is removed only while it is the file the search listed, in
+    // the folder it was listed in; anything else is a failure for the user
+    // to answer.
+    const qsizetype listed = m_ws.fileList.findFirstPath(item.path);
+    const DeleteOutcome outcome = m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(listed));
+    if (!outcome.removed()) {
+        m_lastFailure = outcome.reason;
         publish(); // the log shows every file before the one in question
         const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
             QStringLiteral("Can't delete file!"), QStringLiteral("Deleting error"), owner);
@@ -148,17 +154,19 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
         if (answer == DialogAnswer::Retry)
             return Step::Retry;
         ++m_skipped;
-        addLog(QStringLiteral("File skipped: "), path);
+        addLog(QStringLiteral("File skipped: "), item.path);
         ++m_next;
         if (!m_batching)
             publish();
         return Step::Skipped;
     }
-    addLog(QStringLiteral("File deleted: "), path);
+    addLog(QStringLiteral("File deleted: "), item.path);
     m_ws.fileList.removeFound(listed); // no box was shown: the list is as it was
     ++m_deleted;
     ++m_ws.DeletedFileCount;
-    m_ws.DeletedSize += currentSize();
+    // What the file held when it went; a file already gone counts with the
+    // size the search saw.
+    m_ws.DeletedSize += outcome.size >= 0 ? outcome.size : item.size;
     markDeleted();
     ++m_next;
     if (!m_batching)
@@ -200,14 +208,10 @@ bool DeletionRun::finish()
         publish(); // whatever a stopped run did is shown and marked
     m_active = false;
     m_ws.fileSystem.releaseFolders();
-    bool rowsKept;
-    if (m_source == Source::SelectedFiles) {
-        rowsKept = compactSelectedFiles();
-    } else {
-        m_work.clear();
-        m_work.shrink_to_fit();
-        rowsKept = compactSelectedExtensions();
-    }
+    m_work.clear();
+    m_work.shrink_to_fit();
+    const bool rowsKept =
+        m_source == Source::SelectedFiles ? compactSelectedFiles() : compactSelectedExtensions();
     if (wasActive)
         Q_EMIT finished();
     return rowsKept;

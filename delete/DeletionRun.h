@@ -15,10 +15,11 @@ class Workspace;
 // delete, the cursor, the counts, the log and the texts of the window's four
 // status panels. The window's timer calls tick(); tests call step() directly.
 //
-// A run takes its files either from the rows of "Selected files" (the table
-// row is the cursor, and a deleted row has its Filename cell emptied until
-// finish() drops it) or from a work list built at start() from the file list
-// for every extension of "Selected extensions", in row order.
+// A run takes its files at start(), once: either the rows of "Selected files"
+// (a deleted row has its Filename cell emptied until finish() drops it, and
+// the table's current row follows the run) or, for every extension of
+// "Selected extensions" in row order, the files of the file list. Nothing a
+// table shows later changes which files the run handles.
 class DeletionRun : public QObject
 {
     Q_OBJECT
@@ -82,8 +83,11 @@ public:
     // Files in this run, and how many of them have been handled.
     int total() const { return m_total; }
     int handled() const { return m_next; }
-    // Paths still waiting in the work list (extension runs only).
+    // Files taken at start() and not dropped by finish().
     int workCount() const { return int(m_work.size()); }
+    // Why the latest file that could not be deleted stayed, in words for the
+    // user; may be empty.
+    QString lastFailure() const { return m_lastFailure; }
 
 Q_SIGNALS:
     // The number of handled files, whenever the views are brought up to date.
@@ -95,12 +99,12 @@ private:
     struct WorkItem
     {
         QString path;
-        qint64 size;
+        qint64 size; // as the search listed it
+        int row;     // the row of "Selected files" it came from; 0 for extensions
     };
 
+    void takeSelectedFiles();
     void buildWorkList();
-    QString currentPath() const;
-    qint64 currentSize() const;
     void markDeleted();
     void addLog(const QString &prefix, const QString &path);
     void publish();
@@ -113,7 +117,8 @@ private:
     StatusPanels m_panels{4};
     std::vector<WorkItem> m_work;
     std::vector<LineListModel::Line> m_pendingLog;
-    std::vector<int> m_pendingMarks; // rows of deleted files not yet marked
+    std::vector<int> m_pendingMarks; // work items deleted, their rows not yet marked
+    QString m_lastFailure;
     QElapsedTimer m_sincePublish;
     bool m_batching = false;
     bool m_active = false; // between start() and finish(): only then may a file be deleted

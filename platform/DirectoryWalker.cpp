@@ -1,45 +1,54 @@
 #include "platform/DirectoryWalker.h"
+#include "platform/StatX.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-
-namespace {
-
-FolderListing::Kind kindOfMode(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return FolderListing::Kind::Regular;
-    if (S_ISDIR(mode))
-        return FolderListing::Kind::Folder;
-    return FolderListing::Kind::Other;
-}
-
-} // namespace
 
 FolderListing::~FolderListing()
 {
     close();
 }
 
-bool FolderListing::open(const QByteArray &path)
+bool FolderListing::open(const QByteArray &path, Links links, int *error)
 {
     close();
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    if (links == Links::Refuse)
+        flags |= O_NOFOLLOW;
+    const int fd = ::open(path.constData(), flags);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return false;
-    const int fd = ::dirfd(dir);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        ::closedir(dir);
+    }
+    StatX::Result st;
+    if (!StatX::ofDescriptor(fd, st)) {
+        if (error)
+            *error = errno;
+        ::close(fd);
+        return false;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        if (error)
+            *error = errno;
+        ::close(fd);
         return false;
     }
     m_dir = dir;
     m_fd = fd;
-    m_identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    m_identity = st.identity;
     return true;
+}
+
+bool FolderListing::isOutOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE;
 }
 
 bool FolderListing::next(Entry &entry)
@@ -59,6 +68,8 @@ bool FolderListing::next(Entry &entry)
         entry.kind = Kind::Folder;
         break;
     case DT_LNK:
+        entry.kind = Kind::Link;
+        break;
     case DT_UNKNOWN:
         entry.kind = Kind::NeedsLookup;
         break;
@@ -74,15 +85,20 @@ FolderListing::Status FolderListing::statEntry(const char *name) const
     Status status;
     if (m_fd < 0)
         return status;
-    struct stat st;
-    std::memset(&st, 0, sizeof st);
-    if (::fstatat(m_fd, name, &st, 0) != 0)
+    StatX::Result st;
+    if (!StatX::ofEntry(m_fd, name, st))
         return status;
     status.ok = true;
-    status.kind = kindOfMode(st.st_mode);
-    status.size = qint64(st.st_size);
-    status.identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    status.kind = st.isRegular ? Kind::Regular : st.isFolder ? Kind::Folder : st.isLink ? Kind::Link : Kind::Other;
+    status.size = st.size;
+    status.identity = st.identity;
     return status;
+}
+
+bool FolderListing::leadsToFolder(const char *name) const
+{
+    struct stat st;
+    return m_fd >= 0 && ::fstatat(m_fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
 void FolderListing::close()

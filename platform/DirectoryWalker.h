@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -14,17 +16,10 @@
 class FolderListing
 {
 public:
-    // Who a folder or file is: two paths lead to the same folder exactly
-    // when device and inode agree.
-    struct Identity
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool operator==(const Identity &) const = default;
-    };
+    using Identity = FileIdentity;
 
     // What an entry is, as far as the listing tells without a look-up.
-    enum class Kind { Regular, Folder, NeedsLookup, Other };
+    enum class Kind { Regular, Folder, Link, NeedsLookup, Other };
 
     struct Entry
     {
@@ -33,33 +28,44 @@ public:
         Kind kind = Kind::Other;
     };
 
-    // The result of a look-up that follows links.
+    // The result of a look-up of an entry itself: a link is reported as a
+    // link, never followed.
     struct Status
     {
         bool ok = false;
-        Kind kind = Kind::Other; // Regular, Folder or Other
+        Kind kind = Kind::Other; // Regular, Folder, Link or Other
         qint64 size = 0;
         Identity identity;
     };
+
+    // How open() treats a link at the folder's own name.
+    enum class Links { Follow, Refuse };
 
     FolderListing() = default;
     FolderListing(const FolderListing &) = delete;
     FolderListing &operator=(const FolderListing &) = delete;
     ~FolderListing();
 
-    // Opens the folder at `path` (links followed). False when it cannot be
-    // listed: missing, not a folder, access denied.
-    bool open(const QByteArray &path);
+    // Opens the folder at `path`. With Links::Refuse a link at the last
+    // name of the path is not entered (the open fails with ELOOP or
+    // ENOTDIR). False when it cannot be listed: missing, not a folder, access
+    // denied, no descriptor left; `error` then holds the system's error
+    // number.
+    bool open(const QByteArray &path, Links links = Links::Follow, int *error = nullptr);
     bool isOpen() const { return m_dir != nullptr; }
+    // True for the errors of an open() that failed only because the process
+    // or the system had no descriptor left.
+    static bool isOutOfDescriptors(int error);
     Identity identity() const { return m_identity; }
 
     // The next entry in listing order, "." and ".." included; false at the end
     // or on a read error.
     bool next(Entry &entry);
 
-    // Looks `name` up in this folder, following links, as a stat of the
-    // folder's path, "/" and the name would.
+    // Looks `name` up in this folder without following a link.
     Status statEntry(const char *name) const;
+    // True when `name` is a folder or a link that leads to one.
+    bool leadsToFolder(const char *name) const;
 
     void close();
 

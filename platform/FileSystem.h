@@ -1,8 +1,28 @@
 #pragma once
 
-#include "platform/DirectoryWalker.h"
+#include "platform/FileIdentity.h"
 
 #include <QString>
+
+// What became of one file a deletion was asked to remove.
+struct DeleteOutcome
+{
+    enum class Result {
+        Deleted, // this call removed it
+        Gone,    // nothing stood at its path any more: it counts as deleted
+        Failed,  // it is still there, or it could not be told apart from another file
+    };
+
+    Result result = Result::Failed;
+    // Deleted: the bytes the file held when it was removed; -1 when not known
+    // (the caller then counts the size the search listed).
+    qint64 size = -1;
+    // Failed: why, in words for the user ("Permission denied", "The file
+    // changed since the search"); may be empty when nothing more is known.
+    QString reason;
+
+    bool removed() const { return result != Result::Failed; }
+};
 
 // The file operations the program performs on paths it listed. Paths are the
 // program's texts; the implementation maps them to the system's bytes
@@ -16,33 +36,30 @@ public:
     // system refused. Never removes a folder that is not a link.
     virtual bool removeFile(const QString &path) = 0;
 
-    // As removeFile, but only while the folder that holds the file is still
-    // the folder `folder` that the search listed (same device and inode). A
-    // folder on the path that was replaced by a link or another folder since
-    // the listing must never lead the deletion to a file of the same name in
-    // another tree. An identity of all zeros (not known) checks nothing more.
-    virtual bool removeListedFile(const QString &path, FolderListing::Identity folder)
-    {
-        Q_UNUSED(folder);
-        return removeFile(path);
-    }
-
     // True when anything at all stands at `path` (a link is not followed),
     // and also when the system cannot tell (the path is too long, a folder on
-    // it cannot be searched): a deletion is reported only when the file is
-    // known to be gone.
+    // it cannot be searched).
     virtual bool pathExists(const QString &path) = 0;
 
-    // Deletes the listed file as removeListedFile does and tells whether it is
-    // known to be gone afterwards, whatever the delete call answered: a file
-    // that had already vanished counts as gone, and one still standing there
-    // in any form (kept by the system, or a folder made in its place) does
-    // not. Implementations may take the system's word where it proves the
-    // name has left its folder.
-    virtual bool deleteListedFile(const QString &path, FolderListing::Identity folder)
+    // Deletes the file a search listed at `path`, only while it is still that
+    // file in that folder: the folder at the path must be the folder the
+    // search listed, and the file must be a regular file with the identity
+    // the search recorded. A folder replaced by a link or by another folder,
+    // a file replaced by another (moved over it, or made anew with a reused
+    // inode number) or by a link, and a file whose identity was never
+    // recorded are failures; nothing is deleted then. A path at which
+    // nothing stands any more (the file or its folder is gone) is Gone.
+    //
+    // This base version, for stand-ins in tests, checks no identity: it
+    // removes the file and asks whether the path is free afterwards.
+    virtual DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed)
     {
-        removeListedFile(path, folder);
-        return !pathExists(path);
+        Q_UNUSED(listed);
+        removeFile(path);
+        DeleteOutcome outcome;
+        if (!pathExists(path))
+            outcome.result = DeleteOutcome::Result::Deleted;
+        return outcome;
     }
 
     // Lets go of anything held open between calls (a run of deletions keeps

@@ -1,5 +1,8 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "platform/StatX.h"
+
+#include <cstring>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,11 +30,11 @@ struct PathSplit
 };
 
 // The folder of the latest file handled, kept open while files of one folder
-// follow each other, as they do in a deletion run. It is opened once (links
-// followed, as the listing followed them) and its identity taken then;
-// working from its descriptor keeps the folder that was checked the one the
-// name is looked up in, and reaches files whose full path is longer than the
-// system takes.
+// follow each other, as they do in a deletion run. It is opened once (a link
+// is followed, as it was for a place that is a link) and its identity taken
+// then; working from its descriptor keeps the folder that was checked the one
+// the name is looked up in, and reaches files whose full path is longer than
+// the system takes.
 class OpenFolder
 {
 public:
@@ -52,17 +55,17 @@ public:
             close();
             return -1;
         }
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0) {
+        StatX::Result st;
+        if (!StatX::ofDescriptor(m_fd, st)) {
             error = errno;
             close();
             return -1;
         }
-        m_identity = {quint64(st.st_dev), quint64(st.st_ino)};
+        m_identity = st.identity;
         return m_fd;
     }
 
-    FolderListing::Identity identity() const { return m_identity; }
+    FileIdentity identity() const { return m_identity; }
 
     void close()
     {
@@ -76,7 +79,7 @@ public:
 private:
     int m_fd = -1;
     QByteArray m_path;
-    FolderListing::Identity m_identity;
+    FileIdentity m_identity;
 };
 
 // Errors that prove nothing stands at the path.
@@ -85,37 +88,58 @@ bool meansGone(int error)
     return error == ENOENT || error == ENOTDIR;
 }
 
+DeleteOutcome gone()
+{
+    return {DeleteOutcome::Result::Gone, -1, QString()};
+}
+
+DeleteOutcome failed(const QString &reason)
+{
+    return {DeleteOutcome::Result::Failed, -1, reason};
+}
+
+DeleteOutcome failedWith(int error)
+{
+    return failed(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 class PosixFileSystem final : public FileSystem
 {
 public:
     bool removeFile(const QString &path) override
     {
-        return removeListedFile(path, {});
-    }
-
-    bool removeListedFile(const QString &path, FolderListing::Identity folder) override
-    {
         int error = 0;
         const int fd = openFolderOf(path, error);
-        if (fd == -1 || m_split.nameLength == 0 || !isListedFolder(fd, folder))
+        if (fd == -1 || m_split.nameLength == 0)
             return false;
         return ::unlinkat(fd, m_split.name, 0) == 0;
     }
 
-    bool deleteListedFile(const QString &path, FolderListing::Identity folder) override
+    DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
     {
         int error = 0;
         const int fd = openFolderOf(path, error);
         if (fd == -1)
-            return meansGone(error);
+            return meansGone(error) ? gone() : failedWith(error);
         if (m_split.nameLength == 0)
-            return false; // a path ending in a separator names a folder
-        // Once unlink has taken the name out of its folder, nothing of the
-        // listed file is left at the path; asking again would only cost a
-        // second lookup per file. Anything else is settled by looking.
-        if (isListedFolder(fd, folder) && ::unlinkat(fd, m_split.name, 0) == 0)
-            return true;
-        return !existsIn(fd);
+            return failedWith(EISDIR); // a path ending in a separator names a folder
+        // The file is looked at on the folder that was opened and checked,
+        // right before it is unlinked there; no link is followed.
+        StatX::Result st;
+        if (!StatX::ofEntry(fd, m_split.name, st)) {
+            const int lookUpError = errno;
+            return meansGone(lookUpError) ? gone() : failedWith(lookUpError);
+        }
+        if (fd == AT_FDCWD || !listed.folder.isKnown() || m_folder.identity() != listed.folder)
+            return failed(QStringLiteral("The folder changed since the search"));
+        if (listed.file == 0)
+            return failed(QStringLiteral("The search could not record this file"));
+        if (!st.isRegular || st.identity.fingerprint() != listed.file)
+            return failed(QStringLiteral("The file changed since the search"));
+        if (::unlinkat(fd, m_split.name, 0) == 0)
+            return {DeleteOutcome::Result::Deleted, st.size, QString()};
+        const int unlinkError = errno;
+        return meansGone(unlinkError) ? gone() : failedWith(unlinkError);
     }
 
     bool pathExists(const QString &path) override
@@ -126,7 +150,10 @@ public:
             return !meansGone(error);
         if (m_split.nameLength == 0)
             return true;
-        return existsIn(fd);
+        struct stat st;
+        if (::fstatat(fd, m_split.name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return true;
+        return !meansGone(errno);
     }
 
     void releaseFolders() override
@@ -148,21 +175,6 @@ private:
             return -1;
         }
         return m_folder.open(m_split.folder, error);
-    }
-
-    bool isListedFolder(int fd, FolderListing::Identity folder) const
-    {
-        return folder == FolderListing::Identity{} || fd == AT_FDCWD || m_folder.identity() == folder;
-    }
-
-    // Whether anything at all stands at the split path's name in `fd`, or the
-    // system cannot tell.
-    bool existsIn(int fd) const
-    {
-        struct stat st;
-        if (::fstatat(fd, m_split.name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            return true;
-        return !meansGone(errno);
     }
 
     OpenFolder m_folder;

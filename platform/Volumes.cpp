@@ -98,9 +98,11 @@ QStringList subfolders(const QString &folder)
     while (listing.next(e)) {
         if (e.length == 0 || e.name[0] == '.')
             continue;
+        // The picker shows links to folders too: a place the user names is
+        // entered even when it is a link.
         bool isFolder = e.kind == FolderListing::Kind::Folder;
-        if (e.kind == FolderListing::Kind::NeedsLookup)
-            isFolder = listing.statEntry(e.name).kind == FolderListing::Kind::Folder;
+        if (e.kind == FolderListing::Kind::NeedsLookup || e.kind == FolderListing::Kind::Link)
+            isFolder = listing.leadsToFolder(e.name);
         if (isFolder)
             names.append(PathCodec::decode(e.name, qsizetype(e.length)));
     }

@@ -15,6 +15,7 @@ struct FileBatch
     struct Item
     {
         qint64 size = 0;
+        quint64 identity = 0;   // FileIdentity::fingerprint() at listing, 0 when unknown
         quint32 folder = 0;     // index into `folders`
         quint32 extension = 0;  // the scanner's key for this search
         quint32 nameOffset = 0; // into `names`

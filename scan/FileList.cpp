@@ -155,14 +155,14 @@ void FileList::appendFolder(const QString &folder, const std::vector<Entry> &ent
     m_folders.push_back(folder);
     m_folderIds.resize(m_folders.size());
     for (const Entry &e : entries)
-        push({e.size, folderKey, quint32(internExtension(upperExtension(e.name))), m_names.add(e.name)});
+        push({e.size, 0, folderKey, quint32(internExtension(upperExtension(e.name))), m_names.add(e.name)});
     endInsertRows();
 }
 
 void FileList::appendLine(const QString &extension, const QString &path, qint64 size)
 {
     beginInsertRows({}, count(), count());
-    push({size, NoFolder, quint32(internExtension(extension)), m_names.add(path)});
+    push({size, 0, NoFolder, quint32(internExtension(extension)), m_names.add(path)});
     endInsertRows();
 }
 
@@ -183,7 +183,7 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
     m_folderIds.resize(m_folders.size());
     const char *names = batch.names.constData();
     for (const FileBatch::Item &item : batch.items) {
-        push({item.size, folderBase + item.folder, quint32(extensionKeys[item.extension]),
+        push({item.size, item.identity, folderBase + item.folder, quint32(extensionKeys[item.extension]),
               m_names.addRaw(names + item.nameOffset, item.nameLength, item.wide)});
     }
     endInsertRows();
@@ -292,17 +292,16 @@ int FileList::indexOfPath(const QString &path) const
     return i < 0 ? -1 : int(m_rows.rowOfIndex(i));
 }
 
-FolderListing::Identity FileList::folderIdentityOfPath(const QString &path) const
-{
-    return folderIdentityOf(firstStoredWithPath(path));
-}
-
-FolderListing::Identity FileList::folderIdentityOf(qsizetype found) const
+ListedFile FileList::listedOf(qsizetype found) const
 {
     if (found < 0)
         return {};
     const Line &l = m_blocks[size_t(found >> BlockBits)][size_t(found & ((1 << BlockBits) - 1))];
-    return l.folder < m_folderIds.size() ? m_folderIds[l.folder] : FolderListing::Identity{};
+    ListedFile listed;
+    listed.file = l.identity;
+    if (l.folder < m_folderIds.size())
+        listed.folder = m_folderIds[l.folder];
+    return listed;
 }
 
 bool FileList::removeFirstPath(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DirectoryWalker.h"
+#include "platform/FileIdentity.h"
 #include "scan/LiveRows.h"
 #include "scan/NameArena.h"
 
@@ -82,15 +83,15 @@ public:
     // Index of the first line whose path equals `path`, or -1.
     int indexOfPath(const QString &path) const;
 
-    // Who the folder of the first line with `path` was when the scanner
-    // listed it; all zeros when no such line exists or its folder was never
-    // listed (lines appended by hand).
-    FolderListing::Identity folderIdentityOfPath(const QString &path) const;
+    // What the scanner saw of the first line with `path`: its folder's
+    // identity and the file's fingerprint; zeros when no such line exists or
+    // where the line was not listed by the scanner (lines appended by hand).
+    ListedFile listedOfPath(const QString &path) const { return listedOf(firstStoredWithPath(path)); }
 
-    // The same three in one search: a handle to the first line with `path`
-    // (-1 when there is none), valid until the list next changes.
+    // The same in steps: a handle to the first line with `path` (-1 when
+    // there is none), valid until the list next changes.
     qsizetype findFirstPath(const QString &path) const { return firstStoredWithPath(path); }
-    FolderListing::Identity folderIdentityOf(qsizetype found) const;
+    ListedFile listedOf(qsizetype found) const;
     void removeFound(qsizetype found);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -102,6 +103,7 @@ private:
     struct Line
     {
         qint64 size;
+        quint64 identity;  // the file's fingerprint at listing, 0 when unknown
         quint32 folder;    // NoFolder: the name holds the whole path
         quint32 extension;
         NameArena::Ref name;

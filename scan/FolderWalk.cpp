@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -47,23 +48,37 @@ bool FolderWalk::isVirtual(quint64 device) const
     return std::binary_search(m_virtualDevices.begin(), m_virtualDevices.end(), device);
 }
 
-bool FolderWalk::onOwnPath(quint64 device, quint64 inode, qint32 node) const
+bool FolderWalk::openFolder(const Pending &folder, FolderListing &listing)
 {
-    for (; node >= 0; node = m_nodes[size_t(node)].parent) {
-        if (m_nodes[size_t(node)].device == device && m_nodes[size_t(node)].inode == inode)
+    // Links below a place are never entered; a place is the user's word.
+    const auto links = folder.place ? FolderListing::Links::Follow : FolderListing::Links::Refuse;
+    for (;;) {
+        int error = 0;
+        if (listing.open(folder.bytes, links, &error) || !FolderListing::isOutOfDescriptors(error))
             return true;
+        // The folders listed ahead hold descriptors until their sizes are
+        // looked up; hand them over, which lets them go, and try again.
+        if (m_inFlightFirst < m_inFlight.size()) {
+            if (!emitReady(0))
+                return false;
+            continue;
+        }
+        // Nothing of the walk's own is open: others hold them. Wait.
+        if (m_interrupted())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
 }
 
 bool FolderWalk::run()
 {
     m_pool = std::make_unique<StatPool>(m_helpers);
     m_lastFlush = std::chrono::steady_clock::now();
+    m_listed.clear();
 
     std::deque<Pending> queue;
     for (const QString &place : m_places)
-        queue.push_back({place, PathCodec::encode(place), -1, true});
+        queue.push_back({place, PathCodec::encode(place), true});
 
     while (!queue.empty()) {
         if (m_interrupted())
@@ -73,48 +88,47 @@ bool FolderWalk::run()
 
         auto job = std::make_unique<FolderJob>();
         job->folder = folder.text;
-        if (job->listing.open(folder.bytes)) {
+        if (!openFolder(folder, job->listing))
+            return false;
+        if (job->listing.isOpen()) {
             const FolderListing::Identity id = job->listing.identity();
             // A place is listed even on a system volume; below it such
-            // folders are not entered.
-            if (folder.place || !isVirtual(id.device)) {
-                m_nodes.push_back({id.device, id.inode, folder.parentNode});
-                const qint32 node = qint32(m_nodes.size() - 1);
-                FolderListing::Entry e;
-                int sinceCheck = 0;
-                while (job->listing.next(e)) {
-                    if (++sinceCheck == 512) {
-                        sinceCheck = 0;
-                        if (m_interrupted())
-                            return false;
-                    }
-                    if (e.length == 0 || e.name[0] == '.')
-                        continue; // hidden, and "." and ".."
-                    FolderListing::Kind kind = e.kind;
-                    qint64 size = 0;
-                    bool needsSize = true;
-                    if (kind == FolderListing::Kind::NeedsLookup) {
-                        const FolderListing::Status s = job->listing.statEntry(e.name);
-                        kind = s.ok ? s.kind : FolderListing::Kind::Other;
-                        size = s.size;
-                        needsSize = false;
-                        // A link back to a folder on its own path would
-                        // never end.
-                        if (kind == FolderListing::Kind::Folder
-                            && onOwnPath(s.identity.device, s.identity.inode, node))
-                            continue;
-                    }
-                    if (kind == FolderListing::Kind::Regular) {
-                        job->files.push_back({quint32(job->names.size()), quint32(e.length), size, needsSize});
-                        job->names.append(e.name, e.length + 1);
-                    } else if (kind == FolderListing::Kind::Folder) {
-                        QByteArray bytes = folder.bytes;
-                        bytes.reserve(bytes.size() + qsizetype(e.length) + 1);
-                        bytes.append('/');
-                        bytes.append(e.name, qsizetype(e.length));
-                        QString text = folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length));
-                        queue.push_back({std::move(text), std::move(bytes), node, false});
-                    }
+            // folders are not entered. A folder met before (a repeated or
+            // nested place, a folder mounted twice) is not listed again.
+            const bool enter = (folder.place || !isVirtual(id.device)) && m_listed.insert({id.device, id.inode}).second;
+            if (!enter)
+                job->listing.close();
+            FolderListing::Entry e;
+            int sinceCheck = 0;
+            while (enter && job->listing.next(e)) {
+                if (++sinceCheck == 512) {
+                    sinceCheck = 0;
+                    if (m_interrupted())
+                        return false;
+                }
+                if (e.length == 0 || e.name[0] == '.')
+                    continue; // hidden, and "." and ".."
+                FolderListing::Kind kind = e.kind;
+                FolderJob::File file{quint32(job->names.size()), quint32(e.length), 0, 0, true, false};
+                if (kind == FolderListing::Kind::NeedsLookup) {
+                    // The listing did not tell the kind; a look-up that does
+                    // not follow links tells it, with size and identity.
+                    const FolderListing::Status s = job->listing.statEntry(e.name);
+                    kind = s.ok ? s.kind : FolderListing::Kind::Other;
+                    file.size = s.size;
+                    file.identity = s.identity.fingerprint();
+                    file.needsSize = false;
+                }
+                if (kind == FolderListing::Kind::Regular) {
+                    job->files.push_back(file);
+                    job->names.append(e.name, e.length + 1);
+                } else if (kind == FolderListing::Kind::Folder) {
+                    QByteArray bytes = folder.bytes;
+                    bytes.reserve(bytes.size() + qsizetype(e.length) + 1);
+                    bytes.append('/');
+                    bytes.append(e.name, qsizetype(e.length));
+                    QString text = folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length));
+                    queue.push_back({std::move(text), std::move(bytes), false});
                 }
             }
         }
@@ -207,9 +221,12 @@ bool FolderWalk::addToBatch(FolderJob &job)
     m_batch.folders.push_back(job.folder);
     m_batch.folderIds.push_back(job.listing.identity());
     for (const FolderJob::File &f : job.files) {
+        if (f.dropped)
+            continue;
         const char *name = job.names.data() + f.offset;
         FileBatch::Item item;
         item.size = f.size;
+        item.identity = f.identity;
         item.folder = folder;
         item.extension = extensionKey(name, f.length);
         item.nameOffset = quint32(m_batch.names.size());

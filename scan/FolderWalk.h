@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DirectoryWalker.h"
 #include "scan/FileBatch.h"
 
 #include <QStringList>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class StatPool;
@@ -16,9 +19,16 @@ struct FolderJob;
 
 // One breadth-first walk over the places: places in list order, then level
 // by level, each folder's files in listing order and its subfolders queued in
-// listing order. Hidden entries (names starting with ".") are skipped, folders
-// on kernel virtual file systems are not entered, links to folders are
-// entered unless they lead back to a folder on their own path.
+// listing order. Only regular files are listed. Below a place, hidden entries
+// (names starting with ".") and symbolic links are skipped, whatever a link
+// leads to; a place that is itself a link is entered, since the user named
+// it. Mount points are crossed, but folders on kernel virtual file systems
+// are not entered. Each folder is listed at most once per walk, known by its
+// device and inode, however often the places repeat or nest.
+//
+// A folder that cannot be opened because the process is out of descriptors
+// waits until the folders listed ahead have let theirs go, and is tried
+// again: it never silently yields nothing.
 //
 // The file sizes are looked up by a few helper threads while the walk reads
 // on; the lines still come out strictly in walk order, gathered into batches
@@ -45,19 +55,20 @@ private:
     {
         QString text;
         QByteArray bytes;
-        qint32 parentNode;
         bool place;
     };
-    struct Node
+    struct NodeHash
     {
-        quint64 device;
-        quint64 inode;
-        qint32 parent;
+        std::size_t operator()(const std::pair<quint64, quint64> &n) const
+        {
+            return std::hash<quint64>()(n.first * 0x9E3779B97F4A7C15ull ^ n.second);
+        }
     };
 
     bool isVirtual(quint64 device) const;
-    bool onOwnPath(quint64 device, quint64 inode, qint32 node) const;
-    void list(const Pending &folder, FolderJob &job);
+    // Opens `folder` into `listing`; a folder that cannot be listed is left
+    // closed. False when the walk was interrupted meanwhile.
+    bool openFolder(const Pending &folder, FolderListing &listing);
     bool emitReady(std::size_t allowInFlight);
     bool addToBatch(FolderJob &job);
     quint32 extensionKey(const char *name, std::size_t length);
@@ -71,7 +82,8 @@ private:
     std::size_t m_batchLines = 8192;
     std::chrono::milliseconds m_flushInterval{40};
 
-    std::vector<Node> m_nodes;
+    // Device and inode of every folder listed so far.
+    std::unordered_set<std::pair<quint64, quint64>, NodeHash> m_listed;
     std::vector<std::unique_ptr<FolderJob>> m_inFlight;
     std::size_t m_inFlightFirst = 0;
     std::unique_ptr<StatPool> m_pool;

@@ -6,8 +6,13 @@ void FolderJob::lookUpSizes()
         if (!f.needsSize)
             continue;
         const FolderListing::Status s = listing.statEntry(names.data() + f.offset);
-        f.size = s.ok ? s.size : 0;
         f.needsSize = false;
+        if (s.ok && s.kind != FolderListing::Kind::Regular) {
+            f.dropped = true;
+            continue;
+        }
+        f.size = s.ok ? s.size : 0;
+        f.identity = s.ok ? s.identity.fingerprint() : 0;
     }
     listing.close();
 }

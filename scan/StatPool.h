@@ -20,7 +20,9 @@ struct FolderJob
         quint32 offset;   // into names, NUL-terminated
         quint32 length;
         qint64 size;
+        quint64 identity; // FileIdentity::fingerprint(), 0 when unknown
         bool needsSize;
+        bool dropped;     // no longer a regular file when looked up
     };
 
     QString folder;
@@ -29,8 +31,10 @@ struct FolderJob
     std::vector<File> files;
     std::atomic<bool> done{false};
 
-    // Looks up every size still missing, then lets the folder go. A file
-    // that cannot be looked up keeps size 0.
+    // Looks up every size and identity still missing, then lets the folder
+    // go. A file that cannot be looked up keeps size 0 and no identity; one
+    // that is no longer a regular file (replaced by a link or a folder since
+    // the listing) is dropped.
     void lookUpSizes();
 };
 

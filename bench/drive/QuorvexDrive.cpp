@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "platform/ProcessLimits.h"
 #include "platform/Shell.h"
 #include "scan/Places.h"
 #include "scan/ScanController.h"
@@ -116,6 +117,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    ProcessLimits::raiseDescriptorLimit(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -4,6 +4,9 @@
 #include "app/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "platform/StatX.h"
+#include "scan/FileBatch.h"
+#include "scan/FileList.h"
 
 #include <QHash>
 #include <QStringList>
@@ -31,12 +34,17 @@ public:
     }
     bool pathExists(const QString &path) override { return FileSystem::native().pathExists(path); }
     // Unrefused paths take the system's own way, as in the program.
-    bool deleteListedFile(const QString &path, FolderListing::Identity folder) override
+    DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
     {
         removed.append(path);
-        if (refused(path))
-            return !pathExists(path);
-        return FileSystem::native().deleteListedFile(path, folder);
+        if (refused(path)) {
+            DeleteOutcome outcome;
+            outcome.reason = QStringLiteral("Refused by the test");
+            if (!pathExists(path))
+                outcome.result = DeleteOutcome::Result::Gone;
+            return outcome;
+        }
+        return FileSystem::native().deleteListedFile(path, listed);
     }
 
 private:
@@ -71,6 +79,33 @@ inline bool existsRaw(const QString &path)
 {
     struct stat st;
     return ::lstat(PathCodec::encode(path).constData(), &st) == 0;
+}
+
+// Lists the file at `path` as a search does: a line with the file's
+// extension and `size`, and the identities of the file and its folder as the
+// system tells them now. A deletion removes only a file listed so.
+inline void listAsSearched(FileList &list, const QString &path, qint64 size)
+{
+    const QByteArray bytes = PathCodec::encode(path);
+    const qsizetype slash = bytes.lastIndexOf('/');
+    StatX::Result file;
+    StatX::Result folder;
+    const bool known = StatX::ofEntry(AT_FDCWD, bytes.constData(), file)
+        && StatX::ofEntry(AT_FDCWD, slash > 0 ? bytes.left(slash).constData() : "/", folder);
+    FileBatch batch;
+    batch.folders.push_back(slash > 0 ? PathCodec::decode(bytes.left(slash)) : QString());
+    batch.folderIds.push_back(known ? folder.identity : FileIdentity());
+    batch.newExtensions.push_back(ExtensionOf(FileNameOf(path)).toUpper());
+    FileBatch::Item item;
+    item.size = size;
+    item.identity = known ? file.identity.fingerprint() : 0;
+    item.nameLength = quint32(FileNameOf(path).size());
+    item.wide = true;
+    const QString name = FileNameOf(path);
+    batch.names = QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+    batch.items.push_back(item);
+    std::vector<int> keys;
+    list.appendBatch(batch, keys);
 }
 
 // A row of "Selected files" for `path`, as the file listing writes it.

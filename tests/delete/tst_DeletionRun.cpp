@@ -4,6 +4,7 @@
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TempTree.h"
 
 #include <QDir>
 #include <QProcess>
@@ -23,7 +24,7 @@ private:
         FakeShell shell;
         RefusingFileSystem fs;
         Workspace ws{dialogs, shell, fs};
-        QTemporaryDir dir;
+        TempTree dir;
         QByteArray root() const { return QFile::encodeName(dir.path()); }
 
         // A real file, listed in the file list with its extension.
@@ -31,7 +32,7 @@ private:
         {
             const QByteArray where = folder.isEmpty() ? root() : root() + '/' + folder;
             const QString path = makeRawFile(where, name, size);
-            ws.fileList.appendLine(ExtensionOf(FileNameOf(path)).toUpper(), path, size);
+            listAsSearched(ws.fileList, path, size);
             return path;
         }
         QStringList logLines(DeletionRun &run) const
@@ -61,7 +62,8 @@ private Q_SLOTS:
     void folderInPlaceOfFileIsAFailure();
     void namesAreDeletedExactly_data();
     void namesAreDeletedExactly();
-    void sizesAbove2GiBCountInFull();
+    void sizeCountedIsTheFilesOwn_data();
+    void sizeCountedIsTheFilesOwn();
     void totalsAddUpAcrossRuns();
     void extensionsInRowOrder();
     void emptyExtensionRow();
@@ -272,16 +274,37 @@ void tst_DeletionRun::namesAreDeletedExactly()
         QVERIFY(s.ws.fileList.path(i) != path);
 }
 
-void tst_DeletionRun::sizesAbove2GiBCountInFull()
+void tst_DeletionRun::sizeCountedIsTheFilesOwn_data()
 {
+    QTest::addColumn<QString>("change");  // what happens to big.iso after the search
+    QTest::addColumn<qint64>("counted");   // added to DeletedSize
+
+    // The Size cell holds 3 221 225 472: read in full, not cut to 32 bits.
+    QTest::newRow("3 GiB, as listed") << QStringLiteral("none") << Q_INT64_C(3221225472);
+    // The same file written to since: what it held when it went counts.
+    QTest::newRow("grown since the search") << QStringLiteral("grow") << Q_INT64_C(3221225472) + 4096;
+    // Gone before its turn: the size the search saw counts.
+    QTest::newRow("already gone") << QStringLiteral("remove") << Q_INT64_C(3221225472);
+}
+
+void tst_DeletionRun::sizeCountedIsTheFilesOwn()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, counted);
     Setup s;
-    const QString path = s.listed("big.iso");
+    const QString path = makeRawFile(s.root(), "big.iso", 0);
+    QVERIFY(QFile::resize(path, Q_INT64_C(3221225472))); // sparse
+    listAsSearched(s.ws.fileList, path, Q_INT64_C(3221225472));
     s.ws.StringGrid4.appendRows({FileNameOf(path), DirectoryOf(path), QStringLiteral("3 221 225 472")});
+    if (change == u"grow")
+        QVERIFY(QFile::resize(path, Q_INT64_C(3221225472) + 4096));
+    else if (change == u"remove")
+        QVERIFY(QFile::remove(path));
     s.ws.DeletedSize = 10;
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
     QCOMPARE(run.step(nullptr), Step::Deleted);
-    QCOMPARE(s.ws.DeletedSize, Q_INT64_C(3221225482));
+    QCOMPARE(s.ws.DeletedSize, 10 + counted);
 }
 
 void tst_DeletionRun::totalsAddUpAcrossRuns()
@@ -431,11 +454,11 @@ void tst_DeletionRun::realFailureOnImmutableFile()
     FakeDialogs dialogs;
     FakeShell shell;
     Workspace ws(dialogs, shell, FileSystem::native());
-    QTemporaryDir dir;
+    TempTree dir;
     const QString path = makeRawFile(QFile::encodeName(dir.path()), "locked.txt");
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
         QSKIP("chattr +i is not possible here (no chattr, no CAP_LINUX_IMMUTABLE, or the file system lacks the flag)");
-    ws.fileList.appendLine(QStringLiteral("TXT"), path, 1);
+    listAsSearched(ws.fileList, path, 1);
     addSelectedFile(ws, path, 1);
     dialogs.script(DialogAnswer::Ignore);
     DeletionRun run(ws, DeletionRun::Source::SelectedFiles);

@@ -8,6 +8,7 @@
 #include "platform/MemoView.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TempTree.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -53,12 +54,12 @@ private:
         RefusingFileSystem fs;
         Program program{dialogs, shell, fs};
         Workspace &ws = *program.ws;
-        QTemporaryDir dir;
+        TempTree dir;
 
         QString listed(const QByteArray &name, int size = 1)
         {
             const QString path = makeRawFile(QFile::encodeName(dir.path()), name, size);
-            ws.fileList.appendLine(ExtensionOf(FileNameOf(path)).toUpper(), path, size);
+            listAsSearched(ws.fileList, path, size);
             return path;
         }
 

@@ -8,6 +8,7 @@
 #include "delete/Unit5.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TempTree.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,14 +73,14 @@ private:
         RefusingFileSystem fs;
         Program program{dialogs, shell, fs};
         Workspace &ws = *program.ws;
-        QTemporaryDir dir;
+        TempTree dir;
 
         QStringList selectFiles(std::initializer_list<const char *> names)
         {
             QStringList paths;
             for (const char *name : names) {
                 paths << makeRawFile(QFile::encodeName(dir.path()), name);
-                ws.fileList.appendLine(QStringLiteral("TXT"), paths.last(), 1);
+                listAsSearched(ws.fileList, paths.last(), 1);
                 addSelectedFile(ws, paths.last(), 1);
             }
             return paths;
@@ -174,12 +175,12 @@ void tst_DeletionFaults::realRefusals()
     FakeDialogs dialogs;
     FakeShell shell;
     Workspace ws(dialogs, shell, FileSystem::native());
-    QTemporaryDir dir;
+    TempTree dir;
     const QByteArray root = QFile::encodeName(dir.path());
     QVERIFY(setMode(root, 0755));
     QVERIFY(::mkdir((root + "/locked").constData(), 0755) == 0);
     const QString path = makeRawFile(root + "/locked", "kept.txt", 3);
-    ws.fileList.appendLine(QStringLiteral("TXT"), path, 3);
+    listAsSearched(ws.fileList, path, 3);
     addSelectedFile(ws, path, 3);
     QVERIFY(setMode(root + "/locked", mode_t(folderMode)));
     dialogs.script(DialogAnswer::Ignore);
@@ -288,7 +289,7 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
     const QString b = makeRawFile(QFile::encodeName(s.dir.path()), "b.log", 3);
     const QString c = makeRawFile(QFile::encodeName(s.dir.path()), "c.log", 4);
     for (const QString &p : {a, b, c})
-        s.ws.fileList.appendLine(QStringLiteral("LOG"), p, QFileInfo(p).size());
+        listAsSearched(s.ws.fileList, p, QFileInfo(p).size());
     addSelectedExtension(s.ws, QStringLiteral("LOG"), 3);
     s.fs.refuse(a, 1);
     s.dialogs.whileAsking = [&b] { QFile::remove(b); };

@@ -6,10 +6,13 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
+
+#include <sys/resource.h>
 
 using namespace ScanFixture;
 using namespace FaultFixture;
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void folderChangesDuringTheSearch();
     void replacedFolderNeverLeadsElsewhere_data();
     void replacedFolderNeverLeadsElsewhere();
+    void fewDescriptorsStillListEverything();
 };
 
 void tst_FolderFaults::unreadableFolderYieldsNothing()
@@ -214,6 +218,32 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
     }
     if (change == u"sub to file")
         QVERIFY(fs::is_regular_file(r + "/place/sub"));
+}
+
+void tst_FolderFaults::fewDescriptorsStillListEverything()
+{
+    // The walk opens folders ahead of its size look-ups. With only a few
+    // descriptors free, a folder that cannot be opened waits for them and is
+    // listed, rather than yielding nothing.
+    Setup s;
+    constexpr int Folders = 300;
+    constexpr int FilesEach = 25;
+    for (int d = 0; d < Folders; ++d) {
+        const std::string folder = s.root() + "/w/d" + std::to_string(d);
+        makeFolder(folder);
+        for (int f = 0; f < FilesEach; ++f)
+            makeFile(folder + "/f" + std::to_string(f) + ".dat", 1);
+    }
+    const int open = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    struct rlimit before;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit few = before;
+    few.rlim_cur = rlim_t(open + 6);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    FileList list;
+    walk({s.at("w")}, list, 2);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    QCOMPARE(list.count(), Folders * FilesEach);
 }
 
 QTEST_MAIN(tst_FolderFaults)

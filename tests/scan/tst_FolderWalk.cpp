@@ -70,10 +70,11 @@ private Q_SLOTS:
         makeFile(root() + "/p/seen.txt", 1);
         makeFile(root() + "/.hiddenplace/listed.txt", 2);
 
+        // A place given twice is listed once.
         FileList list;
         walk({at("p"), at("empty"), at("missing"), at("p"), at(".hiddenplace")}, list);
         QCOMPARE(lines(list),
-                 QStringList({u"TXT\t"_qs + at("p/seen.txt") + u"\t1"_qs, u"TXT\t"_qs + at("p/seen.txt") + u"\t1"_qs,
+                 QStringList({u"TXT\t"_qs + at("p/seen.txt") + u"\t1"_qs,
                               u"TXT\t"_qs + at(".hiddenplace/listed.txt") + u"\t2"_qs}));
 
         FileList none;
@@ -81,26 +82,71 @@ private Q_SLOTS:
         QCOMPARE(none.count(), 0);
     }
 
-    void linksAndLoops()
+    void linksAreNeitherListedNorEntered()
     {
         makeFolder(root() + "/t/sub");
         makeFolder(root() + "/other");
         makeFile(root() + "/t/sub/f.txt", 4);
         makeFile(root() + "/other/o.txt", 6);
-        std::filesystem::create_directory_symlink(root() + "/t", root() + "/t/sub/up");   // above: not entered
-        std::filesystem::create_directory_symlink(root() + "/t/sub", root() + "/t/sub/me"); // itself: not entered
-        std::filesystem::create_directory_symlink(root() + "/other", root() + "/t/elsewhere"); // entered
-        std::filesystem::create_symlink(root() + "/other/o.txt", root() + "/t/link.txt");  // a file, sized
-        std::filesystem::create_symlink(root() + "/nowhere", root() + "/t/broken");        // nothing
-        ::mkfifo((root() + "/t/pipe").c_str(), 0600);                                      // not a file
+        std::filesystem::create_directory_symlink(root() + "/t", root() + "/t/sub/up");
+        std::filesystem::create_directory_symlink(root() + "/t/sub", root() + "/t/sub/me");
+        std::filesystem::create_directory_symlink(root() + "/other", root() + "/t/elsewhere");
+        std::filesystem::create_symlink(root() + "/other/o.txt", root() + "/t/link.txt");
+        std::filesystem::create_symlink(root() + "/nowhere", root() + "/t/broken");
+        ::mkfifo((root() + "/t/pipe").c_str(), 0600); // not a regular file
 
         FileList list;
         walk({at("t")}, list);
-        QStringList got = lines(list);
-        got.sort();
-        QCOMPARE(got, QStringList({u"TXT\t"_qs + at("t/elsewhere/o.txt") + u"\t6"_qs,
-                                   u"TXT\t"_qs + at("t/link.txt") + u"\t6"_qs,
-                                   u"TXT\t"_qs + at("t/sub/f.txt") + u"\t4"_qs}));
+        QCOMPARE(lines(list), QStringList(u"TXT\t"_qs + at("t/sub/f.txt") + u"\t4"_qs));
+
+        // A place that is itself a link is entered: the user named it.
+        FileList viaLink;
+        walk({at("t/elsewhere")}, viaLink);
+        QCOMPARE(lines(viaLink), QStringList(u"TXT\t"_qs + at("t/elsewhere/o.txt") + u"\t6"_qs));
+    }
+
+    void eachFolderOnce_data()
+    {
+        QTest::addColumn<QStringList>("places"); // below the test's root
+        QTest::addColumn<QStringList>("files");  // every line's path, in order
+
+        QTest::newRow("a place and its subfolder")
+            << QStringList{u"n"_qs, u"n/sub"_qs} << QStringList{u"n/top.txt"_qs, u"n/sub/low.txt"_qs};
+        QTest::newRow("a subfolder and its place")
+            << QStringList{u"n/sub"_qs, u"n"_qs} << QStringList{u"n/sub/low.txt"_qs, u"n/top.txt"_qs};
+        QTest::newRow("the same place twice") << QStringList{u"n"_qs, u"n"_qs}
+                                              << QStringList{u"n/top.txt"_qs, u"n/sub/low.txt"_qs};
+        // Reached through a link given as a place, then again below the
+        // real place: the folder is the same one.
+        QTest::newRow("a place through a link, then the real one")
+            << QStringList{u"alias"_qs, u"n"_qs} << QStringList{u"alias/top.txt"_qs, u"alias/sub/low.txt"_qs};
+    }
+
+    void eachFolderOnce()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QStringList, files);
+        makeFolder(root() + "/n/sub");
+        makeFile(root() + "/n/top.txt", 3);
+        makeFile(root() + "/n/sub/low.txt", 14);
+        std::filesystem::create_directory_symlink(root() + "/n", root() + "/alias");
+
+        QStringList absolute;
+        for (const QString &place : places)
+            absolute << at(place.toUtf8().constData());
+        FileList list;
+        walk(absolute, list);
+        QStringList paths;
+        qint64 total = 0;
+        for (int i = 0; i < list.count(); ++i) {
+            paths << list.path(i);
+            total += list.size(i);
+        }
+        QStringList want;
+        for (const QString &file : files)
+            want << at(file.toUtf8().constData());
+        QCOMPARE(paths, want);
+        QCOMPARE(total, 17);
     }
 
     void oddNamesAndSizes_data()
@@ -117,6 +163,12 @@ private Q_SLOTS:
         QTest::newRow("blanks") << QByteArray("  lead and trail.txt  ") << u"TXT  "_qs;
         QTest::newRow("trailing dot") << QByteArray("name.") << QString();
         QTest::newRow("no extension") << QByteArray("Makefile") << QString();
+        // Every lower-case letter is raised, the first and last of the
+        // alphabet too.
+        QTest::newRow("letters a and z") << QByteArray("x.tar.gz") << u"GZ"_qs;
+        QTest::newRow("letter a") << QByteArray("x.tar") << u"TAR"_qs;
+        QTest::newRow("whole alphabet") << QByteArray("x.abcdefghijklmnopqrstuvwxyz")
+                                        << u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_qs;
     }
 
     void oddNamesAndSizes()

@@ -55,12 +55,28 @@ private:
         }
     }
 
-    // The analysis the program must show after a complete search of `places`.
-    QStringList expectedLines(const QStringList &places)
+    // The lines a search must give for the files makeTree() made below
+    // `name`, written out from how they were made, in sorted order: folder
+    // `d` holds f<d>.doc (even d) or f<d>.txt (odd d) of d + 1 bytes.
+    QStringList writtenOut(const char *name, int folders, int only = -1) const
     {
-        FileList list;
-        walk(places, list);
-        return lines(list);
+        QStringList out;
+        for (int d = 0; d < folders; ++d) {
+            if (only >= 0 && d != only)
+                continue;
+            const QString n = QString::number(d);
+            const bool txt = d % 2;
+            out << (txt ? u"TXT\t"_qs : u"DOC\t"_qs) + at(name) + u"/d"_qs + n + u"/f"_qs + n
+                    + (txt ? u".txt\t"_qs : u".doc\t"_qs) + QString::number(d + 1);
+        }
+        out.sort();
+        return out;
+    }
+
+    static QStringList sorted(QStringList lines)
+    {
+        lines.sort();
+        return lines;
     }
 
     QStringList extensionRows()
@@ -137,25 +153,28 @@ private Q_SLOTS:
     {
         // The real path: Search shows the window modally; the scanner thread
         // hands over, analyses and closes it.
+        // "small" is given twice and listed once.
         const QStringList places = {at("small"), at("big/d7"), at("small")};
         addPlaces(places);
+        const QStringList expected = sorted(writtenOut("small", 3) + writtenOut("big", 8, 7));
         QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close); // never hang the suite
         form1().BitBtn1Click();
         QVERIFY(!m_program->Form2->isVisible());
-        QCOMPARE(lines(ws().fileList), expectedLines(places));
-        QCOMPARE(ws().fileList.count(), 7);
-        QCOMPARE(ws().TotalSize, 2 * (1 + 2 + 3) + 8);
+        // The places come first: big/d7 is a place, small's files lie a level down.
+        QCOMPARE(ws().fileList.line(0), writtenOut("big", 8, 7).first());
+        QCOMPARE(sorted(lines(ws().fileList)), expected);
+        QCOMPARE(ws().TotalSize, (1 + 2 + 3) + 8);
         QStringList rows = extensionRows();
         rows.sort(); // the table's own order is another rule's business
-        QCOMPARE(rows, QStringList({u"DOC|4|8| 40.00"_qs, u"TXT|3|12| 60.00"_qs}));
-        QCOMPARE(m_program->Form2->StatusBar1[0]->text(), u"Files: 7"_qs);
-        QCOMPARE(m_program->Form2->StatusBar1[1]->text(), u"Amount: 20"_qs);
+        QCOMPARE(rows, QStringList({u"DOC|2|4| 28.57"_qs, u"TXT|2|10| 71.43"_qs}));
+        QCOMPARE(m_program->Form2->StatusBar1[0]->text(), u"Files: 4"_qs);
+        QCOMPARE(m_program->Form2->StatusBar1[1]->text(), u"Amount: 14"_qs);
         QCOMPARE(m_program->Form2->ProgressBar1->value(), 0);
 
         // Again after a finished search: from an empty list, same result.
         form1().BitBtn1Click();
-        QCOMPARE(lines(ws().fileList), expectedLines(places));
-        QCOMPARE(ws().TotalSize, 20);
+        QCOMPARE(sorted(lines(ws().fileList)), expected);
+        QCOMPARE(ws().TotalSize, 14);
     }
 
     void stopWithTheWindowThenSearch()
@@ -185,7 +204,7 @@ private Q_SLOTS:
         form1().Scanner->setBatchLines(2048);
         form1().BitBtn1Click();
         QCOMPARE(ws().fileList.count(), 1500);
-        QCOMPARE(lines(ws().fileList), expectedLines({at("big")}));
+        QCOMPARE(sorted(lines(ws().fileList)), writtenOut("big", 1500));
         QCOMPARE(ws().TotalSize, qint64(1500) * 1501 / 2);
     }
 
@@ -204,7 +223,7 @@ private Q_SLOTS:
         scanner->wake({at("small")});
         QCOMPARE(ws().fileList.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
-        QCOMPARE(lines(ws().fileList), expectedLines({at("small")}));
+        QCOMPARE(sorted(lines(ws().fileList)), writtenOut("small", 3));
         QCOMPARE(ws().TotalSize, 6);
         QCOMPARE(extensionRows().size(), 2);
     }
@@ -212,16 +231,45 @@ private Q_SLOTS:
     void stopWhileWaitingAndAtExit()
     {
         // A scanner stopped before it ever ran, one stopped while waiting
-        // after a search, and one still running when the program goes away.
+        // after a search, one stopped while it hands over, and one still
+        // running when the program goes away.
         ScanController *scanner = form1().Scanner;
         scanner->stop();
         QSignalSpy finished(scanner, &ScanController::searchFinished);
+        QSignalSpy handed(scanner, &ScanController::handedOver);
         ws().ScanStarting = true;
         scanner->wake({at("small")});
         QVERIFY(finished.wait(30000));
+        const QStringList small = writtenOut("small", 3);
+        QCOMPARE(sorted(lines(ws().fileList)), small);
+
+        // Stopped while waiting: what it listed stays, nothing more comes.
+        handed.clear();
         scanner->stop();
+        QVERIFY(!scanner->isSearching());
+        QCoreApplication::processEvents();
+        QCOMPARE(handed.count(), 0);
+        QCOMPARE(sorted(lines(ws().fileList)), small);
+        QCOMPARE(ws().TotalSize, 6);
+
+        // Stopped in the middle of a walk: while the next search runs to its
+        // end, no line of the stopped walk lands.
+        scanner->setBatchLines(1);
         ws().ScanStarting = true;
         scanner->wake({at("big")});
+        QVERIFY(handed.wait(10000));
+        scanner->stop();
+        QVERIFY(!scanner->isSearching());
+        ws().ScanStarting = true;
+        scanner->wake({at("small")});
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(sorted(lines(ws().fileList)), small);
+        QCOMPARE(ws().TotalSize, 6);
+
+        // Running when the program ends: it goes away without waiting.
+        ws().ScanStarting = true;
+        scanner->wake({at("big")});
+        QVERIFY(handed.wait(10000));
         m_program.reset();
         init();
     }
