@@ -5,9 +5,14 @@
 #include "delete/Unit4.h"
 #include "delete/Unit5.h"
 #include "platform/Dialogs.h"
+#include "scan/ScanController.h"
 
 void TForm1::BitBtn2Click()
 {
+    // While a search runs (its window closed by the user) the tables are
+    // about to be replaced: nothing is deleted.
+    if (Scanner->isSearching())
+        return;
     if (ws.StringGrid2.cell(1, 1).isEmpty())
         return; // no extension selected
     if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), QStringLiteral("Confirmation"))
@@ -19,6 +24,8 @@ void TForm1::BitBtn2Click()
 
 void TForm1::BitBtn4Click()
 {
+    if (Scanner->isSearching())
+        return;
     if (ws.StringGrid4.cell(0, 1).isEmpty())
         return; // no file selected
     if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), QStringLiteral("Confirmation"))

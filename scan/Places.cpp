@@ -88,6 +88,14 @@ void DirectoryListBox::setDirectory(const QString &folder)
     Q_EMIT directoryChanged(m_directory);
 }
 
+QString DirectoryListBox::highlightedFolder() const
+{
+    const QListWidgetItem *item = currentItem();
+    if (!item || !item->isSelected())
+        return m_directory;
+    return item->data(PathRole).toString();
+}
+
 void DirectoryListBox::enter(QListWidgetItem *item)
 {
     if (item)

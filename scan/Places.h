@@ -37,6 +37,10 @@ public:
 
     // The current folder, without a trailing separator except for a root.
     QString Directory() const { return m_directory; }
+    // The folder of the highlighted row, which the user sees as chosen: the
+    // current folder or one of its subfolders or of the folders above it.
+    // The current folder when no row is highlighted.
+    QString highlightedFolder() const;
     void setDirectory(const QString &folder);
 
     // The folder a row stands for.

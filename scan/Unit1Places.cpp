@@ -9,7 +9,8 @@
 
 void TForm1::BitBtn3Click()
 {
-    ListBox1->addItem(DirectoryListBox1->Directory());
+    // The folder the user sees highlighted is the one that is added.
+    ListBox1->addItem(DirectoryListBox1->highlightedFolder());
 }
 
 void TForm1::BitBtn1Click()
@@ -19,8 +20,14 @@ void TForm1::BitBtn1Click()
     QStringList places;
     for (int i = 0; i < ListBox1->count(); ++i)
         places.append(ListBox1->item(i)->text());
+    // A new search makes every earlier choice meaningless: the tables are
+    // emptied at once, not when its analysis comes, so that nothing chosen
+    // from the old list can be deleted meanwhile.
+    Cleartables1Click();
+    ws.ChosenExtension.clear();
     ws.ScanStarting = true;
     Scanner->wake(places);
+    Showstatus1Click();
     Form2->exec();
 }
 

@@ -31,6 +31,8 @@ public:
     }
 
     int pending() const { return int(m_answers.size()); }
+    // Drops the answers not given.
+    void clearScript() { m_answers.clear(); }
     const QList<Shown> &shown() const { return m_shown; }
     void clearShown() { m_shown.clear(); }
 

@@ -1,0 +1,334 @@
+// Deletions touch only what the user saw listed and chose, and every figure is
+// true of the files it names: the ways a user could once make the program
+// delete or count the wrong files, each driven through the program's windows
+// (places list, Search, the tables' menus, the delete buttons) with the real
+// file system and scripted answers to the message boxes.
+//
+// Where the other cases of this kind live:
+//   row moves that changed the current row  tables/tst_RowMovesInTheWindow
+//   the settings file (full disk, FIFO, device, links)  faults/tst_SettingsFaults
+//   too few file descriptors                faults/tst_FolderFaults
+//   identity of a file at deletion, case by case  platform/tst_FileSystem
+//   a real system tree against find(1)      scan/tst_SystemTree
+#include "app/Program.h"
+#include "app/TextHelpers.h"
+#include "app/Unit1.h"
+#include "app/Workspace.h"
+#include "delete/Unit4.h"
+#include "delete/Unit5.h"
+#include "platform/FileSystem.h"
+#include "platform/GridView.h"
+#include "platform/MemoView.h"
+#include "platform/PathCodec.h"
+#include "scan/Places.h"
+#include "scan/ScanController.h"
+#include "scan/Unit2.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/TempTree.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+class tst_TrustFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Setup
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        Program program{dialogs, shell, FileSystem::native()};
+        TForm1 &form = *program.Form1;
+        Workspace &ws = *program.ws;
+        TempTree dir;
+
+        std::string at(const std::string &relative) const { return PathCodec::encode(dir.path()).toStdString() + '/' + relative; }
+        QString text(const std::string &relative) const { return PathCodec::decode(QByteArray::fromStdString(at(relative))); }
+
+        void file(const std::string &relative, std::size_t size)
+        {
+            fs::create_directories(fs::path(at(relative)).parent_path());
+            std::ofstream(at(relative), std::ios::binary) << std::string(size, 'x');
+        }
+
+        void addPlace(const std::string &relative)
+        {
+            form.DirectoryListBox1->setDirectory(text(relative));
+            form.BitBtn3->click();
+        }
+
+        // Presses Search and returns when the file-list window closes.
+        void search()
+        {
+            QTimer::singleShot(60000, program.Form2.get(), &QWidget::close); // never hang the suite
+            form.BitBtn1->click();
+        }
+
+        int rowOf(const GridModel &grid, const QString &first) const
+        {
+            for (int r = 1; r < grid.RowCount(); ++r) {
+                if (!grid.cell(1, r).isEmpty() && grid.cell(0, r) == first)
+                    return r;
+            }
+            return -1;
+        }
+
+        // Clicks the extension's row and moves it with "Add to selected".
+        void selectExtension(const QString &extension)
+        {
+            const int row = rowOf(ws.StringGrid1, extension);
+            QVERIFY(row > 0);
+            GridView *view = form.StringGrid1;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(row - 1, 0)).center());
+            QCOMPARE(ws.ChosenExtension, extension);
+            form.Addtoselected1->trigger();
+        }
+
+        // Lists the extension's files and moves the one named `name`.
+        void selectFile(const QString &extension, const QString &name)
+        {
+            const int extRow = rowOf(ws.StringGrid1, extension);
+            QVERIFY(extRow > 0);
+            GridView *extensions = form.StringGrid1;
+            QTest::mouseClick(extensions->viewport(), Qt::LeftButton, {},
+                              extensions->visualRect(extensions->model()->index(extRow - 1, 0)).center());
+            const int row = rowOf(ws.StringGrid3, name);
+            QVERIFY(row > 0);
+            GridView *files = form.StringGrid3;
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                              files->visualRect(files->model()->index(row - 1, 0)).center());
+            form.Addtoselected2->trigger();
+        }
+
+        QStringList log(DeletionWindow &window) const
+        {
+            QStringList lines;
+            for (int i = 0; i < window.run().log().count(); ++i)
+                lines << window.run().log().line(i);
+            return lines;
+        }
+    };
+
+private Q_SLOTS:
+    void searchDiscardsEveryEarlierChoice_data();
+    void searchDiscardsEveryEarlierChoice();
+    void linksBelowAPlaceLeadNowhere();
+    void nestedAndRepeatedPlacesCountOnce();
+    void changedSinceTheSearchIsNeverDeleted_data();
+    void changedSinceTheSearchIsNeverDeleted();
+    void theHighlightedFolderIsAdded();
+};
+
+void tst_TrustFaults::searchDiscardsEveryEarlierChoice_data()
+{
+    QTest::addColumn<bool>("byExtension");
+    QTest::newRow("selected extensions") << true;
+    QTest::newRow("selected files") << false;
+}
+
+void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
+{
+    // TMP is chosen from place A; the places become B, whose notes.tmp the
+    // user never saw; Search runs on behind its closed window and the user
+    // presses the delete button and would answer Yes.
+    QFETCH(bool, byExtension);
+    Setup s;
+    s.file("A/old.tmp", 4);
+    s.file("B/notes.tmp", 9);
+    for (int d = 0; d < 200; ++d)
+        s.file("B/d" + std::to_string(d) + "/f.dat", 1);
+    s.addPlace("A");
+    s.search();
+    if (byExtension)
+        s.selectExtension(QStringLiteral("TMP"));
+    else
+        s.selectFile(QStringLiteral("TMP"), QStringLiteral("old.tmp"));
+    QVERIFY(!s.ws.StringGrid2.isEmpty() || !s.ws.StringGrid4.isEmpty());
+
+    s.form.Clearlist1Click();
+    s.addPlace("B");
+    // The close box, pressed as soon as the window shows: the search goes on.
+    TForm2 *form2 = s.program.Form2.get();
+    auto closeBox = connect(s.form.Scanner, &ScanController::searchStarted, form2,
+                            [form2] { QMetaObject::invokeMethod(form2, &QWidget::close, Qt::QueuedConnection); });
+    s.search();
+    disconnect(closeBox);
+    QVERIFY(s.form.Scanner->isSearching());
+    // The earlier choices are gone at once, not when the analysis comes.
+    QVERIFY(s.ws.StringGrid2.isEmpty() && s.ws.StringGrid4.isEmpty());
+    QVERIFY(s.ws.StringGrid1.isEmpty() && s.ws.StringGrid3.isEmpty());
+
+    s.dialogs.script(DialogAnswer::Yes);
+    (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
+    QCOMPARE(s.dialogs.pending(), 1); // no question was asked: nothing to delete
+    QCOMPARE(s.dialogs.shown().size(), 0);
+    s.dialogs.clearScript();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!s.form.Scanner->isSearching(), 30000);
+    QVERIFY(fs::exists(s.at("B/notes.tmp")));
+    QVERIFY(fs::exists(s.at("A/old.tmp")));
+    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QVERIFY(s.ws.StringGrid2.isEmpty() && s.ws.StringGrid4.isEmpty());
+}
+
+void tst_TrustFaults::linksBelowAPlaceLeadNowhere()
+{
+    // A virtual environment's lib64 -> lib, and a link out of the place:
+    // each file is listed, deleted and counted once, and nothing outside
+    // the place is touched.
+    Setup s;
+    s.file("venv/lib/site.py", 10);
+    s.file("venv/lib/deep/util.py", 7);
+    s.file("outside/keep.py", 100);
+    fs::create_directory_symlink("lib", s.at("venv/lib64"));
+    fs::create_directory_symlink(s.at("outside"), s.at("venv/out"));
+    fs::create_symlink(s.at("outside/keep.py"), s.at("venv/alias.py"));
+    s.addPlace("venv");
+    s.search();
+    const int row = s.rowOf(s.ws.StringGrid1, QStringLiteral("PY"));
+    QVERIFY(row > 0);
+    QCOMPARE(s.ws.StringGrid1.cell(1, row), QStringLiteral("2"));
+    QCOMPARE(s.ws.StringGrid1.cell(2, row), QStringLiteral("17"));
+
+    s.selectExtension(QStringLiteral("PY"));
+    s.dialogs.script(DialogAnswer::Yes);
+    s.form.BitBtn2->click();
+    QStringList log = s.log(*s.program.Form5);
+    log.sort();
+    QCOMPARE(log, QStringList({QStringLiteral("File deleted: ") + s.text("venv/lib/deep/util.py"),
+                               QStringLiteral("File deleted: ") + s.text("venv/lib/site.py")}));
+    QCOMPARE(s.ws.DeletedFileCount, 2);
+    QCOMPARE(s.ws.DeletedSize, 17);
+    QVERIFY(fs::exists(s.at("outside/keep.py")));
+    QVERIFY(fs::is_symlink(s.at("venv/alias.py")));
+}
+
+void tst_TrustFaults::nestedAndRepeatedPlacesCountOnce()
+{
+    // The places /p, /p/sub and /p again: two files of 17 bytes in all.
+    Setup s;
+    s.file("p/a.txt", 5);
+    s.file("p/sub/b.txt", 12);
+    s.addPlace("p");
+    s.addPlace("p/sub");
+    s.addPlace("p");
+    QCOMPARE(s.form.ListBox1->count(), 3); // the list itself keeps what the user added
+    s.search();
+    QCOMPARE(s.ws.StringGrid1.RowCount(), 2);
+    QCOMPARE(s.ws.StringGrid1.cell(0, 1), QStringLiteral("TXT"));
+    QCOMPARE(s.ws.StringGrid1.cell(1, 1), QStringLiteral("2"));
+    QCOMPARE(s.ws.StringGrid1.cell(2, 1), QStringLiteral("17"));
+    QCOMPARE(s.ws.TotalSize, 17);
+
+    s.selectExtension(QStringLiteral("TXT"));
+    s.dialogs.script(DialogAnswer::Yes);
+    s.form.BitBtn2->click();
+    QCOMPARE(s.log(*s.program.Form5).size(), 2);
+    QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 17"));
+}
+
+void tst_TrustFaults::changedSinceTheSearchIsNeverDeleted_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("byExtension");
+    for (const bool byExtension : {false, true}) {
+        const char *way = byExtension ? "extensions" : "files";
+        // A 2 MB file moved over the listed 4-byte one.
+        QTest::addRow("%s: another file moved over it", way) << QStringLiteral("moved over") << byExtension;
+        // The folder removed and made again, the file with it; ext4 hands
+        // the folder's inode number out again.
+        QTest::addRow("%s: folder removed and made anew", way) << QStringLiteral("folder anew") << byExtension;
+        // The folder replaced by a link to another tree with such a file.
+        QTest::addRow("%s: folder replaced by a link", way) << QStringLiteral("folder link") << byExtension;
+    }
+}
+
+void tst_TrustFaults::changedSinceTheSearchIsNeverDeleted()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, byExtension);
+    Setup s;
+    s.file("p/sub/victim.log", 4);
+    s.file("other/victim.log", 6);
+    s.addPlace("p");
+    s.search();
+    if (byExtension)
+        s.selectExtension(QStringLiteral("LOG"));
+    else
+        s.selectFile(QStringLiteral("LOG"), QStringLiteral("victim.log"));
+
+    const std::string victim = s.at("p/sub/victim.log");
+    if (change == u"moved over") {
+        s.file("big.log", 2 * 1024 * 1024);
+        fs::rename(s.at("big.log"), victim);
+    } else if (change == u"folder anew") {
+        // Made again until the system tells the new folder from the old
+        // (its birth clock ticks every few milliseconds).
+        struct statx old;
+        QCOMPARE(::statx(AT_FDCWD, s.at("p/sub").c_str(), 0, STATX_INO | STATX_BTIME, &old), 0);
+        bool told = false;
+        for (int i = 0; i < 100000 && !told; ++i) {
+            fs::remove_all(s.at("p/sub"));
+            s.file("p/sub/victim.log", 4);
+            struct statx now;
+            QCOMPARE(::statx(AT_FDCWD, s.at("p/sub").c_str(), 0, STATX_INO | STATX_BTIME, &now), 0);
+            told = now.stx_ino != old.stx_ino || now.stx_btime.tv_sec != old.stx_btime.tv_sec
+                || now.stx_btime.tv_nsec != old.stx_btime.tv_nsec;
+        }
+        QVERIFY(told);
+    } else {
+        fs::rename(s.at("p/sub"), s.at("moved"));
+        fs::create_directory_symlink(s.at("other"), s.at("p/sub"));
+    }
+
+    DeletionWindow &window = byExtension ? static_cast<DeletionWindow &>(*s.program.Form5)
+                                         : static_cast<DeletionWindow &>(*s.program.Form4);
+    // A run with a skipped file keeps its window open for the user to read;
+    // the user then closes it.
+    connect(&window.run(), &DeletionRun::finished, &window, &QWidget::close, Qt::QueuedConnection);
+    s.dialogs.script({DialogAnswer::Yes, DialogAnswer::Ignore});
+    (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
+    QCOMPARE(s.dialogs.shown().size(), 2);
+    QCOMPARE(s.dialogs.shown()[1].text, QStringLiteral("Can't delete file!"));
+    QCOMPARE(s.log(window), QStringList(QStringLiteral("File skipped: ") + s.text("p/sub/victim.log")));
+    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QCOMPARE(s.ws.DeletedSize, 0);
+    QVERIFY(fs::exists(victim));
+    QVERIFY(fs::exists(s.at("other/victim.log")));
+    if (change == u"folder link")
+        QVERIFY(fs::exists(s.at("moved/victim.log")));
+}
+
+void tst_TrustFaults::theHighlightedFolderIsAdded()
+{
+    // The user opens a folder and highlights one of its subfolders with a
+    // click: that subfolder is what "Add to selected places" adds.
+    Setup s;
+    fs::create_directories(s.at("tmp/ux-demo"));
+    fs::create_directories(s.at("tmp/other"));
+    DirectoryListBox *box = s.form.DirectoryListBox1;
+    box->setDirectory(s.text("tmp"));
+    const QList<QListWidgetItem *> items = box->findItems(QStringLiteral("ux-demo"), Qt::MatchEndsWith);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(items.first()).center());
+    s.form.BitBtn3->click();
+    QCOMPARE(s.form.ListBox1->count(), 1);
+    QCOMPARE(s.form.ListBox1->item(0)->text(), s.text("tmp/ux-demo"));
+}
+
+QTEST_MAIN(tst_TrustFaults)
+#include "tst_TrustFaults.moc"
