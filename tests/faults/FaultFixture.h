@@ -5,6 +5,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/OrdinaryUser.h"
+#include "support/TempTree.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -99,12 +100,6 @@ inline bool makeDeepFile(const QByteArray &path)
            }) == 0;
 }
 
-// Removes a tree that may be too deep for path-based removal.
-inline void removeTree(const QString &path)
-{
-    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), path});
-}
-
 // A workspace on the real file system, answered without a person, and a
 // temporary folder to make faults in.
 struct NativeSetup
@@ -112,7 +107,7 @@ struct NativeSetup
     FakeDialogs dialogs;
     FakeShell shell;
     Workspace ws{dialogs, shell, FileSystem::native()};
-    QTemporaryDir dir;
+    TempTree dir;
 };
 
 } // namespace FaultFixture

@@ -146,7 +146,7 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     QVERIFY(deepFileExists(below));
     QCOMPARE(s.ws.fileList.count(), 1);
 
-    removeTree(s.dir.path());
+
 }
 
 QTEST_MAIN(tst_NameFaults)
