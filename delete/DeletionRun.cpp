@@ -144,6 +144,7 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     const DeleteOutcome outcome = m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(listed));
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
+        m_askedThisTick = true;
         publish(); // the log shows every file before the one in question
         const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
             QStringLiteral("Can't delete file!"), QStringLiteral("Deleting error"), owner);
@@ -179,6 +180,7 @@ DeletionRun::Tick DeletionRun::tick(QObject *owner, qint64 budgetNs)
     QElapsedTimer clock;
     clock.start();
     m_batching = true;
+    m_askedThisTick = false;
     Tick result = Tick::Continue;
     for (;;) {
         const Step done = step(owner);

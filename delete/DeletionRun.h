@@ -65,6 +65,11 @@ public:
     // redrawing the windows after every 4 ms tick would cost a third of the
     // run, and no screen shows more than a few dozen frames a second anyway.
     Tick tick(QObject *owner, qint64 budgetNs);
+    // True when the latest tick showed the error box, so that the user had
+    // the word in the middle of it.
+    bool askedDuringLastTick() const { return m_askedThisTick; }
+    // Between start() and finish().
+    bool isActive() const { return m_active; }
     static constexpr qint64 PublishIntervalNs = 40'000'000;
 
     // Ends the run in the tables: drops the rows of deleted files (or the
@@ -122,6 +127,7 @@ private:
     QElapsedTimer m_sincePublish;
     bool m_batching = false;
     bool m_active = false; // between start() and finish(): only then may a file be deleted
+    bool m_askedThisTick = false;
     int m_total = 0;
     int m_next = 0; // 0-based index of the next file; table row m_next + 1
     int m_deleted = 0;

@@ -100,8 +100,21 @@ void DeletionWindow::Timer1Timer()
         return;
     TickBusy = true;
     const DeletionRun::Tick outcome = m_run.tick(this, TickBudgetNs);
-    if (outcome != DeletionRun::Tick::Continue)
+    if (outcome != DeletionRun::Tick::Continue) {
         N1Click();
+    } else if (m_run.askedDuringLastTick()) {
+        // What the user asked for while the error box waited (closing this
+        // window, Stop) was posted before now; the next tick waits behind it
+        // instead of racing it on the timer.
+        Timer1->stop();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_run.isActive())
+                    Timer1->start();
+            },
+            Qt::QueuedConnection);
+    }
     // After Abort the flag stays set: the timer is off, and the next run's
     // start clears it.
     if (outcome != DeletionRun::Tick::Aborted)
