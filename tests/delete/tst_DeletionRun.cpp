@@ -4,6 +4,7 @@
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/LogLines.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -34,13 +35,6 @@ private:
             const QString path = makeRawFile(where, name, size);
             listAsSearched(ws.fileList, path, size);
             return path;
-        }
-        QStringList logLines(DeletionRun &run) const
-        {
-            QStringList lines;
-            for (int i = 0; i < run.log().count(); ++i)
-                lines << run.log().line(i);
-            return lines;
         }
     };
 
@@ -85,7 +79,7 @@ void tst_DeletionRun::oneSelectedFile()
     QCOMPARE(run.step(nullptr), Step::Deleted);
     QVERIFY(run.atEnd());
     QVERIFY(!existsRaw(path));
-    QCOMPARE(s.logLines(run), QStringList{QStringLiteral("File deleted: ") + path});
+    QCOMPARE(logLines(run.log()), QStringList{QStringLiteral("File deleted: ") + path});
     QCOMPARE(run.panels().text(0), QStringLiteral("Deleted files: 1 from 1"));
     QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
     QCOMPARE(run.panels().text(2), QString());
@@ -152,7 +146,7 @@ void tst_DeletionRun::secondOfThreeFails()
     for (const QString &entry : log)
         expected << (entry.startsWith(u'd') ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: "))
                         + pathOf.value(entry.mid(2));
-    QCOMPARE(s.logLines(run), expected);
+    QCOMPARE(logLines(run.log()), expected);
     QCOMPARE(s.dialogs.shown().size(), boxes);
     for (const auto &box : s.dialogs.shown()) {
         QCOMPARE(box.text, QStringLiteral("Can't delete file!"));
@@ -210,7 +204,7 @@ void tst_DeletionRun::fileAlreadyGone()
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
     QCOMPARE(run.step(nullptr), Step::Deleted);
-    QCOMPARE(s.logLines(run), QStringList{QStringLiteral("File deleted: ") + path});
+    QCOMPARE(logLines(run.log()), QStringList{QStringLiteral("File deleted: ") + path});
     QCOMPARE(s.ws.fileList.count(), 0);
     QCOMPARE(s.ws.DeletedSize, 7);
 }
@@ -227,7 +221,7 @@ void tst_DeletionRun::folderInPlaceOfFileIsAFailure()
     run.start();
     QCOMPARE(run.step(nullptr), Step::Skipped);
     QVERIFY(QFileInfo(path).isDir());
-    QCOMPARE(s.logLines(run), QStringList{QStringLiteral("File skipped: ") + path});
+    QCOMPARE(logLines(run.log()), QStringList{QStringLiteral("File skipped: ") + path});
     QCOMPARE(s.ws.DeletedFileCount, 0);
     QCOMPARE(s.ws.fileList.count(), 1);
 }
@@ -350,7 +344,7 @@ void tst_DeletionRun::extensionsInRowOrder()
     QStringList expected;
     for (const QString &p : log + txt)
         expected << QStringLiteral("File deleted: ") + p;
-    QCOMPARE(s.logLines(run), expected);
+    QCOMPARE(logLines(run.log()), expected);
     QCOMPARE(run.panels().text(0), QStringLiteral("Deleted files: 6 from 6"));
     QCOMPARE(s.ws.fileList.count(), 1);
     QVERIFY(existsRaw(other));
@@ -468,7 +462,7 @@ void tst_DeletionRun::realFailureOnImmutableFile()
     QCOMPARE(result, Step::Skipped);
     QVERIFY(existsRaw(path));
     QCOMPARE(ws.fileList.count(), 1);
-    QCOMPARE(run.log().line(0), QStringLiteral("File skipped: ") + path);
+    QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File skipped: ") + path));
 }
 
 QTEST_MAIN(tst_DeletionRun)

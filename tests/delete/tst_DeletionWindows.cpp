@@ -8,6 +8,7 @@
 #include "platform/MemoView.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/LogLines.h"
 #include "support/TempTree.h"
 
 #include <QLabel>
@@ -154,11 +155,12 @@ void tst_DeletionWindows::selectedExtensionsFromTheButton()
     guard(s.program.Form5.get());
     s.program.Form1->BitBtn2Click();
 
+    QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected extensions?"));
     TForm5 &form = *s.program.Form5;
     QVERIFY(!form.isVisible());
-    QCOMPARE(form.run().log().line(0), QStringLiteral("File deleted: ") + a);
-    QCOMPARE(form.run().log().line(1), QStringLiteral("File deleted: ") + b);
+    QCOMPARE(logLines(form.run().log()),
+             (QStringList{QStringLiteral("File deleted: ") + a, QStringLiteral("File deleted: ") + b}));
     QVERIFY(existsRaw(keep));
     QVERIFY(s.ws.StringGrid2.isEmpty());
     QCOMPARE(s.ws.fileList.count(), 1);
@@ -218,6 +220,7 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
     QTRY_VERIFY(!form.Timer1->isActive());
 
     QVERIFY(form.isVisible());
+    QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].owner, &form);
     QCOMPARE(form.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 2 from 3"));
     QCOMPARE(form.StatusBar1Panels[1]->text(), QStringLiteral("Left: 1"));

@@ -25,6 +25,7 @@
 #include "scan/Unit2.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/LogLines.h"
 #include "support/TempTree.h"
 
 #include <QAction>
@@ -113,14 +114,6 @@ private:
                               files->visualRect(files->model()->index(row - 1, 0)).center());
             form.Addtoselected2->trigger();
         }
-
-        QStringList log(DeletionWindow &window) const
-        {
-            QStringList lines;
-            for (int i = 0; i < window.run().log().count(); ++i)
-                lines << window.run().log().line(i);
-            return lines;
-        }
     };
 
 private Q_SLOTS:
@@ -207,7 +200,7 @@ void tst_TrustFaults::linksBelowAPlaceLeadNowhere()
     s.selectExtension(QStringLiteral("PY"));
     s.dialogs.script(DialogAnswer::Yes);
     s.form.BitBtn2->click();
-    QStringList log = s.log(*s.program.Form5);
+    QStringList log = logLines(s.program.Form5->run().log());
     log.sort();
     QCOMPARE(log, QStringList({QStringLiteral("File deleted: ") + s.text("venv/lib/deep/util.py"),
                                QStringLiteral("File deleted: ") + s.text("venv/lib/site.py")}));
@@ -237,7 +230,7 @@ void tst_TrustFaults::nestedAndRepeatedPlacesCountOnce()
     s.selectExtension(QStringLiteral("TXT"));
     s.dialogs.script(DialogAnswer::Yes);
     s.form.BitBtn2->click();
-    QCOMPARE(s.log(*s.program.Form5).size(), 2);
+    QCOMPARE(logLines(s.program.Form5->run().log()).size(), 2);
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 17"));
 }
 
@@ -304,7 +297,7 @@ void tst_TrustFaults::changedSinceTheSearchIsNeverDeleted()
     (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
     QCOMPARE(s.dialogs.shown().size(), 2);
     QCOMPARE(s.dialogs.shown()[1].text, QStringLiteral("Can't delete file!"));
-    QCOMPARE(s.log(window), QStringList(QStringLiteral("File skipped: ") + s.text("p/sub/victim.log")));
+    QCOMPARE(logLines(window.run().log()), QStringList(QStringLiteral("File skipped: ") + s.text("p/sub/victim.log")));
     QCOMPARE(s.ws.DeletedFileCount, 0);
     QCOMPARE(s.ws.DeletedSize, 0);
     QVERIFY(fs::exists(victim));

@@ -8,6 +8,7 @@
 #include "delete/Unit5.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/LogLines.h"
 #include "support/TempTree.h"
 
 #include <QTemporaryDir>
@@ -149,7 +150,8 @@ void tst_DeletionFaults::whatTheSystemAnswers()
     run.start();
     QCOMPARE(run.step(nullptr), deleted ? Step::Deleted : Step::Skipped);
     QCOMPARE(fs.removed, QStringList{path});
-    QCOMPARE(run.log().line(0), (deleted ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: ")) + path);
+    QCOMPARE(logLines(run.log()),
+             QStringList((deleted ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: ")) + path));
     QCOMPARE(dialogs.shown().size(), deleted ? 0 : 1);
     QCOMPARE(ws.fileList.count(), deleted ? 0 : 1);
     QCOMPARE(ws.DeletedFileCount, deleted ? 1 : 0);
@@ -196,7 +198,7 @@ void tst_DeletionFaults::realRefusals()
     }
     QCOMPARE(result, Step::Skipped);
     QVERIFY(existsRaw(path));
-    QCOMPARE(run.log().line(0), QStringLiteral("File skipped: ") + path);
+    QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File skipped: ") + path));
     QCOMPARE(ws.DeletedFileCount, 0);
     QCOMPARE(ws.fileList.count(), 1);
 }

@@ -5,6 +5,7 @@
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/LogLines.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -203,7 +204,7 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
     QVERIFY(fs::exists(r + "/other/victim.txt"));
     const std::string moved = change == u"place to other" ? r + "/moved/sub/victim.txt" : r + "/moved/victim.txt";
     if (log == u"deleted") {
-        QCOMPARE(run.log().line(0), QStringLiteral("File deleted: ") + path);
+        QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File deleted: ") + path));
         QCOMPARE(s.ws.fileList.count(), 0);
         // Deleted where the folder still is the listed one; otherwise the
         // listed file is no longer at its path, which counts as gone.
@@ -211,7 +212,7 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
     } else {
         QCOMPARE(s.dialogs.shown().size(), 1);
         QCOMPARE(s.dialogs.shown()[0].text, QStringLiteral("Can't delete file!"));
-        QCOMPARE(run.log().line(0), QStringLiteral("File skipped: ") + path);
+        QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File skipped: ") + path));
         QCOMPARE(s.ws.fileList.count(), 1);
         QCOMPARE(s.ws.DeletedFileCount, 0);
         QVERIFY(fs::exists(moved));

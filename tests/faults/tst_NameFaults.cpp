@@ -4,6 +4,7 @@
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/LogLines.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,7 +142,7 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     again.start();
     runToEnd(again);
     QCOMPARE(again.RunDeleted(), 0);
-    QCOMPARE(again.log().line(0), QStringLiteral("File skipped: ") + PathCodec::decode(below));
+    QCOMPARE(logLines(again.log()), QStringList(QStringLiteral("File skipped: ") + PathCodec::decode(below)));
     QCOMPARE(s.dialogs.shown().size(), 1);
     QVERIFY(deepFileExists(below));
     QCOMPARE(s.ws.fileList.count(), 1);
