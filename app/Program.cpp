@@ -1,25 +1,57 @@
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
-#include "delete/Unit4.h"
-#include "delete/Unit5.h"
-#include "scan/Unit2.h"
-#include "shell/ABOUT.h"
+#include "model/Workspace.h"
+#include "scan/ScanController.h"
+#include "windows/AboutWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     : ws(std::make_unique<Workspace>(dialogs, shell, fileSystem))
 {
     Form1 = std::make_unique<TForm1>(*ws);
-    Form2 = std::make_unique<TForm2>(*Form1);
-    AboutBox = std::make_unique<TAboutBox>(*Form1);
-    Form5 = std::make_unique<TForm5>(*Form1);
-    Form4 = std::make_unique<TForm4>(*Form1);
-    Form1->attachWindows(Form2.get(), AboutBox.get(), Form5.get(), Form4.get());
+    Form2 = std::make_unique<TForm2>(*ws, *Form1->Scanner);
+    AboutBox = std::make_unique<TAboutBox>(shell, Form1.get());
+    Form5 = std::make_unique<TForm5>(*ws);
+    Form4 = std::make_unique<TForm4>(*ws);
+    Form5->setAnchor(Form1.get());
+    Form4->setAnchor(Form1.get());
+    wire();
+}
+
+void Program::wire()
+{
+    TForm1 *form1 = Form1.get();
+    ScanController *scanner = Form1->Scanner;
+
+    // Search: the file-list window shows the search; each hand-over
+    // rewrites the summary; the end of the walk fills the extension table;
+    // Stop empties the tables.
+    QObject::connect(form1, &TForm1::searchWindowWanted, Form2.get(), &QDialog::exec);
+    QObject::connect(scanner, &ScanController::handedOver, form1, &TForm1::Showstatus1Click);
+    QObject::connect(Form2.get(), &TForm2::searchEnded, form1, &TForm1::Analyzefilesinfo1Click);
+    QObject::connect(Form2.get(), &TForm2::searchStopped, form1, &TForm1::searchStopped);
+
+    // Deleting: Yes starts a run in its window, shown modally until it
+    // closes; its Finish step ends the run in the tables.
+    QObject::connect(form1, &TForm1::fileDeletionWanted, Form4.get(), [form4 = Form4.get()] {
+        form4->Dowork1Click();
+        form4->exec();
+    });
+    QObject::connect(form1, &TForm1::extensionDeletionWanted, Form5.get(), [form5 = Form5.get()] {
+        form5->Dowork1Click();
+        form5->exec();
+    });
+    QObject::connect(Form4.get(), &DeletionWindow::runEnded, form1, &TForm1::fileDeletionEnded);
+    QObject::connect(Form5.get(), &DeletionWindow::runEnded, form1, &TForm1::extensionDeletionEnded);
+
+    QObject::connect(form1, &TForm1::aboutWanted, AboutBox.get(), &QDialog::exec);
 }
 
 Program::~Program()
 {
-    // The other windows refer to the main window; they go first.
+    // The windows wired to the main window go first.
     Form4.reset();
     Form5.reset();
     AboutBox.reset();

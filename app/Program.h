@@ -14,8 +14,10 @@ class Workspace;
 
 // The five windows and the data they share, created in the program's order:
 // the main window, the file-list window, About, the extension deletion
-// window and the file deletion window. Tests build one with fake dialogs and
-// shell; the program entry builds one with the real ones.
+// window and the file deletion window. No window knows another: this is the
+// one place where what one window says is wired to what another does. Tests
+// build one with fake dialogs and shell; the program entry builds one with
+// the real ones.
 class Program
 {
 public:
@@ -28,4 +30,7 @@ public:
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TForm4> Form4;
+
+private:
+    void wire();
 };

@@ -1,10 +1,10 @@
 #include "app/Program.h"
-#include "app/Styles.h"
-#include "app/Unit1.h"
+#include "widgets/Styles.h"
+#include "windows/MainWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageDialogs.h"
+#include "widgets/MessageDialogs.h"
 #include "platform/ProcessLimits.h"
-#include "shell/DesktopShell.h"
+#include "widgets/DesktopShell.h"
 
 #include <QApplication>
 #include <exception>

@@ -5,20 +5,20 @@
 //
 //   quorvex-bench-delete [--files N] [--in FOLDER] [--no-file-list-view]
 #include "app/Program.h"
-#include "app/TextHelpers.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
-#include "delete/Unit4.h"
-#include "delete/Unit5.h"
+#include "model/TextHelpers.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
 #include "delete/DeletionRun.h"
-#include "platform/MemoView.h"
-#include "scan/Unit2.h"
+#include "widgets/MemoView.h"
+#include "windows/FileListWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/Shell.h"
 #include "platform/Volumes.h"
-#include "scan/FileBatch.h"
+#include "model/FileBatch.h"
 #include "scan/FolderWalk.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "delete/DeletionRun.h"
-#include "app/TextHelpers.h"
-#include "app/Workspace.h"
+#include "model/TextHelpers.h"
+#include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 

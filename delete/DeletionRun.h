@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LineListModel.h"
-#include "platform/StatusPanels.h"
+#include "model/LineListModel.h"
+#include "model/StatusPanels.h"
 
 #include <QElapsedTimer>
 #include <QObject>

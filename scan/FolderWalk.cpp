@@ -1,6 +1,6 @@
 #include "scan/FolderWalk.h"
 #include "platform/PathCodec.h"
-#include "scan/FileList.h"
+#include "model/FileList.h"
 #include "scan/StatPool.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DirectoryWalker.h"
-#include "scan/FileBatch.h"
+#include "model/FileBatch.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/FileBatch.h"
+#include "model/FileBatch.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "scan/ScanController.h"
-#include "app/TextHelpers.h"
-#include "app/Workspace.h"
+#include "model/TextHelpers.h"
+#include "model/Workspace.h"
 #include "scan/ScanChannel.h"
 #include "scan/ScanWorker.h"
 
@@ -59,11 +59,11 @@ void ScanController::retire()
 
 void ScanController::wake(const QStringList &places)
 {
-    if (!m_ws.ScanStarting)
+    if (!ScanStarting)
         return;
     m_ws.fileList.clear();
     m_extensionKeys.clear();
-    m_ws.ScanStarting = false;
+    ScanStarting = false;
     m_ws.TotalSize = 0;
     m_searching = true;
     Q_EMIT searchStarted();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusPanels.h"
+#include "model/StatusPanels.h"
 
 #include <QObject>
 #include <QStringList>
@@ -28,6 +28,10 @@ public:
     // The texts of the file-list window's status bar: "Files: ", "Amount: "
     // and an empty third panel. Written only by hand-overs.
     StatusPanels panels{3};
+
+    // Set by Search before it wakes the scanner: the next wake starts a new
+    // search.
+    bool ScanStarting = false;
 
     // Wakes the scanner. When ScanStarting is set this is the queue step of
     // a new search: the file list and TotalSize start from nothing,

@@ -1,6 +1,6 @@
 #include "shell/ShellActions.h"
-#include "app/TextHelpers.h"
-#include "platform/GridModel.h"
+#include "model/TextHelpers.h"
+#include "model/GridModel.h"
 #include "platform/PathCodec.h"
 #include "platform/Shell.h"
 #include "shell/WebAddresses.h"

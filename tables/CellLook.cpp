@@ -1,6 +1,6 @@
 #include "tables/CellLook.h"
-#include "app/CellPalette.h"
-#include "platform/GridModel.h"
+#include "model/CellPalette.h"
+#include "model/GridModel.h"
 
 namespace CellLooks {
 

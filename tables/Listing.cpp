@@ -1,6 +1,6 @@
 #include "tables/Listing.h"
-#include "app/TextHelpers.h"
-#include "app/Workspace.h"
+#include "model/TextHelpers.h"
+#include "model/Workspace.h"
 
 #include <vector>
 

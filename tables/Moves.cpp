@@ -1,5 +1,5 @@
 #include "tables/Moves.h"
-#include "platform/GridModel.h"
+#include "model/GridModel.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "tables/WidthLink.h"
-#include "platform/GridModel.h"
+#include "model/GridModel.h"
 
 namespace WidthLink {
 

@@ -11,10 +11,10 @@
 // case; an empty EXT is the row of files without an extension).
 #include "DriveOptions.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
-#include "delete/Unit4.h"
-#include "delete/Unit5.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/PathCodec.h"
 

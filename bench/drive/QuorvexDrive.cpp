@@ -3,16 +3,16 @@
 // memory go to stderr.
 #include "DriveOptions.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/ProcessLimits.h"
 #include "platform/Shell.h"
-#include "scan/Places.h"
+#include "widgets/Places.h"
 #include "scan/ScanController.h"
-#include "scan/Unit2.h"
+#include "windows/FileListWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

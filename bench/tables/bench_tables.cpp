@@ -4,10 +4,10 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "platform/GridView.h"
+#include "widgets/GridView.h"
 #include "tables/Ordering.h"
 
 #include <QApplication>

@@ -5,16 +5,16 @@
 // small demonstration tree made afresh in the temporary folder, so the
 // "deleting" scene deletes only files made for it.
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
-#include "delete/Unit4.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
+#include "windows/DeleteFilesWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
-#include "platform/GridModel.h"
-#include "platform/GridView.h"
-#include "scan/Unit2.h"
-#include "shell/ABOUT.h"
-#include "shell/DesktopShell.h"
+#include "model/GridModel.h"
+#include "widgets/GridView.h"
+#include "windows/FileListWindow.h"
+#include "windows/AboutWindow.h"
+#include "widgets/DesktopShell.h"
 
 #include <QApplication>
 #include <QCursor>

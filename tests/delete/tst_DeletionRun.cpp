@@ -1,6 +1,6 @@
 // The deletion run stepped directly: real files in a temporary folder, a file
 // system that refuses chosen paths, and scripted answers to the error box.
-#include "DeleteFixture.h"
+#include "support/DeleteFixture.h"
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"

@@ -2,15 +2,15 @@
 // selected files, deleting a selected extension. The real message boxes are
 // answered by clicking their buttons, and the disk is checked afterwards.
 #include "app/Program.h"
-#include "app/TextHelpers.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
-#include "delete/Unit4.h"
-#include "delete/Unit5.h"
+#include "model/TextHelpers.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/GridView.h"
-#include "platform/MessageDialogs.h"
-#include "scan/Places.h"
+#include "widgets/GridView.h"
+#include "widgets/MessageDialogs.h"
+#include "widgets/Places.h"
 #include "support/FakeShell.h"
 
 #include <QAbstractButton>

@@ -1,11 +1,11 @@
 // Deletions that fail: what the system answers, real refusals, many Retries,
 // the window closed in the middle of a run or while the error box waits.
-#include "FaultFixture.h"
+#include "support/FaultFixture.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
+#include "windows/MainWindow.h"
 #include "delete/DeletionRun.h"
-#include "delete/Unit4.h"
-#include "delete/Unit5.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"

@@ -1,7 +1,7 @@
 // Folders that fail the search or change under it: unreadable, vanishing,
 // replaced by a file or by a link between the search and the deletion. The
 // listing is the real walker; the deletion the real file system.
-#include "FaultFixture.h"
+#include "support/FaultFixture.h"
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"

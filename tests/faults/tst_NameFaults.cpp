@@ -1,6 +1,6 @@
 // Odd names and long paths from the walk to the deletion: each file is
 // listed with its exact bytes and only it is deleted, its neighbours stay.
-#include "FaultFixture.h"
+#include "support/FaultFixture.h"
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"

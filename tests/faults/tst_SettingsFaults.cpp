@@ -2,8 +2,8 @@
 // too, a full disk, and whatever else than a regular file may stand at the
 // settings path. Missing, empty, garbage, huge, unknown and wrongly-cased
 // styles are tested with the settings and the main window.
-#include "FaultFixture.h"
-#include "app/Settings.h"
+#include "support/FaultFixture.h"
+#include "settings/Settings.h"
 #include "support/FileBytes.h"
 
 #include <QDeadlineTimer>

@@ -74,7 +74,7 @@ fi
 chmod 700 "$work/runtime"
 HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
     timeout 150 xvfb-run -a -s "-ac -screen 0 1100x700x24" \
-    "${as_user[@]}" "$python" "$source/tests/app/close_window.py" Quorvex "$launcher" \
+    "${as_user[@]}" "$python" "$source/tests/windows/close_window.py" Quorvex "$launcher" \
     || fail "the installed program did not start and close through its window"
 
 [ ! -e "$appdir/Quorvex.ini" ] || fail "settings were written into the program's folder"

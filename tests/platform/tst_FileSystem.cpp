@@ -1,6 +1,6 @@
 // The system's file functions as a deletion uses them: a file goes only while
 // it is the file the search listed, in the folder it was listed in.
-#include "faults/FaultFixture.h"
+#include "support/FaultFixture.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "support/TempTree.h"

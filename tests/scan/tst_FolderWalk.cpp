@@ -1,5 +1,5 @@
 // The walk over real folders: order, filters, links, odd names and sizes.
-#include "ScanFixture.h"
+#include "support/ScanFixture.h"
 
 #include <QTemporaryDir>
 #include <sys/stat.h>

@@ -1,13 +1,13 @@
 // The places list, Search, the scanner thread, Stop and the analysis, over
 // the real program windows.
-#include "ScanFixture.h"
+#include "support/ScanFixture.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "scan/Places.h"
+#include "widgets/Places.h"
 #include "scan/ScanController.h"
-#include "scan/Unit2.h"
+#include "windows/FileListWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "tables/Analysis.h"
@@ -215,11 +215,11 @@ private Q_SLOTS:
         ScanController *scanner = form1().Scanner;
         scanner->setBatchLines(1);
         QSignalSpy finished(scanner, &ScanController::searchFinished);
-        ws().ScanStarting = true;
+        scanner->ScanStarting = true;
         scanner->wake({at("big")});
         QVERIFY(QSignalSpy(scanner, &ScanController::handedOver).wait(10000));
         QVERIFY(ws().fileList.count() > 0);
-        ws().ScanStarting = true;
+        scanner->ScanStarting = true;
         scanner->wake({at("small")});
         QCOMPARE(ws().fileList.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
@@ -237,7 +237,7 @@ private Q_SLOTS:
         scanner->stop();
         QSignalSpy finished(scanner, &ScanController::searchFinished);
         QSignalSpy handed(scanner, &ScanController::handedOver);
-        ws().ScanStarting = true;
+        scanner->ScanStarting = true;
         scanner->wake({at("small")});
         QVERIFY(finished.wait(30000));
         const QStringList small = writtenOut("small", 3);
@@ -255,19 +255,19 @@ private Q_SLOTS:
         // Stopped in the middle of a walk: while the next search runs to its
         // end, no line of the stopped walk lands.
         scanner->setBatchLines(1);
-        ws().ScanStarting = true;
+        scanner->ScanStarting = true;
         scanner->wake({at("big")});
         QVERIFY(handed.wait(10000));
         scanner->stop();
         QVERIFY(!scanner->isSearching());
-        ws().ScanStarting = true;
+        scanner->ScanStarting = true;
         scanner->wake({at("small")});
         QVERIFY(finished.wait(30000));
         QCOMPARE(sorted(lines(ws().fileList)), small);
         QCOMPARE(ws().TotalSize, 6);
 
         // Running when the program ends: it goes away without waiting.
-        ws().ScanStarting = true;
+        scanner->ScanStarting = true;
         scanner->wake({at("big")});
         QVERIFY(handed.wait(10000));
         m_program.reset();

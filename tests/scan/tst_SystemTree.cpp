@@ -2,14 +2,14 @@
 // windows, against what find(1) sees of the same tree: every regular file
 // not below a hidden name, each once, links neither listed nor followed.
 #include "app/Program.h"
-#include "app/TextHelpers.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
+#include "model/TextHelpers.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
-#include "scan/FileList.h"
-#include "scan/Places.h"
-#include "scan/Unit2.h"
+#include "model/FileList.h"
+#include "widgets/Places.h"
+#include "windows/FileListWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 

@@ -1,8 +1,8 @@
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Workspace.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "shell/ABOUT.h"
+#include "windows/AboutWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LineListModel.h"
+#include "model/LineListModel.h"
 
 #include <QStringList>
 

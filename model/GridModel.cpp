@@ -1,0 +1,275 @@
+#include "model/GridModel.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+quint64 nextStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
+GridModel::GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_colCount(int(headers.size()))
+    , m_cells(size_t(2 * headers.size()))
+    , m_widths(widths)
+{
+    m_widths.resize(m_colCount);
+    touch();
+    for (int c = 0; c < m_colCount; ++c)
+        m_cells[size_t(c)] = headers.at(c);
+}
+
+void GridModel::setRowCount(int rows)
+{
+    rows = std::max(rows, 2);
+    if (rows == m_rowCount)
+        return;
+    const bool grow = rows > m_rowCount;
+    touch();
+    const int rowBefore = m_row;
+    if (!batching()) {
+        if (grow)
+            beginInsertRows({}, m_rowCount - 1, rows - 2);
+        else
+            beginRemoveRows({}, rows - 1, m_rowCount - 2);
+    }
+    m_cells.resize(size_t(rows) * size_t(m_colCount));
+    m_rowCount = rows;
+    keepRowInside();
+    if (!batching()) {
+        if (grow)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
+    tellRowChange(rowBefore);
+}
+
+const QString &GridModel::cell(int col, int row) const
+{
+    static const QString none;
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+        return none;
+    return m_cells[size_t(row) * size_t(m_colCount) + size_t(col)];
+}
+
+void GridModel::setCell(int col, int row, const QString &text)
+{
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+        return;
+    m_cells[size_t(row) * size_t(m_colCount) + size_t(col)] = text;
+    touch();
+    if (batching())
+        return;
+    if (row == 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+    else
+        Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
+}
+
+void GridModel::clear()
+{
+    Batch batch(*this);
+    setRowCount(2);
+    for (int c = 0; c < m_colCount; ++c)
+        setCell(c, 1, QString());
+}
+
+void GridModel::removeDataRow(int row)
+{
+    if (row < 1 || row >= m_rowCount)
+        return;
+    if (m_rowCount == 2) {
+        Batch batch(*this);
+        for (int c = 0; c < m_colCount; ++c)
+            setCell(c, 1, QString());
+        return;
+    }
+    // The rows that stay keep their order.
+    if (row > m_rowCount - 1 - m_appendedSinceStamp)
+        --m_appendedSinceStamp;
+    const int rowBefore = m_row;
+    if (!batching())
+        beginRemoveRows({}, row - 1, row - 1);
+    auto first = m_cells.begin() + ptrdiff_t(row) * m_colCount;
+    m_cells.erase(first, first + m_colCount);
+    --m_rowCount;
+    keepRowInside();
+    if (!batching())
+        endRemoveRows();
+    tellRowChange(rowBefore);
+}
+
+void GridModel::appendRows(std::vector<QString> &&cells)
+{
+    const int added = int(cells.size() / size_t(m_colCount));
+    if (added == 0)
+        return;
+    const bool wasEmpty = isEmpty();
+    // Rows after the last keep the order of those before them; rows that
+    // replace the blank row of an empty table do not.
+    if (wasEmpty)
+        touch();
+    else
+        m_appendedSinceStamp += added;
+    const int firstNew = wasEmpty ? 1 : m_rowCount;
+    const int newCount = firstNew + added;
+    if (!batching()) {
+        if (wasEmpty)
+            beginResetModel();
+        else
+            beginInsertRows({}, m_rowCount - 1, newCount - 2);
+    }
+    m_cells.resize(size_t(firstNew) * size_t(m_colCount));
+    m_cells.reserve(size_t(newCount) * size_t(m_colCount));
+    std::move(cells.begin(), cells.begin() + ptrdiff_t(added) * m_colCount, std::back_inserter(m_cells));
+    m_rowCount = newCount;
+    if (!batching()) {
+        if (wasEmpty)
+            endResetModel();
+        else
+            endInsertRows();
+    }
+}
+
+void GridModel::permuteDataRows(const std::vector<int> &rows)
+{
+    const int n = m_rowCount - 1;
+    if (int(rows.size()) != n)
+        return;
+    int first = 0;
+    while (first < n && rows[size_t(first)] == first + 1)
+        ++first;
+    if (first == n)
+        return;
+    int last = n - 1;
+    while (rows[size_t(last)] == last + 1)
+        --last;
+    touch();
+    // Follow each cycle of the permutation, keeping one row aside per cycle:
+    // every cell moves once.
+    std::vector<char> done(size_t(n), 0);
+    std::vector<QString> aside(static_cast<size_t>(m_colCount));
+    for (int start = first; start <= last; ++start) {
+        if (done[size_t(start)] || rows[size_t(start)] == start + 1)
+            continue;
+        std::move(rowPtr(start + 1), rowPtr(start + 1) + m_colCount, aside.begin());
+        int j = start;
+        for (;;) {
+            done[size_t(j)] = 1;
+            const int source = rows[size_t(j)];
+            if (source == start + 1) {
+                std::move(aside.begin(), aside.end(), rowPtr(j + 1));
+                break;
+            }
+            std::move(rowPtr(source), rowPtr(source) + m_colCount, rowPtr(j + 1));
+            j = source - 1;
+        }
+    }
+    if (!batching())
+        Q_EMIT dataChanged(index(first, 0), index(last, m_colCount - 1), {Qt::DisplayRole});
+}
+
+void GridModel::moveDataRow(int from, int to)
+{
+    if (from < 1 || from >= m_rowCount || to < 1 || to >= m_rowCount || from == to)
+        return;
+    touch();
+    if (from < to)
+        std::rotate(rowPtr(from), rowPtr(from + 1), rowPtr(to + 1));
+    else
+        std::rotate(rowPtr(to), rowPtr(from), rowPtr(from + 1));
+    if (!batching())
+        Q_EMIT dataChanged(index(std::min(from, to) - 1, 0), index(std::max(from, to) - 1, m_colCount - 1),
+                           {Qt::DisplayRole});
+}
+
+void GridModel::touch()
+{
+    m_orderStamp = nextStamp();
+    m_appendedSinceStamp = 0;
+}
+
+void GridModel::keepRowInside()
+{
+    m_row = std::min(m_row, m_rowCount - 1);
+}
+
+void GridModel::tellRowChange(int rowBefore)
+{
+    // Inside a batch the views hear of it when the batch ends.
+    if (!batching() && m_row != rowBefore)
+        Q_EMIT currentRowChanged(m_row);
+}
+
+void GridModel::setRow(int row)
+{
+    row = std::clamp(row, 1, m_rowCount - 1);
+    const int rowBefore = m_row;
+    m_row = row;
+    tellRowChange(rowBefore);
+}
+
+void GridModel::setColWidth(int col, int width)
+{
+    if (col < 0 || col >= m_colCount || m_widths[col] == width)
+        return;
+    m_widths[col] = width;
+    Q_EMIT columnWidthChanged(col, width);
+}
+
+void GridModel::setSelection(const Selection &selection)
+{
+    m_selection = selection;
+    Q_EMIT selectionChanged();
+}
+
+GridModel::Batch::Batch(GridModel &model)
+    : m_model(model)
+{
+    if (m_model.m_batchDepth++ == 0) {
+        m_model.m_rowBeforeBatch = m_model.m_row;
+        m_model.beginResetModel();
+    }
+}
+
+GridModel::Batch::~Batch()
+{
+    if (--m_model.m_batchDepth == 0) {
+        m_model.keepRowInside();
+        m_model.endResetModel();
+        m_model.tellRowChange(m_model.m_rowBeforeBatch);
+    }
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount - 1;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colCount;
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    return cell(index.column(), index.row() + 1);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return cell(section, 0);
+    return section + 1;
+}

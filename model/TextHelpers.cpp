@@ -1,0 +1,185 @@
+#include "model/TextHelpers.h"
+
+#include <utility>
+
+QString GetField(int index, const QString &text, QChar delimiter)
+{
+    if (index < 0)
+        return {};
+    const qsizetype length = text.size();
+    qsizetype start = 0;
+    for (int seen = 0; seen < index; ++seen) {
+        const qsizetype at = text.indexOf(delimiter, start);
+        if (at < 0)
+            return {};
+        start = at + 1;
+    }
+    // A text that ends in the delimiter has no field after it.
+    if (start >= length)
+        return {};
+    qsizetype end = text.indexOf(delimiter, start);
+    if (end < 0)
+        end = length;
+    return text.mid(start, end - start);
+}
+
+QString PadLeft(const QString &text, const QString &fill, int width)
+{
+    if (text.size() >= width)
+        return text;
+    return fill.repeated(width - text.size()) + text;
+}
+
+QString ReplaceAll(const QString &pattern, const QString &replacement, const QString &text)
+{
+    if (pattern.isEmpty())
+        return text;
+    QString result;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(pattern, from, Qt::CaseSensitive);
+        if (at < 0) {
+            result.append(QStringView(text).mid(from));
+            return result;
+        }
+        result.append(QStringView(text).mid(from, at - from));
+        result.append(replacement);
+        from = at + pattern.size();
+    }
+}
+
+QString GroupDigits(const QString &text)
+{
+    const qsizetype length = text.size();
+    if (length <= 3 || length > 18)
+        return text;
+    QString result;
+    result.reserve(length + length / 3);
+    for (qsizetype i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0)
+            result.append(u' ');
+        result.append(text.at(i));
+    }
+    return result;
+}
+
+namespace {
+
+bool endsName(QChar c, PathRules rules)
+{
+    return c == u'/' || (rules == PathRules::Windows && c == u'\\');
+}
+
+} // namespace
+
+QString ExtensionOf(const QString &path, PathRules rules)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == u'.')
+            return path.mid(i + 1);
+        if (endsName(c, rules))
+            return {};
+    }
+    return {};
+}
+
+QString FileNameOf(const QString &path, PathRules rules)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (endsName(path.at(i), rules))
+            return path.mid(i + 1);
+    }
+    return path;
+}
+
+QString DirectoryOf(const QString &path, PathRules rules)
+{
+    const QChar separator = rules == PathRules::Windows ? u'\\' : u'/';
+    const qsizetype at = path.lastIndexOf(separator);
+    return at < 0 ? path : path.left(at);
+}
+
+QString IntToText(qint32 n)
+{
+    return QString::number(n);
+}
+
+QString Int64ToText(qint64 n)
+{
+    return QString::number(n);
+}
+
+qint64 TextToInt64(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype length = text.size();
+    while (i < length && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < length && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    quint64 value = 0;
+    for (; i < length; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? qint64(0 - value) : qint64(value);
+}
+
+void SortTexts(QList<QString> &texts, int count)
+{
+    if (count > texts.size())
+        count = int(texts.size());
+    SortTexts(texts.data(), count);
+}
+
+void SortTexts(QString *texts, int count)
+{
+    if (count < 2)
+        return;
+    struct Range
+    {
+        int low, high;
+    };
+    constexpr int StackSize = 2048;
+    Range stack[StackSize];
+    int top = 0;
+    stack[top++] = {0, count - 1};
+    while (top > 0) {
+        int L = stack[--top].low;
+        int R = stack[top].high;
+        while (L < R) {
+            const int mid = L + (R - L) / 2;
+            const QString pivot = texts[mid];
+            int i = L;
+            int j = R;
+            do {
+                while (OrdinalLess(texts[i], pivot))
+                    ++i;
+                while (OrdinalLess(pivot, texts[j]))
+                    --j;
+                if (i <= j) {
+                    texts[i].swap(texts[j]);
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            // Keep the side without the middle position for later; the depth
+            // stays logarithmic.
+            if (i < mid) {
+                if (i < R)
+                    stack[top++] = {i, R};
+                R = j;
+            } else {
+                if (j > L)
+                    stack[top++] = {L, j};
+                L = i;
+            }
+        }
+    }
+}

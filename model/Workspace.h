@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/CellPalette.h"
+#include "model/GridModel.h"
+#include "model/StatusPanels.h"
+#include "model/FileList.h"
+
+#include <QObject>
+#include <QString>
+
+class Dialogs;
+class FileSystem;
+class Shell;
+
+// Which key a table is ordered by and in which direction. The pop-up menus
+// show it; the ordering rules read it from here.
+struct SortState
+{
+    int key = 2;          // 0, 1 or 2: the key items in menu order
+    bool reverse = false; // "Reverse order" checked
+};
+
+// The program's working data and process-wide state: the four tables, the
+// file list, the figures and texts every rule reads and writes. Everything
+// here lives on the GUI thread. The windows show it; the rules in core change
+// it, so tests drive them without a window.
+class Workspace : public QObject
+{
+    Q_OBJECT
+
+public:
+    Workspace(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem, QObject *parent = nullptr);
+
+    // "Available extensions", "Selected extensions", "Available files",
+    // "Selected files".
+    GridModel StringGrid1;
+    GridModel StringGrid2;
+    GridModel StringGrid3;
+    GridModel StringGrid4;
+
+    // Table 1 to 4.
+    GridModel &grid(int table);
+    SortState sort[4];
+
+    // The file list (the lines of the file-list window).
+    FileList fileList;
+
+    // The main window's status bar: six panels.
+    StatusPanels status{6};
+
+    QString ProgramFolder;
+    QString ChosenExtension;
+    qint64 TotalSize = 0;
+    qint64 DeletedFileCount = 0;
+    qint64 DeletedSize = 0;
+    CellPalette palette;
+
+    Dialogs &dialogs;
+    Shell &shell;
+    FileSystem &fileSystem;
+
+Q_SIGNALS:
+    void paletteChanged();
+};

@@ -1,0 +1,64 @@
+#include "settings/Settings.h"
+#include "settings/IniFile.h"
+#include "platform/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Settings {
+
+namespace {
+
+const QString FileName = QStringLiteral("Quorvex.ini");
+const QString Section = QStringLiteral("FORM");
+const QString Key = QStringLiteral("STYLE");
+
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString programFolder()
+{
+    const QString &folder = folderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+void setProgramFolder(const QString &folder)
+{
+    folderOverride() = folder;
+}
+
+QString userConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString filePath(const QString &programFolder, const QString &configFolder)
+{
+    // A root folder keeps its separator, so the path doubles it, as it does
+    // for the manual beside the program.
+    const QString beside = programFolder + u'/' + FileName;
+    if (RegularFile::canCreateIn(programFolder) || configFolder.isEmpty())
+        return beside;
+    return configFolder + u'/' + FileName;
+}
+
+QString readStyle(const QString &file, const QString &fallback)
+{
+    return IniFile::read(file, Section, Key).value_or(fallback);
+}
+
+bool writeStyle(const QString &file, const QString &style)
+{
+    // The user's configuration folder may not exist yet.
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return IniFile::write(file, Section, Key, style);
+}
+
+} // namespace Settings

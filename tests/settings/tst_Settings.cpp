@@ -1,0 +1,279 @@
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "support/FileBytes.h"
+#include "support/OrdinaryUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Bytes of a literal that holds NULs.
+#define BYTES(literal) QByteArray(literal, sizeof(literal) - 1)
+
+class tst_Settings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void readStyle_data();
+    void readStyle();
+    void writeKeepsOtherLines_data();
+    void writeKeepsOtherLines();
+    void writeThenReadRoundTrips();
+    void badFilesAreNeverLost_data();
+    void badFilesAreNeverLost();
+    void hugeFileIsStreamed();
+    void folderAtThePathCannotBeWritten();
+    void readOnlyFileIsRefused();
+    void unwritableProgramFolderUsesUserConfigFolder();
+    void lockedProgramFolderUsesUserConfigFolder();
+    void rootFolderDoublesTheSeparator();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+void tst_Settings::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_file = m_dir.filePath(QStringLiteral("Quorvex.ini"));
+    QFile::remove(m_file);
+}
+
+void tst_Settings::readStyle_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    const QString fallback = QStringLiteral("<default>");
+    QTest::newRow("missing file") << QByteArray() << fallback;
+    QTest::newRow("plain") << QByteArray("[FORM]\nSTYLE=Luna\n") << QStringLiteral("Luna");
+    QTest::newRow("crlf") << QByteArray("[FORM]\r\nSTYLE=Luna\r\n") << QStringLiteral("Luna");
+    QTest::newRow("names ignore case") << QByteArray("[form]\nStyle=Light\n") << QStringLiteral("Light");
+    QTest::newRow("blanks around") << QByteArray("  [ FORM ]  \n  STYLE =  Cyan Night  \n")
+                                   << QStringLiteral("Cyan Night");
+    QTest::newRow("quoted") << QByteArray("[FORM]\nSTYLE=\"Luna\"\n") << QStringLiteral("Luna");
+    QTest::newRow("empty value") << QByteArray("[FORM]\nSTYLE=\n") << QStringLiteral("");
+    QTest::newRow("empty quoted value") << QByteArray("[FORM]\nSTYLE=\"\"\n") << QStringLiteral("");
+    QTest::newRow("no section") << QByteArray("STYLE=Luna\n") << fallback;
+    QTest::newRow("key in other section") << QByteArray("[OTHER]\nSTYLE=Luna\n[FORM]\nX=1\n") << fallback;
+    QTest::newRow("first key counts") << QByteArray("[FORM]\nSTYLE=Luna\nSTYLE=Light\n") << QStringLiteral("Luna");
+    QTest::newRow("first section counts")
+        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=Luna\n") << fallback;
+    QTest::newRow("comment is no key") << QByteArray("[FORM]\n;STYLE=Luna\n") << fallback;
+    QTest::newRow("no final newline") << QByteArray("[FORM]\nSTYLE=Luna") << QStringLiteral("Luna");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[FORM]\nSTYLE=Luna\n") << QStringLiteral("Luna");
+    QTest::newRow("empty file") << QByteArray("") << fallback;
+    QTest::newRow("binary garbage") << BYTES("\x00\xFF\xFE[\x01]\n=\n\x80\x81") << fallback;
+    QTest::newRow("garbage around the key")
+        << BYTES("\x00\xFF\n[FORM]\n\x01\x02\nSTYLE=Golden Graphite\n\xFF") << QStringLiteral("Golden Graphite");
+}
+
+void tst_Settings::readStyle()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    if (QByteArrayLiteral("missing file") != QTest::currentDataTag())
+        QVERIFY(writeAll(m_file, content));
+    const QString got = Settings::readStyle(m_file, QStringLiteral("<default>"));
+    QCOMPARE(got, expected);
+    // A present key with an empty value is the empty text, not a missing one
+    // (QCOMPARE holds a null text equal to an empty one).
+    QVERIFY(!expected.isNull());
+    QCOMPARE(got.isNull(), false);
+    const std::optional<QString> raw = IniFile::read(m_file, QStringLiteral("FORM"), QStringLiteral("STYLE"));
+    QCOMPARE(raw.has_value(), expected != QStringLiteral("<default>"));
+    if (raw)
+        QCOMPARE(raw->isNull(), false);
+}
+
+void tst_Settings::writeKeepsOtherLines_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("new file") << QByteArray() << QByteArray("[FORM]\nSTYLE=Luna\n");
+    QTest::newRow("replace value only")
+        << QByteArray("; mine\n[Other]\nA=1\n[form]\n  Style = Light  \nB=2\n[Z]\nC=3\n")
+        << QByteArray("; mine\n[Other]\nA=1\n[form]\n  Style = Luna\nB=2\n[Z]\nC=3\n");
+    QTest::newRow("crlf kept") << QByteArray("[X]\r\nA=1\r\n[FORM]\r\nSTYLE=Light\r\n")
+                               << QByteArray("[X]\r\nA=1\r\n[FORM]\r\nSTYLE=Luna\r\n");
+    QTest::newRow("key added at end of its section")
+        << QByteArray("[FORM]\nWIDTH=3\n\n[Next]\nK=v\n") << QByteArray("[FORM]\nWIDTH=3\nSTYLE=Luna\n\n[Next]\nK=v\n");
+    QTest::newRow("section added, crlf followed")
+        << QByteArray("[Other]\r\nA=1") << QByteArray("[Other]\r\nA=1\r\n[FORM]\r\nSTYLE=Luna\r\n");
+    QTest::newRow("only the first key changes")
+        << QByteArray("[FORM]\nSTYLE=A\nSTYLE=B\n") << QByteArray("[FORM]\nSTYLE=Luna\nSTYLE=B\n");
+    QTest::newRow("only the first section changes")
+        << QByteArray("[FORM]\nSTYLE=A\n[FORM]\nSTYLE=B\n") << QByteArray("[FORM]\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
+    QTest::newRow("key added to the first section, not a later one")
+        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=B\n")
+        << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
+    QTest::newRow("last section without newline")
+        << QByteArray("[FORM]\nX=1") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n");
+    QTest::newRow("empty value filled") << QByteArray("[FORM]\nSTYLE=\n") << QByteArray("[FORM]\nSTYLE=Luna\n");
+    QTest::newRow("garbage kept byte for byte")
+        << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=x\n\x01\xFE")
+        << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=Luna\n\x01\xFE");
+}
+
+void tst_Settings::writeKeepsOtherLines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    if (!before.isNull())
+        QVERIFY(writeAll(m_file, before));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QCOMPARE(readAll(m_file), after);
+}
+
+void tst_Settings::writeThenReadRoundTrips()
+{
+    QVERIFY(writeAll(m_file, "[FORM]\nSTYLE=Light\n"));
+    for (const QString &name : {QStringLiteral("Metropolis UI Black"), QStringLiteral("Iceberg Classico")}) {
+        QVERIFY(Settings::writeStyle(m_file, name));
+        QCOMPARE(Settings::readStyle(m_file, QString()), name);
+    }
+    // A line break in a value cannot break the file apart.
+    QVERIFY(IniFile::write(m_file, QStringLiteral("FORM"), QStringLiteral("STYLE"), QStringLiteral("a\n[X]\r\nb")));
+    QCOMPARE(readAll(m_file), QByteArray("[FORM]\nSTYLE=a [X]  b\n"));
+}
+
+void tst_Settings::badFilesAreNeverLost_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray noise(100000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) % 251);
+    QTest::newRow("binary noise") << noise;
+    QTest::newRow("one endless line") << QByteArray(300000, 'x');
+    QTest::newRow("endless header") << QByteArray("[") + QByteArray(200000, 'F') + "]\nSTYLE=1\n";
+}
+
+void tst_Settings::badFilesAreNeverLost()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(writeAll(m_file, content));
+    QCOMPARE(Settings::readStyle(m_file, QStringLiteral("d")), QStringLiteral("d"));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    const QByteArray after = readAll(m_file);
+    QVERIFY(after.startsWith(content));
+    QCOMPARE(Settings::readStyle(m_file, QStringLiteral("d")), QStringLiteral("Luna"));
+}
+
+void tst_Settings::hugeFileIsStreamed()
+{
+    // 20 MB of other sections before ours: read and rewritten in full.
+    {
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block = QByteArray("[S]\nkey=") + QByteArray(1000, 'v') + "\n";
+        for (int i = 0; i < 20000; ++i)
+            file.write(block);
+        file.write("[FORM]\nSTYLE=Light\n");
+    }
+    const qint64 size = QFileInfo(m_file).size();
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Light"));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QCOMPARE(QFileInfo(m_file).size(), size - 1);
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Luna"));
+}
+
+void tst_Settings::folderAtThePathCannotBeWritten()
+{
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Quorvex.ini")));
+    QCOMPARE(Settings::readStyle(m_file, QStringLiteral("d")), QStringLiteral("d"));
+    QVERIFY(!Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QVERIFY(QFileInfo(m_file).isDir());
+    QVERIFY(QDir(m_dir.path()).rmdir(QStringLiteral("Quorvex.ini")));
+}
+
+void tst_Settings::readOnlyFileIsRefused()
+{
+    // Mode 444 in a folder anyone may write: the file alone refuses, though
+    // its folder would let it be replaced. Root takes an ordinary user's
+    // identity, for whom the mode holds.
+    const QByteArray before("[FORM]\nSTYLE=Light\n");
+    QVERIFY(writeAll(m_file, before));
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                   | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                   | QFile::ExeOther;
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QVERIFY(QFile::setPermissions(m_dir.path(), all));
+    QVERIFY(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    bool written = true;
+    QString read;
+    {
+        AsOrdinaryUser user;
+        if (!user.active())
+            QSKIP("this process cannot take an ordinary user's identity, so a read-only file does not refuse it");
+        written = Settings::writeStyle(m_file, QStringLiteral("Luna"));
+        read = Settings::readStyle(m_file, QStringLiteral("d"));
+    }
+    QVERIFY(!written);
+    QCOMPARE(read, QStringLiteral("Light"));
+    QCOMPARE(readAll(m_file), before);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorvex.ini")});
+}
+
+void tst_Settings::unwritableProgramFolderUsesUserConfigFolder()
+{
+    const QString config = m_dir.filePath(QStringLiteral("config/Quorvex"));
+    // A writable program folder keeps the file beside the program.
+    QCOMPARE(Settings::filePath(m_dir.path(), config), m_dir.path() + QStringLiteral("/Quorvex.ini"));
+    // A folder that cannot take a file (here: one that is not there, as with a
+    // system folder) sends the file to the user's folder, created on writing.
+    const QString missing = m_dir.filePath(QStringLiteral("no/such/folder"));
+    const QString file = Settings::filePath(missing, config);
+    QCOMPARE(file, config + QStringLiteral("/Quorvex.ini"));
+    QVERIFY(Settings::writeStyle(file, QStringLiteral("Luna")));
+    QCOMPARE(Settings::readStyle(file, QString()), QStringLiteral("Luna"));
+}
+
+void tst_Settings::lockedProgramFolderUsesUserConfigFolder()
+{
+    // A program folder of mode 555, as under /usr, against one of mode 777,
+    // judged for the user who will write: root takes an ordinary user's
+    // identity, for whom the modes hold.
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    const QString locked = m_dir.filePath(QStringLiteral("locked"));
+    const QString open = m_dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QDir().mkdir(open));
+    const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(locked, readAndEnter | QFile::WriteOwner);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QVERIFY(QFile::setPermissions(m_dir.path(), readAndEnter | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(locked, readAndEnter));
+    QVERIFY(QFile::setPermissions(open, readAndEnter | write));
+    QString inLocked;
+    QString inOpen;
+    {
+        AsOrdinaryUser user;
+        if (!user.active())
+            QSKIP("this process cannot take an ordinary user's identity, so no folder refuses it");
+        inLocked = Settings::filePath(locked, config);
+        inOpen = Settings::filePath(open, config);
+    }
+    QCOMPARE(inLocked, config + QStringLiteral("/Quorvex.ini"));
+    QCOMPARE(inOpen, open + QStringLiteral("/Quorvex.ini"));
+}
+
+void tst_Settings::rootFolderDoublesTheSeparator()
+{
+    if (!QFileInfo(QStringLiteral("/")).isWritable())
+        QSKIP("the root folder is not writable here");
+    QCOMPARE(Settings::filePath(QStringLiteral("/"), QStringLiteral("/elsewhere")), QStringLiteral("//Quorvex.ini"));
+}
+
+QTEST_GUILESS_MAIN(tst_Settings)
+#include "tst_Settings.moc"

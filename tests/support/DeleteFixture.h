@@ -1,0 +1,121 @@
+#pragma once
+
+#include "model/TextHelpers.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "platform/PathCodec.h"
+#include "platform/StatX.h"
+#include "model/FileBatch.h"
+#include "model/FileList.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The real file system, except that it refuses to delete chosen paths: the
+// way to make a delete fail when the tests run as root. A refusal may be
+// limited to a number of attempts, after which the path deletes normally.
+class RefusingFileSystem final : public FileSystem
+{
+public:
+    void refuse(const QString &path, int times = -1) { m_refusals.insert(path, times); }
+
+    QStringList removed; // every path removeFile was called with
+
+    bool removeFile(const QString &path) override
+    {
+        removed.append(path);
+        if (refused(path))
+            return false;
+        return FileSystem::native().removeFile(path);
+    }
+    bool pathExists(const QString &path) override { return FileSystem::native().pathExists(path); }
+    // Unrefused paths take the system's own way, as in the program.
+    DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
+    {
+        removed.append(path);
+        if (refused(path)) {
+            DeleteOutcome outcome;
+            outcome.reason = QStringLiteral("Refused by the test");
+            if (!pathExists(path))
+                outcome.result = DeleteOutcome::Result::Gone;
+            return outcome;
+        }
+        return FileSystem::native().deleteListedFile(path, listed);
+    }
+
+private:
+    bool refused(const QString &path)
+    {
+        auto it = m_refusals.find(path);
+        if (it == m_refusals.end() || it.value() == 0)
+            return false;
+        if (it.value() > 0)
+            --it.value();
+        return true;
+    }
+
+    QHash<QString, int> m_refusals;
+};
+
+// Creates a file of `size` bytes with raw system calls, so that names hold
+// exactly the given bytes, and returns its path as the program spells it.
+inline QString makeRawFile(const QByteArray &folder, const QByteArray &name, int size = 1)
+{
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return {};
+    const QByteArray data(size, 'x');
+    const bool ok = ::write(fd, data.constData(), size_t(size)) == size;
+    ::close(fd);
+    return ok ? PathCodec::decode(path) : QString();
+}
+
+inline bool existsRaw(const QString &path)
+{
+    struct stat st;
+    return ::lstat(PathCodec::encode(path).constData(), &st) == 0;
+}
+
+// Lists the file at `path` as a search does: a line with the file's
+// extension and `size`, and the identities of the file and its folder as the
+// system tells them now. A deletion removes only a file listed so.
+inline void listAsSearched(FileList &list, const QString &path, qint64 size)
+{
+    const QByteArray bytes = PathCodec::encode(path);
+    const qsizetype slash = bytes.lastIndexOf('/');
+    StatX::Result file;
+    StatX::Result folder;
+    const bool known = StatX::ofEntry(AT_FDCWD, bytes.constData(), file)
+        && StatX::ofEntry(AT_FDCWD, slash > 0 ? bytes.left(slash).constData() : "/", folder);
+    FileBatch batch;
+    batch.folders.push_back(slash > 0 ? PathCodec::decode(bytes.left(slash)) : QString());
+    batch.folderIds.push_back(known ? folder.identity : FileIdentity());
+    batch.newExtensions.push_back(ExtensionOf(FileNameOf(path)).toUpper());
+    FileBatch::Item item;
+    item.size = size;
+    item.identity = known ? file.identity.fingerprint() : 0;
+    item.nameLength = quint32(FileNameOf(path).size());
+    item.wide = true;
+    const QString name = FileNameOf(path);
+    batch.names = QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+    batch.items.push_back(item);
+    std::vector<int> keys;
+    list.appendBatch(batch, keys);
+}
+
+// A row of "Selected files" for `path`, as the file listing writes it.
+inline void addSelectedFile(Workspace &ws, const QString &path, qint64 size)
+{
+    ws.StringGrid4.appendRows({FileNameOf(path), DirectoryOf(path), GroupDigits(Int64ToText(size))});
+}
+
+// A row of "Selected extensions" (the figures are not read by deletion).
+inline void addSelectedExtension(Workspace &ws, const QString &extension, int files)
+{
+    ws.StringGrid2.appendRows({extension, IntToText(files), IntToText(files), QStringLiteral("  1.00")});
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/DirectoryWalker.h"
+#include "platform/PathCodec.h"
+#include "platform/Volumes.h"
+#include "model/FileList.h"
+#include "scan/FolderWalk.h"
+
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// Real folders for the scanner tests. Names are given as the system's bytes,
+// so that names that are not text can be made too.
+namespace ScanFixture {
+
+inline void makeFolder(const std::string &path)
+{
+    std::filesystem::create_directories(path);
+}
+
+// A file of `size` bytes; large sizes stay sparse.
+inline void makeFile(const std::string &path, std::uintmax_t size = 0)
+{
+    { std::ofstream(path, std::ios::binary); }
+    if (size)
+        std::filesystem::resize_file(path, size);
+}
+
+inline std::string bytes(const QString &text)
+{
+    return PathCodec::encode(text).toStdString();
+}
+
+// Walks `places` on the calling thread and returns the list it builds.
+inline void walk(const QStringList &places, FileList &list, int helpers = 1, std::size_t batchLines = 8192)
+{
+    std::vector<int> keys;
+    FolderWalk w(
+        places, Volumes::virtualDevices(),
+        [&](FileBatch &&batch) {
+            list.appendBatch(batch, keys);
+            return true;
+        },
+        [] { return false; });
+    w.setHelperThreads(helpers);
+    w.setBatchLimits(batchLines, std::chrono::milliseconds(40));
+    w.run();
+}
+
+inline QStringList lines(const FileList &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.append(list.line(i));
+    return out;
+}
+
+} // namespace ScanFixture

@@ -1,0 +1,112 @@
+#include "support/TableFixture.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "tables/StatusSummary.h"
+
+#include <QTest>
+
+using namespace TableFixture;
+
+class TestStatusSummary : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsCellNumbers_data();
+    void readsCellNumbers();
+    void writesThePanels_data();
+    void writesThePanels();
+    void leavesTheLastPanelAlone();
+};
+
+void TestStatusSummary::readsCellNumbers_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("grouped") << QStringLiteral("12 345 678") << qint64(12345678);
+    QTest::newRow("above 2^31") << QStringLiteral("3 000 000 000") << qint64(3000000000);
+    QTest::newRow("nineteen digits") << QStringLiteral("1234567890123456789") << qint64(1234567890123456789);
+    QTest::newRow("no digits") << QStringLiteral("  ") << qint64(0);
+    QTest::newRow("empty") << QString() << qint64(0);
+    QTest::newRow("stops at other characters") << QStringLiteral("1 2x3") << qint64(12);
+    QTest::newRow("sign after blanks") << QStringLiteral(" - 1 0") << qint64(-10);
+}
+
+void TestStatusSummary::readsCellNumbers()
+{
+    QFETCH(QString, cell);
+    QFETCH(qint64, value);
+    QCOMPARE(StatusSummary::cellNumber(cell), value);
+}
+
+void TestStatusSummary::writesThePanels_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<qint64>("totalSize");
+    QTest::addColumn<QStringList>("selectedExtensions");
+    QTest::addColumn<QStringList>("selectedFiles");
+    QTest::addColumn<qint64>("deletedCount");
+    QTest::addColumn<qint64>("deletedSize");
+    QTest::addColumn<QStringList>("panels");
+
+    QTest::newRow("nothing at all") << 0 << qint64(0) << QStringList{} << QStringList{} << qint64(0) << qint64(0)
+                                    << QStringList{"", "", "", "", ""};
+    QTest::newRow("small figures stay ungrouped")
+        << 3 << qint64(999) << QStringList{"TXT|2|999| 50.00"} << QStringList{"a|/d|999"} << qint64(1) << qint64(0)
+        << QStringList{"", "All: 3 / 999", "Sel.ext.: 2 / 999", "Sel.files: 1 / 999", "Deleted files: 1 / 0"};
+    QTest::newRow("sums above 2^31")
+        << 1234 << qint64(5000000000)
+        << QStringList{"TXT|1 000|2 147 483 648| 50.00", "DOC|234|2 147 483 648| 50.00"}
+        << QStringList{"a|/d|3 000 000 000", "b|/d|3 000 000 000"} << qint64(1000) << qint64(4294967296)
+        << QStringList{"", "All: 1 234 / 5 000 000 000", "Sel.ext.: 1 234 / 4 294 967 296",
+                       "Sel.files: 2 / 6 000 000 000", "Deleted files: 1 000 / 4 294 967 296"};
+    QTest::newRow("nineteen digits show ungrouped")
+        << 1 << qint64(1234567890123456789) << QStringList{} << QStringList{"a|/d|1234567890123456789"} << qint64(0)
+        << qint64(77) << QStringList{"", "All: 1 / 1234567890123456789", "", "Sel.files: 1 / 1234567890123456789", ""};
+}
+
+void TestStatusSummary::writesThePanels()
+{
+    QFETCH(int, lines);
+    QFETCH(qint64, totalSize);
+    QFETCH(QStringList, selectedExtensions);
+    QFETCH(QStringList, selectedFiles);
+    QFETCH(qint64, deletedCount);
+    QFETCH(qint64, deletedSize);
+    QFETCH(QStringList, panels);
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws(dialogs, shell, FileSystem::native());
+    for (int i = 0; i < 6; ++i)
+        ws.status.setText(i, QStringLiteral("old"));
+    std::vector<FileList::Entry> entries;
+    for (int i = 0; i < lines; ++i)
+        entries.push_back({QStringLiteral("f%1.txt").arg(i), 1});
+    ws.fileList.appendFolder(QStringLiteral("/d"), entries);
+    ws.TotalSize = totalSize;
+    fill(ws.StringGrid2, selectedExtensions);
+    fill(ws.StringGrid4, selectedFiles);
+    ws.DeletedFileCount = deletedCount;
+    ws.DeletedSize = deletedSize;
+
+    StatusSummary::showStatus(ws);
+    QStringList shown;
+    for (int i = 0; i < 5; ++i)
+        shown << ws.status.text(i);
+    QCOMPARE(shown, panels);
+}
+
+void TestStatusSummary::leavesTheLastPanelAlone()
+{
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws(dialogs, shell, FileSystem::native());
+    ws.status.setText(5, QStringLiteral("kept"));
+    StatusSummary::showStatus(ws);
+    QCOMPARE(ws.status.text(5), QStringLiteral("kept"));
+}
+
+QTEST_GUILESS_MAIN(TestStatusSummary)
+#include "tst_StatusSummary.moc"

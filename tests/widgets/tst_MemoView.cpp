@@ -1,0 +1,103 @@
+#include "model/LineListModel.h"
+#include "widgets/MemoView.h"
+
+#include <QAbstractItemModelTester>
+#include <QScrollBar>
+#include <QTest>
+
+class tst_MemoView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineListModel();
+    void viewScrollsOverManyLines();
+    void viewFollowsTheEnd();
+    void modelGoneIsHarmless();
+};
+
+void tst_MemoView::lineListModel()
+{
+    LineListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.append(QStringLiteral("a"));
+    model.append(QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    model.append(QStringList{});
+    QCOMPARE(model.count(), 4);
+    model.removeLine(1);
+    model.removeLine(-1);
+    model.removeLine(10);
+    QCOMPARE(model.count(), 3);
+    QCOMPARE(model.line(1), QStringLiteral("c"));
+    QCOMPARE(model.data(model.index(2, 0), Qt::DisplayRole).toString(), QStringLiteral("d"));
+    // Prefixed lines read as one text, after the plain ones, in order.
+    std::vector<LineListModel::Line> batch{{QStringLiteral("File deleted: "), QStringLiteral("/a b")},
+                                           {QString(), QStringLiteral("plain")}};
+    model.append(std::move(batch));
+    QVERIFY(batch.empty());
+    QCOMPARE(model.count(), 5);
+    QCOMPARE(model.line(3), QStringLiteral("File deleted: /a b"));
+    QCOMPARE(model.data(model.index(3, 0), Qt::DisplayRole).toString(), QStringLiteral("File deleted: /a b"));
+    QCOMPARE(model.data(model.index(3, 0), LineLengthRole).toLongLong(), 18);
+    QCOMPARE(model.line(4), QStringLiteral("plain"));
+    model.clear();
+    QCOMPARE(model.count(), 0);
+}
+
+void tst_MemoView::viewScrollsOverManyLines()
+{
+    LineListModel model;
+    QStringList lines;
+    for (int i = 0; i < 200000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    model.append(lines);
+    MemoView view;
+    view.resize(300, 200);
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.lineHeight() > 0);
+    QScrollBar *bar = view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(view.topLine() > 1000);
+    bar->setValue(0);
+    QCOMPARE(view.topLine(), 0);
+}
+
+void tst_MemoView::viewFollowsTheEnd()
+{
+    LineListModel model;
+    MemoView view;
+    view.resize(300, 120);
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar *bar = view.verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        model.append(QStringLiteral("x%1").arg(i));
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    // Scrolled away from the end, it stays where the user put it.
+    bar->setValue(0);
+    model.append(QStringLiteral("more"));
+    QCOMPARE(bar->value(), 0);
+}
+
+void tst_MemoView::modelGoneIsHarmless()
+{
+    MemoView view;
+    {
+        LineListModel model;
+        model.append(QStringLiteral("x"));
+        view.setModel(&model);
+    }
+    QVERIFY(!view.model());
+    view.resize(100, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.repaint();
+}
+
+QTEST_MAIN(tst_MemoView)
+#include "tst_MemoView.moc"

@@ -1,0 +1,171 @@
+#include "app/Program.h"
+#include "windows/MainWindow.h"
+#include "platform/FileSystem.h"
+#include "windows/AboutWindow.h"
+#include "widgets/FacePictures.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Where the blue irises sit in a picture: the mean of their pixels.
+QPointF irisCentre(const QImage &image)
+{
+    double x = 0, y = 0;
+    int n = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int col = 0; col < image.width(); ++col) {
+            const QColor c = image.pixelColor(col, row);
+            if (c.blue() > 150 && c.red() < 90 && c.green() < 140) {
+                x += col;
+                y += row;
+                ++n;
+            }
+        }
+    }
+    return n ? QPointF(x / n, y / n) : QPointF(-1, -1);
+}
+
+int shownPicture(const TAboutBox &about)
+{
+    int shown = 0;
+    for (int i = 0; i < about.Images.size(); ++i) {
+        if (!about.Images[i]->isHidden()) {
+            if (shown)
+                return -1; // more than one
+            shown = i + 1;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+class TestAboutBox : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        Program program{dialogs, shell, FileSystem::native()};
+        TAboutBox &about = *program.AboutBox;
+    };
+
+private Q_SLOTS:
+    void windowLayout()
+    {
+        Fixture f;
+        TAboutBox &a = f.about;
+        QCOMPARE(a.windowTitle(), QStringLiteral("About program"));
+        QCOMPARE(a.size(), QSize(320, 232));
+        QCOMPARE(a.minimumSize(), a.maximumSize());
+        QCOMPARE(a.Panel1->geometry(), QRect(8, 8, 304, 185));
+        QCOMPARE(a.ProductName->text(), QStringLiteral("Quorvex"));
+        QCOMPARE(a.ProductName->pos(), QPoint(111, 21));
+        QVERIFY(a.ProductName->font().bold());
+        QCOMPARE(a.Version->text(), QStringLiteral("Version 1.1"));
+        QCOMPARE(a.Version->pos(), QPoint(111, 40));
+        QVERIFY(a.Version->font().bold());
+        QCOMPARE(a.Comments->geometry(), QRect(5, 141, 128, 13));
+        QCOMPARE(a.Comments->textFormat(), Qt::PlainText);
+        QCOMPARE(a.Comments->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(a.Version->width() >= a.Version->sizeHint().width());
+        // The address is drawn in the link colour.
+        const QImage drawn = a.Comments->grab().toImage();
+        const QColor link = a.Comments->palette().color(QPalette::Link);
+        bool linkColoured = false;
+        for (int y = 0; y < drawn.height() && !linkColoured; ++y)
+            for (int x = 0; x < drawn.width() && !linkColoured; ++x)
+                linkColoured = drawn.pixelColor(x, y).rgb() == link.rgb();
+        QVERIFY(linkColoured);
+        QCOMPARE(a.OKButton->geometry(), QRect(110, 199, 75, 25));
+        QCOMPARE(a.OKButton->text(), QStringLiteral("OK"));
+        QVERIFY(a.OKButton->isDefault());
+        QCOMPARE(a.Images.size(), 9);
+        for (QLabel *image : a.Images) {
+            QCOMPARE(image->parentWidget(), a.Panel1);
+            QCOMPARE(image->geometry(), QRect(5, 16, 100, 100));
+        }
+        // Running from creation; no picture before the first tick.
+        QVERIFY(a.Timer1->isActive());
+        QCOMPARE(a.Timer1->interval(), 100);
+        QCOMPARE(shownPicture(a), 0);
+    }
+
+    void picturesLookInReadingOrder()
+    {
+        QList<QImage> pictures;
+        for (int n = 1; n <= 9; ++n) {
+            const QImage picture = facePicture(n);
+            QCOMPARE(picture.size(), QSize(100, 100));
+            QCOMPARE(picture.depth(), 24);
+            QVERIFY(!pictures.contains(picture));
+            pictures.append(picture);
+        }
+        const QPointF ahead = irisCentre(pictures[4]);
+        QVERIFY(ahead.x() > 40 && ahead.x() < 60);
+        for (int n = 1; n <= 9; ++n) {
+            const QPointF eyes = irisCentre(pictures[n - 1]);
+            const int dx = (n - 1) % 3 - 1, dy = (n - 1) / 3 - 1;
+            const double moveX = eyes.x() - ahead.x(), moveY = eyes.y() - ahead.y();
+            QVERIFY2(dx == 0 ? qAbs(moveX) < 1 : moveX * dx > 5, qPrintable(QString::number(n)));
+            QVERIFY2(dy == 0 ? qAbs(moveY) < 1 : moveY * dy > 5, qPrintable(QString::number(n)));
+        }
+    }
+
+    void gazeFollowsThePointerAndTheWindow()
+    {
+        Fixture f;
+        f.about.move(300, 200); // L = 305, T = 216
+        f.about.showGazeToward(QPoint(305, 216));
+        QCOMPARE(shownPicture(f.about), 5);
+        f.about.showGazeToward(QPoint(405, 316));
+        QCOMPARE(shownPicture(f.about), 9);
+        f.about.showGazeToward(QPoint(304, 315));
+        QCOMPARE(shownPicture(f.about), 4);
+        // The same pointer, the window 100 pixels further left.
+        f.about.move(200, 200);
+        f.about.showGazeToward(QPoint(304, 315));
+        QCOMPARE(shownPicture(f.about), 5);
+        f.about.showGazeToward(QPoint(305, 315));
+        QCOMPARE(shownPicture(f.about), 6);
+    }
+
+    void timerPicksThePictureWhileHidden()
+    {
+        Fixture f;
+        f.about.move(300, 200);
+        QCursor::setPos(10, 10);
+        if (QCursor::pos() != QPoint(10, 10))
+            QSKIP("This platform cannot place the pointer");
+        QVERIFY(f.about.isHidden());
+        QTRY_COMPARE(shownPicture(f.about), 1);
+        QCursor::setPos(2000, 2000);
+        QTRY_COMPARE(shownPicture(f.about), 9);
+        QVERIFY(f.about.isHidden());
+    }
+
+    void clickOnTheAddressOpensTheProductPage()
+    {
+        Fixture f;
+        QTest::mouseClick(f.about.Comments, Qt::LeftButton);
+        QCOMPARE(f.shell.calls.size(), 1);
+        const FakeShell::Call expected{QStringLiteral("openUrl"), QStringLiteral("https://quorvex.github.io/")};
+        QCOMPARE(f.shell.calls[0], expected);
+        QCOMPARE(f.shell.calls[0].owner, &f.about);
+        QTest::mouseClick(f.about.ProductName, Qt::LeftButton);
+        QCOMPARE(f.shell.calls.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestAboutBox)
+#include "tst_AboutBox.moc"

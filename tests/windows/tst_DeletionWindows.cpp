@@ -1,0 +1,285 @@
+// The two deletion windows on the real timer path, started from the main
+// window's buttons, with scripted answers.
+#include "support/DeleteFixture.h"
+#include "app/Program.h"
+#include "windows/MainWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "widgets/MemoView.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/LogLines.h"
+#include "support/TempTree.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the error box like FakeDialogs, but first lets the window's timer
+// fire inside the box, as the box's own event loop would.
+class TickingDialogs final : public Dialogs
+{
+public:
+    DeletionWindow *window = nullptr;
+    FakeDialogs script;
+
+    DialogAnswer askYesNo(const QString &text, const QString &caption) override
+    {
+        return script.askYesNo(text, caption);
+    }
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner) override
+    {
+        if (window)
+            window->Timer1Timer();
+        return script.askAbortRetryIgnore(text, caption, owner);
+    }
+    void showError(const QString &text, const QString &caption) override { script.showError(text, caption); }
+};
+
+} // namespace
+
+class tst_DeletionWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Setup
+    {
+        TickingDialogs dialogs;
+        FakeShell shell;
+        RefusingFileSystem fs;
+        Program program{dialogs, shell, fs};
+        Workspace &ws = *program.ws;
+        TempTree dir;
+
+        QString listed(const QByteArray &name, int size = 1)
+        {
+            const QString path = makeRawFile(QFile::encodeName(dir.path()), name, size);
+            listAsSearched(ws.fileList, path, size);
+            return path;
+        }
+
+        // a.txt, b.txt and c.txt, listed and in "Selected files".
+        QStringList selectThree(int size = 1)
+        {
+            QStringList paths;
+            for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+                paths << listed(name, size);
+                addSelectedFile(ws, paths.last(), size);
+            }
+            return paths;
+        }
+    };
+
+    // Closes a window that fails to close itself, so a fault ends the test
+    // instead of hanging it.
+    static void guard(QWidget *window)
+    {
+        QTimer::singleShot(20000, window, [window] { window->hide(); });
+    }
+
+private Q_SLOTS:
+    void layout();
+    void selectedFilesFromTheButton();
+    void selectedExtensionsFromTheButton();
+    void nothingWithoutYes_data();
+    void nothingWithoutYes();
+    void skippedFileKeepsTheWindowOpen_data();
+    void skippedFileKeepsTheWindowOpen();
+    void abortClosesTheWindow();
+    void noSecondTickWhileTheBoxWaits();
+};
+
+void tst_DeletionWindows::layout()
+{
+    Setup s;
+    const QList<std::pair<DeletionWindow *, QString>> windows = {
+        {s.program.Form4.get(), QStringLiteral("Deleting selected files")},
+        {s.program.Form5.get(), QStringLiteral("Deleting selected extensions")}};
+    for (const auto &[window, caption] : windows) {
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->size(), QSize(580, 308));
+        QCOMPARE(window->StatusBar1Panels.size(), 4);
+        const int widths[4] = {250, 150, 150, 50};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(window->StatusBar1Panels[i]->width(), widths[i]);
+        QCOMPARE(window->BitBtn1->text(), QStringLiteral("Stop"));
+        QVERIFY(!window->BitBtn1->icon().isNull());
+        QCOMPARE(window->Memo1->model(), &window->run().log());
+        QVERIFY(!window->Timer1->isActive());
+    }
+}
+
+void tst_DeletionWindows::selectedFilesFromTheButton()
+{
+    Setup s;
+    const QStringList paths = s.selectThree(2);
+    const QString other = s.listed("d.txt");
+    s.dialogs.script.script(DialogAnswer::Yes);
+    guard(s.program.Form4.get());
+    s.program.Form1->BitBtn4Click(); // returns when the window has closed itself
+
+    QCOMPARE(s.dialogs.script.shown().size(), 1);
+    QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected files?"));
+    QCOMPARE(s.dialogs.script.shown()[0].caption, QStringLiteral("Confirmation"));
+    TForm4 &form = *s.program.Form4;
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Timer1->isActive());
+    for (const QString &p : paths)
+        QVERIFY(!existsRaw(p));
+    QVERIFY(existsRaw(other));
+    QCOMPARE(form.run().log().count(), 3);
+    QCOMPARE(form.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 3 from 3"));
+    QCOMPARE(form.StatusBar1Panels[1]->text(), QStringLiteral("Left: 0"));
+    QCOMPARE(form.ProgressBar1->value(), form.ProgressBar1->maximum());
+    QVERIFY(s.ws.StringGrid4.isEmpty());
+    QCOMPARE(s.ws.fileList.count(), 1);
+    QCOMPARE(s.ws.DeletedFileCount, 3);
+    QCOMPARE(s.ws.DeletedSize, 6);
+}
+
+void tst_DeletionWindows::selectedExtensionsFromTheButton()
+{
+    Setup s;
+    const QString a = s.listed("a.tmp");
+    const QString b = s.listed("b.bak");
+    const QString keep = s.listed("c.txt");
+    addSelectedExtension(s.ws, QStringLiteral("TMP"), 1);
+    addSelectedExtension(s.ws, QStringLiteral("BAK"), 1);
+    s.dialogs.script.script(DialogAnswer::Yes);
+    guard(s.program.Form5.get());
+    s.program.Form1->BitBtn2Click();
+
+    QCOMPARE(s.dialogs.script.shown().size(), 1);
+    QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected extensions?"));
+    TForm5 &form = *s.program.Form5;
+    QVERIFY(!form.isVisible());
+    QCOMPARE(logLines(form.run().log()),
+             (QStringList{QStringLiteral("File deleted: ") + a, QStringLiteral("File deleted: ") + b}));
+    QVERIFY(existsRaw(keep));
+    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QCOMPARE(s.ws.fileList.count(), 1);
+}
+
+void tst_DeletionWindows::nothingWithoutYes_data()
+{
+    QTest::addColumn<bool>("extensions");
+    QTest::addColumn<bool>("selected"); // false: the table is empty and no box may appear
+    QTest::newRow("files, No") << false << true;
+    QTest::newRow("files, empty table") << false << false;
+    QTest::newRow("extensions, No") << true << true;
+    QTest::newRow("extensions, empty table") << true << false;
+}
+
+void tst_DeletionWindows::nothingWithoutYes()
+{
+    QFETCH(bool, extensions);
+    QFETCH(bool, selected);
+    Setup s;
+    const QString path = s.listed("a.txt");
+    if (selected) {
+        if (extensions)
+            addSelectedExtension(s.ws, QStringLiteral("TXT"), 1);
+        else
+            addSelectedFile(s.ws, path, 1);
+        s.dialogs.script.script(DialogAnswer::No);
+    }
+    if (extensions)
+        s.program.Form1->BitBtn2Click();
+    else
+        s.program.Form1->BitBtn4Click();
+    QCOMPARE(s.dialogs.script.shown().size(), selected ? 1 : 0);
+    QVERIFY(existsRaw(path));
+    QVERIFY(s.fs.removed.isEmpty());
+    QVERIFY(!s.program.Form4->isVisible() && !s.program.Form5->isVisible());
+}
+
+void tst_DeletionWindows::skippedFileKeepsTheWindowOpen_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("Stop") << QStringLiteral("stop");
+}
+
+void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
+{
+    QFETCH(QString, closeBy);
+    Setup s;
+    const QStringList paths = s.selectThree();
+    s.fs.refuse(paths[1]);
+    s.dialogs.script.script(DialogAnswer::Ignore);
+    TForm4 &form = *s.program.Form4;
+    form.Dowork1Click();
+    form.show();
+    QTRY_VERIFY(!form.Timer1->isActive());
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(s.dialogs.script.shown().size(), 1);
+    QCOMPARE(s.dialogs.script.shown()[0].owner, &form);
+    QCOMPARE(form.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 2 from 3"));
+    QCOMPARE(form.StatusBar1Panels[1]->text(), QStringLiteral("Left: 1"));
+    QCOMPARE(form.StatusBar1Panels[2]->text(), QStringLiteral("Skipped: 1"));
+    QCOMPARE(s.ws.StringGrid4.RowCount(), 2); // Finish already dropped the deleted rows
+    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+
+    if (closeBy == u"close")
+        form.close();
+    else if (closeBy == u"escape")
+        QTest::keyClick(&form, Qt::Key_Escape);
+    else
+        form.BitBtn1->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    QVERIFY(existsRaw(paths[1]));
+    QCOMPARE(s.fs.removed.size(), 3); // nothing was tried again
+}
+
+void tst_DeletionWindows::abortClosesTheWindow()
+{
+    Setup s;
+    const QStringList paths = s.selectThree();
+    s.fs.refuse(paths[1]);
+    s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Abort});
+    guard(s.program.Form4.get());
+    s.program.Form1->BitBtn4Click();
+    QVERIFY(!s.program.Form4->isVisible());
+    QVERIFY(existsRaw(paths[2]));
+    // The rows left are ordered again by the table's own ordering.
+    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
+    QStringList left{s.ws.StringGrid4.cell(0, 1), s.ws.StringGrid4.cell(0, 2)};
+    left.sort();
+    QCOMPARE(left, (QStringList{QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+}
+
+void tst_DeletionWindows::noSecondTickWhileTheBoxWaits()
+{
+    Setup s;
+    const QString stuck = s.listed("a.txt");
+    const QString next = s.listed("b.txt");
+    addSelectedExtension(s.ws, QStringLiteral("TXT"), 2);
+    s.fs.refuse(stuck);
+    s.dialogs.window = s.program.Form5.get();
+    s.dialogs.script.script(DialogAnswer::Ignore);
+    TForm5 &form = *s.program.Form5;
+    form.Dowork1Click();
+    form.Timer1Timer();
+    // A slow or busy machine can spend the tick's time budget on the first
+    // file; the timer's next turns then finish the run.
+    for (int turn = 0; turn < 10 && !form.run().atEnd(); ++turn)
+        form.Timer1Timer();
+    // The tick fired inside the box returned at once: the stuck file was
+    // asked about once and the second file was handled once, after the answer.
+    QCOMPARE(s.fs.removed, (QStringList{stuck, next}));
+    QCOMPARE(s.dialogs.script.shown().size(), 1);
+    QCOMPARE(form.run().log().count(), 2);
+    form.close();
+}
+
+QTEST_MAIN(tst_DeletionWindows)
+#include "tst_DeletionWindows.moc"

@@ -1,0 +1,413 @@
+#include "app/Program.h"
+#include "settings/Settings.h"
+#include "settings/StyleTable.h"
+#include "widgets/Styles.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "platform/FileSystem.h"
+#include "widgets/GridView.h"
+#include "windows/FileListWindow.h"
+#include "windows/AboutWindow.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "scan/ScanController.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+// The captions of a menu's items in order, "-" for a separator, with "*" after
+// a checked item and "()" after a checkable one.
+QStringList itemsOf(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *a : menu->actions()) {
+        QString text = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (a->isCheckable())
+            text += a->isChecked() ? QStringLiteral("*") : QStringLiteral("()");
+        items << text;
+    }
+    return items;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void buildsFiveWindowsAndTheMainLayout();
+    void tablesStartEmptyWithHeadersAndWidths();
+    void menusHaveTheirItemsAndGroups();
+    void statusBarHasSixEmptyPanels();
+    void firstStartUsesIcebergClassico();
+    void storedStyleIsRestored();
+    void unknownOrCaseDifferentStoredStyleKeepsIceberg_data();
+    void unknownOrCaseDifferentStoredStyleKeepsIceberg();
+    void closingWritesTheCheckedStyle();
+    void exitWritesNothing();
+    void unwritableFileKeepsTheWindowOpen();
+    void styleMenuSwitchesPaletteAndLook();
+
+private:
+    void start(const QByteArray &settings = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+    FakeDialogs m_dialogs;
+    FakeShell m_shell;
+    std::unique_ptr<Program> m_program;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_MainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Settings::setProgramFolder(m_dir->path());
+    m_file = m_dir->filePath(QStringLiteral("Quorvex.ini"));
+    m_dialogs.clearShown();
+}
+
+void tst_MainWindow::cleanup()
+{
+    m_program.reset();
+    Settings::setProgramFolder(QString());
+    QCOMPARE(m_dialogs.pending(), 0);
+}
+
+void tst_MainWindow::start(const QByteArray &settings)
+{
+    if (!settings.isNull()) {
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+    m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
+}
+
+void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    QVERIFY(m_program->Form2 && m_program->AboutBox && m_program->Form5 && m_program->Form4);
+    // The main window reaches the windows made after it through the
+    // program's wiring: "About program" opens the About box.
+    bool aboutShown = false;
+    QTimer::singleShot(0, m_program->AboutBox.get(), [&] {
+        aboutShown = m_program->AboutBox->isVisible();
+        m_program->AboutBox->close();
+    });
+    form.Aboutprogram1->trigger();
+    QVERIFY(aboutShown);
+    QCOMPARE(form.ws.ProgramFolder, m_dir->path());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex"));
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Only the main window shows at start.
+    QVERIFY(!m_program->Form2->isVisible() && !m_program->AboutBox->isVisible());
+    QVERIFY(!m_program->Form5->isVisible() && !m_program->Form4->isVisible());
+    // The client area: everything between the menu bar and the window's bottom.
+    QCOMPARE(form.width(), 966);
+    QCOMPARE(form.height() - form.menuBar()->height(), 552 + form.statusBar()->height());
+
+    QCOMPARE(form.GroupBox1->title(), QStringLiteral("Selected places"));
+    QCOMPARE(form.GroupBox2->title(), QStringLiteral("Available extensions"));
+    QCOMPARE(form.GroupBox3->title(), QStringLiteral("Selected extensions"));
+    QCOMPARE(form.GroupBox4->title(), QStringLiteral("Available files"));
+    QCOMPARE(form.GroupBox5->title(), QStringLiteral("Selected files"));
+    QCOMPARE(form.BitBtn3->text(), QStringLiteral("Add to selected places"));
+    QCOMPARE(form.BitBtn1->text(), QStringLiteral("Search"));
+    QCOMPARE(form.BitBtn2->text(), QStringLiteral("Delete garbage files with selected extensions"));
+    QCOMPARE(form.BitBtn4->text(), QStringLiteral("Delete selected files"));
+    for (QPushButton *button : {form.BitBtn1, form.BitBtn2, form.BitBtn3, form.BitBtn4}) {
+        QCOMPARE(button->height(), 35);
+        QVERIFY(!button->icon().isNull());
+    }
+    QCOMPARE(form.ImageList1.size(), 5);
+    // Columns left to right: places, extension tables, file tables.
+    QVERIFY(form.Panel1->mapTo(&form, QPoint()).x() < form.Panel4->mapTo(&form, QPoint()).x());
+    QVERIFY(form.Panel4->mapTo(&form, QPoint()).x() < form.Panel5->mapTo(&form, QPoint()).x());
+}
+
+void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
+{
+    start();
+    Workspace &ws = *m_program->ws;
+    const QStringList extensionHeaders = {QStringLiteral("Extension"), QStringLiteral("Files"),
+                                          QStringLiteral("Amount"), QStringLiteral("%")};
+    const QStringList fileHeaders = {QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
+    const QList<int> extensionWidths = {80, 60, 100, 60};
+    const QList<int> fileWidths = {200, 400, 100};
+    TForm1 &form = *m_program->Form1;
+    const GridView *views[4] = {form.StringGrid1, form.StringGrid2, form.StringGrid3, form.StringGrid4};
+    for (int table = 1; table <= 4; ++table) {
+        const GridModel &grid = ws.grid(table);
+        const QStringList &headers = table <= 2 ? extensionHeaders : fileHeaders;
+        const QList<int> &widths = table <= 2 ? extensionWidths : fileWidths;
+        QCOMPARE(grid.ColCount(), int(headers.size()));
+        QCOMPARE(grid.RowCount(), 2);
+        QVERIFY(grid.isEmpty());
+        QCOMPARE(views[table - 1]->model(), &grid);
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            QCOMPARE(grid.cell(c, 0), headers[c]);
+            QCOMPARE(grid.cell(c, 1), QString());
+            QCOMPARE(grid.colWidth(c), widths[c]);
+            QCOMPARE(views[table - 1]->columnWidth(c), widths[c]);
+        }
+    }
+    QCOMPARE(ws.DeletedFileCount, 0);
+    QCOMPARE(ws.DeletedSize, 0);
+    QCOMPARE(ws.TotalSize, 0);
+    QVERIFY(!form.Scanner->ScanStarting);
+    QVERIFY(ws.ChosenExtension.isEmpty());
+    QVERIFY(form.Scanner);
+}
+
+void tst_MainWindow::menusHaveTheirItemsAndGroups()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    QStringList bar;
+    for (const QAction *a : form.menuBar()->actions())
+        bar << a->text();
+    QCOMPARE(bar, (QStringList{QStringLiteral("File"), QStringLiteral("Style"), QStringLiteral("Help")}));
+    QCOMPARE(itemsOf(form.File1), QStringList{QStringLiteral("Exit")});
+    QStringList styles;
+    for (int i = 0; i < 9; ++i)
+        styles << styleName(i) + (i == DefaultStyleIndex ? QStringLiteral("*") : QStringLiteral("()"));
+    QCOMPARE(itemsOf(form.Style1), styles);
+    QVERIFY(form.StyleGroup->isExclusive());
+    QCOMPARE(form.StyleGroup->actions().size(), 9);
+    QCOMPARE(itemsOf(form.Help1), (QStringList{QStringLiteral("Manual"), QStringLiteral("-"),
+                                               QStringLiteral("On-line help"), QStringLiteral("-"),
+                                               QStringLiteral("About program")}));
+    QCOMPARE(itemsOf(form.PopupMenu1),
+             (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
+    QCOMPARE(itemsOf(form.PopupMenu2),
+             (QStringList{QStringLiteral("Analyze files info"), QStringLiteral("Show files with extension"),
+                          QStringLiteral("Show status"), QStringLiteral("Clear tables")}));
+
+    const QStringList extensionSort = {QStringLiteral("Sort by extension()"), QStringLiteral("Sort by files()"),
+                                       QStringLiteral("Sort by amount*"), QStringLiteral("-"),
+                                       QStringLiteral("Reverse order()"), QStringLiteral("-"),
+                                       QStringLiteral("Refresh")};
+    const QStringList fileSort = {QStringLiteral("Sort by filename()"), QStringLiteral("Sort by directory()"),
+                                  QStringLiteral("Sort by size*"), QStringLiteral("-"),
+                                  QStringLiteral("Reverse order()"), QStringLiteral("-"), QStringLiteral("Refresh")};
+    QCOMPARE(itemsOf(form.PopupMenu3),
+             QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected"),
+                          QStringLiteral("-"), QStringLiteral("Information about this extension"), QStringLiteral("-")})
+                 + extensionSort);
+    QCOMPARE(form.Informationaboutthisextension1->actions().size(), 2);
+    QCOMPARE(itemsOf(form.PopupMenu4),
+             QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
+                          QStringLiteral("Remove all from selected"), QStringLiteral("-")})
+                 + extensionSort);
+    const QStringList openItems = {QStringLiteral("-"), QStringLiteral("Open"), QStringLiteral("Show in folder"),
+                                   QStringLiteral("-")};
+    QCOMPARE(itemsOf(form.PopupMenu5),
+             QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
+                 + openItems + fileSort);
+    QCOMPARE(itemsOf(form.PopupMenu6),
+             QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
+                          QStringLiteral("Remove all from selected")})
+                 + openItems + fileSort);
+
+    // The sort keys of each menu form their own radio group.
+    for (QAction *key : {form.Sortbyextension1, form.Sortbyfiles2, form.Sortbyfilename1, form.Sortbydirectory2}) {
+        QVERIFY(key->actionGroup() && key->actionGroup()->isExclusive());
+        QCOMPARE(key->actionGroup()->actions().size(), 3);
+    }
+    QVERIFY(form.Sortbyamount1->actionGroup() != form.Sortbyamount2->actionGroup());
+    // Objects keep their design names.
+    QCOMPARE(form.Luna1->objectName(), QStringLiteral("Luna1"));
+    QCOMPARE(form.MetropolisUIBlack1->objectName(), QStringLiteral("MetropolisUIBlack1"));
+    QVERIFY(form.findChild<QAction *>(QStringLiteral("N23")));
+}
+
+void tst_MainWindow::statusBarHasSixEmptyPanels()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    QCOMPARE(form.StatusBar1.size(), 6);
+    const int widths[6] = {100, 300, 300, 300, 300, 50};
+    for (int i = 0; i < 6; ++i) {
+        QLabel *panel = form.StatusBar1[i];
+        QCOMPARE(panel->width(), widths[i]);
+        QVERIFY(panel->text().isEmpty());
+        QCOMPARE(panel->textFormat(), Qt::PlainText);
+        QCOMPARE(bool(panel->alignment() & Qt::AlignHCenter), i < 5);
+    }
+    // The panels show the workspace's texts.
+    m_program->ws->status.setText(1, QStringLiteral("<b>Files: 3</b>"));
+    QCOMPARE(form.StatusBar1[1]->text(), QStringLiteral("<b>Files: 3</b>"));
+}
+
+void tst_MainWindow::firstStartUsesIcebergClassico()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    QVERIFY(form.IcebergClassico1->isChecked());
+    QCOMPARE(form.StyleName, QStringLiteral("Iceberg Classico"));
+    QCOMPARE(form.ws.palette, StyleTable[DefaultStyleIndex].palette);
+    QCOMPARE(Styles::current(), QStringLiteral("Iceberg Classico"));
+    QVERIFY(m_dialogs.shown().isEmpty());
+    QVERIFY(!QFile::exists(m_file));
+}
+
+void tst_MainWindow::storedStyleIsRestored()
+{
+    start("[FORM]\nSTYLE=Luna\n");
+    TForm1 &form = *m_program->Form1;
+    QVERIFY(form.Luna1->isChecked());
+    QVERIFY(!form.IcebergClassico1->isChecked());
+    QCOMPARE(form.StyleName, QStringLiteral("Luna"));
+    QCOMPARE(form.ws.palette.HeaderBackColor, 0xFAFCFCu);
+    QCOMPARE(form.ws.palette.SelectedBackColor, 0xFFD850u);
+    QCOMPARE(Styles::current(), QStringLiteral("Luna"));
+    QVERIFY(m_dialogs.shown().isEmpty());
+}
+
+void tst_MainWindow::unknownOrCaseDifferentStoredStyleKeepsIceberg_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lookAfter"); // the style in force after start
+    QTest::addColumn<bool>("error");
+    QTest::newRow("unknown") << QByteArray("[FORM]\nSTYLE=Windows\n") << QStringLiteral("Windows")
+                             << QStringLiteral("Aqua Graphite") << true;
+    QTest::newRow("empty value") << QByteArray("[FORM]\nSTYLE=\n") << QString() << QStringLiteral("Aqua Graphite")
+                                 << true;
+    QTest::newRow("other case") << QByteArray("[form]\nstyle=lUNA\n") << QStringLiteral("lUNA")
+                                << QStringLiteral("Luna") << false;
+}
+
+void tst_MainWindow::unknownOrCaseDifferentStoredStyleKeepsIceberg()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, name);
+    QFETCH(QString, lookAfter);
+    QFETCH(bool, error);
+    // The program entry puts "Aqua Graphite" in force before any window.
+    QVERIFY(Styles::trySetStyle(QStringLiteral("Aqua Graphite"), m_dialogs));
+    start(stored);
+    TForm1 &form = *m_program->Form1;
+    QCOMPARE(form.StyleName, name);
+    QVERIFY(form.IcebergClassico1->isChecked());
+    QCOMPARE(form.ws.palette, StyleTable[DefaultStyleIndex].palette);
+    QCOMPARE(Styles::current(), lookAfter);
+    if (error) {
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].kind, QStringLiteral("error"));
+        QCOMPARE(m_dialogs.shown()[0].text, QStringLiteral("Style '%1' not found").arg(name));
+    } else {
+        QVERIFY(m_dialogs.shown().isEmpty());
+    }
+    // The next close replaces the stored value with the checked item.
+    QVERIFY(form.close());
+    QCOMPARE(QString::fromUtf8(readAll(m_file)).toUpper(), QStringLiteral("[FORM]\nSTYLE=ICEBERG CLASSICO\n"));
+}
+
+void tst_MainWindow::closingWritesTheCheckedStyle()
+{
+    start("; kept\n[Window]\nLeft=10\n");
+    TForm1 &form = *m_program->Form1;
+    form.show();
+    form.MetropolisUIBlack1->trigger();
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(readAll(m_file), QByteArray("; kept\n[Window]\nLeft=10\n[FORM]\nSTYLE=Metropolis UI Black\n"));
+    QVERIFY(m_dialogs.shown().isEmpty());
+
+    // The next start restores it.
+    m_program.reset();
+    start();
+    QVERIFY(m_program->Form1->MetropolisUIBlack1->isChecked());
+}
+
+void tst_MainWindow::exitWritesNothing()
+{
+    start("[FORM]\nSTYLE=Light\n");
+    TForm1 &form = *m_program->Form1;
+    form.Luna1->trigger();
+    form.Exit1->trigger();
+    QCOMPARE(readAll(m_file), QByteArray("[FORM]\nSTYLE=Light\n"));
+    m_program.reset();
+    start();
+    QVERIFY(m_program->Form1->Light1->isChecked());
+}
+
+void tst_MainWindow::unwritableFileKeepsTheWindowOpen()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    form.show();
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Quorvex.ini")));
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QCOMPARE(m_dialogs.shown().size(), 1);
+    QCOMPARE(m_dialogs.shown()[0].kind, QStringLiteral("error"));
+    QCOMPARE(m_dialogs.shown()[0].text, QStringLiteral("Unable to write to ") + m_file);
+    // Once the file can be written the window closes.
+    QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("Quorvex.ini")));
+    QVERIFY(form.close());
+    QVERIFY(QFile::exists(m_file));
+}
+
+void tst_MainWindow::styleMenuSwitchesPaletteAndLook()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    QAction *items[9] = {form.AquaGraphite1, form.CyanNight1, form.EmeraldLightSlate1, form.GoldenGraphite1,
+                         form.IcebergClassico1, form.LavenderClassico1, form.Light1, form.Luna1,
+                         form.MetropolisUIBlack1};
+    for (int i = 0; i < 9; ++i) {
+        int changes = 0;
+        const auto counter = connect(&form.ws, &Workspace::paletteChanged,
+                                     this, [&changes] { ++changes; });
+        items[i]->trigger();
+        disconnect(counter);
+        QVERIFY(items[i]->isChecked());
+        QCOMPARE(form.checkedStyleName(), styleName(i));
+        QCOMPARE(form.ws.palette, StyleTable[size_t(i)].palette);
+        QCOMPARE(Styles::current(), styleName(i));
+        QCOMPARE(changes, 1);
+    }
+    // The menu does not write the file.
+    QVERIFY(!QFile::exists(m_file));
+    QVERIFY(m_dialogs.shown().isEmpty());
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

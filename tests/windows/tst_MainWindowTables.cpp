@@ -1,0 +1,221 @@
+#include "support/TableFixture.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "app/Program.h"
+#include "windows/MainWindow.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "widgets/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+using namespace TableFixture;
+
+// The table handlers of the main window, driven as the user and the other
+// windows drive them.
+class tst_MainWindowTables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void menusChooseKeyAndDirection();
+    void refreshShowsTheStateInTheMenu();
+    void selectedTablesRewriteTheStatus();
+    void choosingAnExtensionListsItsFiles();
+    void doubleClickMovesTheCurrentRow();
+    void movesAllAndBack();
+    void emptyTablesDoNothing();
+    void timerLinksWidthsFromTheFocusedTable();
+    void drawsTheCurrentCellSelected();
+
+private:
+    FakeDialogs m_dialogs;
+    FakeShell m_shell;
+    std::unique_ptr<Program> m_program;
+    TForm1 *form = nullptr;
+    Workspace *ws = nullptr;
+};
+
+void tst_MainWindowTables::init()
+{
+    m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
+    form = m_program->Form1.get();
+    ws = m_program->ws.get();
+    ws->fileList.appendFolder(QStringLiteral("/p"), {{QStringLiteral("a.txt"), 10},
+                                                      {QStringLiteral("b.doc"), 2000},
+                                                      {QStringLiteral("c.txt"), 3000000000},
+                                                      {QStringLiteral("Makefile"), 7}});
+    ws->TotalSize = 3000002017;
+    form->Analyzefilesinfo1Click();
+}
+
+void tst_MainWindowTables::cleanup()
+{
+    m_program.reset();
+    QVERIFY(m_dialogs.shown().isEmpty());
+}
+
+void tst_MainWindowTables::menusChooseKeyAndDirection()
+{
+    QCOMPARE(rows(ws->StringGrid1),
+             (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
+    form->Sortbyextension1->trigger();
+    QCOMPARE(ws->sort[0].key, 0);
+    QVERIFY(form->Sortbyextension1->isChecked() && !form->Sortbyamount1->isChecked());
+    QCOMPARE(rows(ws->StringGrid1).first(), QStringLiteral("|1|7|  0.00"));
+    form->Reverseorder1->trigger();
+    QVERIFY(ws->sort[0].reverse);
+    QCOMPARE(rows(ws->StringGrid1).first(), QStringLiteral("TXT|2|3 000 000 010|100.00"));
+    form->Reverseorder1->trigger();
+    QVERIFY(!ws->sort[0].reverse);
+    QCOMPARE(rows(ws->StringGrid1).first(), QStringLiteral("|1|7|  0.00"));
+    // Files: equal counts stand with the later extension first.
+    form->Sortbyfiles1->trigger();
+    QCOMPARE(rows(ws->StringGrid1), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
+}
+
+void tst_MainWindowTables::refreshShowsTheStateInTheMenu()
+{
+    ws->sort[2] = SortState{1, true};
+    form->Refresh3Click();
+    QVERIFY(form->Sortbydirectory1->isChecked());
+    QVERIFY(!form->Sortbysize1->isChecked());
+    QVERIFY(form->Reverseorder3->isChecked());
+}
+
+void tst_MainWindowTables::selectedTablesRewriteTheStatus()
+{
+    ws->status.setText(1, QStringLiteral("old"));
+    form->Refresh1Click();
+    form->Refresh3Click();
+    QCOMPARE(ws->status.text(1), QStringLiteral("old"));
+    form->Refresh2Click();
+    QCOMPARE(ws->status.text(1), QStringLiteral("All: 4 / 3 000 002 017"));
+    ws->status.setText(1, QStringLiteral("old"));
+    form->Refresh4Click();
+    QCOMPARE(ws->status.text(1), QStringLiteral("All: 4 / 3 000 002 017"));
+}
+
+void tst_MainWindowTables::choosingAnExtensionListsItsFiles()
+{
+    fill(ws->StringGrid4, {"x|/q|1"});
+    ws->status.setText(3, QStringLiteral("Sel.files: 1 / 1"));
+    // The user walks down the table with the keyboard: row 2 is DOC.
+    form->show();
+    form->StringGrid1->setFocus();
+    form->StringGrid1->setCurrentIndex(ws->StringGrid1.index(0, 0));
+    QTest::keyClick(form->StringGrid1, Qt::Key_Down);
+    QCOMPARE(ws->StringGrid1.Row(), 2);
+    QCOMPARE(ws->ChosenExtension, QStringLiteral("DOC"));
+    QCOMPARE(rows(ws->StringGrid3), QStringList{"b.doc|/p|2 000"});
+    QVERIFY(ws->StringGrid4.isEmpty());
+    // The listing leaves the status as it was.
+    QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 1 / 1"));
+
+    // In the selected table alike; the row without extension lists Makefile.
+    ws->StringGrid1.setRow(3);
+    form->StringGrid1DblClick();
+    form->StringGrid2Click();
+    QCOMPARE(ws->ChosenExtension, QString());
+    QCOMPARE(rows(ws->StringGrid3), QStringList{"Makefile|/p|7"});
+}
+
+void tst_MainWindowTables::doubleClickMovesTheCurrentRow()
+{
+    ws->ChosenExtension = QStringLiteral("TXT");
+    form->Showfileswithextension1Click();
+    QCOMPARE(rows(ws->StringGrid3), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
+    ws->StringGrid3.setRow(2);
+    Q_EMIT form->StringGrid3->gridDoubleClicked();
+    QCOMPARE(rows(ws->StringGrid3), QStringList{"c.txt|/p|3 000 000 000"});
+    QCOMPARE(rows(ws->StringGrid4), QStringList{"a.txt|/p|10"});
+    QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 1 / 10"));
+    form->Addtoselected2->trigger();
+    QCOMPARE(rows(ws->StringGrid4), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
+    QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 2 / 3 000 000 010"));
+    QVERIFY(ws->StringGrid3.isEmpty());
+    // Back: the available table is re-ordered, the status keeps its text.
+    ws->StringGrid4.setRow(2);
+    form->Removefromselected2->trigger();
+    QCOMPARE(rows(ws->StringGrid3), QStringList{"a.txt|/p|10"});
+    QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 2 / 3 000 000 010"));
+}
+
+void tst_MainWindowTables::movesAllAndBack()
+{
+    form->Addtoselectedall1->trigger();
+    QVERIFY(ws->StringGrid1.isEmpty());
+    QCOMPARE(ws->StringGrid2.RowCount(), 4);
+    QCOMPARE(ws->status.text(2), QStringLiteral("Sel.ext.: 4 / 3 000 002 017"));
+    ws->StringGrid2.setRow(1);
+    form->StringGrid2DblClick();
+    form->Sortbyextension1Click();
+    form->Removefromselectedall1->trigger();
+    QCOMPARE(rows(ws->StringGrid1), (QStringList{"|1|7|  0.00", "DOC|1|2 000|  0.00", "TXT|2|3 000 000 010|100.00"}));
+    QVERIFY(ws->StringGrid2.isEmpty());
+    // Moving back does not rewrite the status.
+    QCOMPARE(ws->status.text(2), QStringLiteral("Sel.ext.: 4 / 3 000 002 017"));
+}
+
+void tst_MainWindowTables::emptyTablesDoNothing()
+{
+    ws->status.setText(2, QStringLiteral("kept"));
+    const QStringList before = rows(ws->StringGrid1);
+    form->StringGrid2DblClick();
+    form->Removefromselectedall1Click();
+    form->StringGrid3DblClick();
+    form->Addtoselectedall2Click();
+    QCOMPARE(rows(ws->StringGrid1), before);
+    QCOMPARE(ws->status.text(2), QStringLiteral("kept"));
+    QCOMPARE(ws->StringGrid4.RowCount(), 2);
+}
+
+void tst_MainWindowTables::timerLinksWidthsFromTheFocusedTable()
+{
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->StringGrid2->setFocus();
+    QTRY_VERIFY(form->StringGrid2->hasFocus());
+    form->StringGrid2->horizontalHeader()->resizeSection(2, 150);
+    form->StringGrid3->horizontalHeader()->resizeSection(1, 250);
+    form->Timer2Timer();
+    QCOMPARE(ws->StringGrid1.colWidth(2), 150);
+    QCOMPARE(form->StringGrid1->horizontalHeader()->sectionSize(2), 150);
+    // Neither file table has the focus: "Selected files" gives its width.
+    QCOMPARE(ws->StringGrid3.colWidth(1), 400);
+    QCOMPARE(form->StringGrid3->horizontalHeader()->sectionSize(1), 400);
+
+    form->StringGrid1->setFocus();
+    QTRY_VERIFY(form->StringGrid1->hasFocus());
+    form->StringGrid1->horizontalHeader()->resizeSection(0, 33);
+    // The real timer path.
+    QTRY_COMPARE_WITH_TIMEOUT(ws->StringGrid2.colWidth(0), 33, 3000);
+}
+
+void tst_MainWindowTables::drawsTheCurrentCellSelected()
+{
+    form->show();
+    ws->StringGrid1.setRow(2);
+    const CellPalette &palette = ws->palette;
+    QVERIFY(palette.SelectedBackColor != palette.CellBackColor);
+    GridView *view = form->StringGrid1;
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect current = view->visualRect(ws->StringGrid1.index(1, 0));
+    const QRect other = view->visualRect(ws->StringGrid1.index(0, 1));
+    const QPoint inCurrent = current.topLeft() + QPoint(1, 2);
+    const QPoint inOther = other.bottomRight() - QPoint(1, 2);
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(image.pixel(inCurrent * ratio) & 0xFFFFFF, palette.SelectedBackColor);
+    QCOMPARE(image.pixel(inOther * ratio) & 0xFFFFFF, palette.CellBackColor);
+    const QImage header = view->horizontalHeader()->viewport()->grab().toImage();
+    QCOMPARE(header.pixel(QPoint(2, 2) * header.devicePixelRatio()) & 0xFFFFFF, palette.HeaderBackColor);
+}
+
+QTEST_MAIN(tst_MainWindowTables)
+#include "tst_MainWindowTables.moc"

@@ -1,0 +1,140 @@
+#include "widgets/MemoView.h"
+#include "model/LineListModel.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+MemoView::MemoView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void MemoView::setModel(QAbstractItemModel *model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    m_widest = 0;
+    if (model) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+            const QScrollBar *bar = verticalScrollBar();
+            if (bar->value() >= bar->maximum())
+                m_followEnd = true;
+            measure(first, last);
+            scheduleRefresh();
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &MemoView::scheduleRefresh);
+        connect(model, &QAbstractItemModel::dataChanged, this, &MemoView::scheduleRefresh);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            m_widest = 0;
+            if (m_model)
+                measure(0, m_model->rowCount() - 1);
+            scheduleRefresh();
+        });
+        measure(0, model->rowCount() - 1);
+    }
+    refresh();
+}
+
+void MemoView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &MemoView::refresh, Qt::QueuedConnection);
+}
+
+void MemoView::refresh()
+{
+    m_refreshPending = false;
+    updateScrollBars();
+    if (m_followEnd)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_followEnd = false;
+    viewport()->update();
+}
+
+int MemoView::lineHeight() const
+{
+    return fontMetrics().lineSpacing();
+}
+
+int MemoView::topLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+void MemoView::measure(int first, int last)
+{
+    // Measuring every line would cost as much as drawing it; the line with the
+    // most characters of each batch stands for the batch.
+    if (!m_model || last < first)
+        return;
+    int longest = -1;
+    qsizetype longestLength = -1;
+    const bool lengthRole = m_model->data(m_model->index(first, 0), LineLengthRole).isValid();
+    for (int i = first; i <= last; ++i) {
+        const QModelIndex index = m_model->index(i, 0);
+        const qsizetype length = lengthRole ? m_model->data(index, LineLengthRole).toLongLong()
+                                            : m_model->data(index, Qt::DisplayRole).toString().size();
+        if (length > longestLength) {
+            longestLength = length;
+            longest = i;
+        }
+    }
+    if (longest >= 0) {
+        const QString text = m_model->data(m_model->index(longest, 0), Qt::DisplayRole).toString();
+        const QRect box = fontMetrics().boundingRect(QRect(0, 0, 1 << 24, lineHeight()),
+                                                     Qt::TextSingleLine | Qt::TextExpandTabs, text);
+        m_widest = std::max(m_widest, box.width() + fontMetrics().averageCharWidth() * 2);
+    }
+}
+
+void MemoView::updateScrollBars()
+{
+    const int rows = m_model ? m_model->rowCount() : 0;
+    const int visible = std::max(1, viewport()->height() / std::max(1, lineHeight()));
+    verticalScrollBar()->setRange(0, std::max(0, rows - visible));
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, std::max(0, m_widest - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 2);
+}
+
+void MemoView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    if (!m_model)
+        return;
+    const int height = lineHeight();
+    const int rows = m_model->rowCount();
+    const int first = topLine();
+    const int x = 3 - horizontalScrollBar()->value();
+    painter.setPen(palette().color(QPalette::Text));
+    for (int i = first, y = 1; i < rows && y < viewport()->height(); ++i, y += height) {
+        const QString text = m_model->data(m_model->index(i, 0), Qt::DisplayRole).toString();
+        painter.drawText(QRect(x, y, std::max(m_widest, viewport()->width()) + 10, height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
+    }
+}
+
+void MemoView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void MemoView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateScrollBars();
+}

@@ -1,0 +1,103 @@
+#include "widgets/Places.h"
+#include "platform/Volumes.h"
+
+#include <QDir>
+
+DriveComboBox::DriveComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    refreshVolumes();
+    connect(this, &QComboBox::activated, this, &DriveComboBox::volumeChosen);
+}
+
+void DriveComboBox::refreshVolumes()
+{
+    clear();
+    QStringList seen;
+    for (const Volumes::Mount &m : Volumes::mounted()) {
+        if (Volumes::isVirtualType(m.type) || seen.contains(m.folder))
+            continue;
+        seen.append(m.folder);
+        addItem(m.folder, m.folder);
+    }
+    if (count() == 0)
+        addItem(QStringLiteral("/"), QStringLiteral("/"));
+}
+
+void DriveComboBox::bind(DirectoryListBox *list)
+{
+    m_list = list;
+    if (!m_list)
+        return;
+    connect(m_list, &DirectoryListBox::directoryChanged, this, &DriveComboBox::selectVolumeOf);
+    selectVolumeOf(m_list->Directory());
+}
+
+void DriveComboBox::volumeChosen(int index)
+{
+    if (m_list && index >= 0)
+        m_list->setDirectory(itemData(index).toString());
+}
+
+void DriveComboBox::selectVolumeOf(const QString &folder)
+{
+    // The volume is the mount point that is the longest leading part of the
+    // folder's path.
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QString mount = itemData(i).toString();
+        const bool inside = folder == mount || mount == QStringLiteral("/")
+            || folder.startsWith(mount + u'/');
+        if (inside && mount.size() > bestLength) {
+            best = i;
+            bestLength = mount.size();
+        }
+    }
+    if (best >= 0)
+        setCurrentIndex(best);
+}
+
+DirectoryListBox::DirectoryListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::enter);
+    setDirectory(QDir::homePath());
+}
+
+void DirectoryListBox::setDirectory(const QString &folder)
+{
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    m_directory = QStringLiteral("/") + parts.join(u'/');
+
+    clear();
+    auto addRow = [this](const QString &caption, const QString &path, int depth) {
+        auto *item = new QListWidgetItem(QString(depth * 2, u' ') + caption, this);
+        item->setData(PathRole, path);
+    };
+    addRow(QStringLiteral("/"), QStringLiteral("/"), 0);
+    QString path;
+    for (int i = 0; i < parts.size(); ++i) {
+        path += u'/' + parts[i];
+        addRow(parts[i], path, i + 1);
+    }
+    setCurrentRow(count() - 1);
+    const QString prefix = m_directory == QStringLiteral("/") ? QString() : m_directory;
+    for (const QString &name : Volumes::subfolders(m_directory))
+        addRow(name, prefix + u'/' + name, int(parts.size()) + 1);
+    Q_EMIT directoryChanged(m_directory);
+}
+
+QString DirectoryListBox::highlightedFolder() const
+{
+    const QListWidgetItem *item = currentItem();
+    if (!item || !item->isSelected())
+        return m_directory;
+    return item->data(PathRole).toString();
+}
+
+void DirectoryListBox::enter(QListWidgetItem *item)
+{
+    if (item)
+        setDirectory(item->data(PathRole).toString());
+}

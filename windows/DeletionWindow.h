@@ -1,0 +1,81 @@
+#pragma once
+
+#include "delete/DeletionRun.h"
+
+#include <QDialog>
+#include <QList>
+
+class MemoView;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class Workspace;
+
+// The layout and the handlers both deletion windows share: the log, the
+// status panels, Stop with the progress bar, and the timer that steps a
+// DeletionRun. What the end of a run means for the main window's tables is
+// the main window's own: the window says so with runEnded().
+class DeletionWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidget *parent = nullptr);
+
+    // The window centres itself on `anchor` (the main window) when it opens.
+    void setAnchor(QWidget *anchor) { m_anchor = anchor; }
+
+    DeletionRun &run() { return m_run; }
+
+    // How much work one timer tick may do before it hands the event loop its
+    // turn, and the timer's interval.
+    static constexpr qint64 TickBudgetNs = 4'000'000;
+    static constexpr int TimerInterval = 0;
+
+    QStatusBar *StatusBar1 = nullptr;
+    QList<QLabel *> StatusBar1Panels;
+    QWidget *Panel1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    MemoView *Memo1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    // Start and finish of a run; attached to no control.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Dowork1 = nullptr;
+    QAction *N1 = nullptr;
+
+    // Set while a tick runs: the error box's own event loop delivers timer
+    // events meanwhile, and those must not start a second tick.
+    bool TickBusy = false;
+
+Q_SIGNALS:
+    // The Finish step has dropped the run's deleted rows (or extensions);
+    // `rowsKept` when the table still holds rows, which then want ordering
+    // again. The status summary is due too. Emitted at every Finish, also
+    // the second one when the window closes.
+    void runEnded(bool rowsKept);
+
+public Q_SLOTS:
+    void Dowork1Click();
+    void Timer1Timer();
+    void N1Click();
+    void BitBtn1Click();
+
+protected:
+    // The close box, Stop and the window's own close all pass here.
+    void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window the same way, never around the Finish step.
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+
+
+private:
+    void FormCloseQuery();
+
+    DeletionRun m_run;
+    QWidget *m_anchor = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class MemoView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class ScanController;
+class Workspace;
+
+// TForm2, the file-list window "Files list": the growing file list while a search runs, the
+// running count of files and bytes, an activity bar and "Stop".
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TForm2(Workspace &ws, ScanController &scanner, QWidget *parent = nullptr);
+
+    MemoView *Memo1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QList<QLabel *> StatusBar1;
+    QTimer *Timer1 = nullptr;
+
+Q_SIGNALS:
+    // The scanner has handed over every line: the extension analysis is
+    // due. The window closes right after.
+    void searchEnded();
+    // "Stop" abandoned the search and emptied the file list: the tables
+    // are due to be emptied and the status summary rewritten.
+    void searchStopped();
+
+public Q_SLOTS:
+    // Activity bar: one step a tick, cycling through 50 to 80 once full.
+    void Timer1Timer();
+    // "Stop": abandons the search and empties the file list and the tables.
+    void BitBtn1Click();
+
+private:
+    void searchStarted();
+    void searchFinished();
+
+    Workspace &m_ws;
+    ScanController &m_scanner;
+};

@@ -1,0 +1,49 @@
+// TForm1, the main window: the deletion buttons and the end of a run in the
+// tables. The deletion windows themselves are the program's to show.
+#include "model/Workspace.h"
+#include "platform/Dialogs.h"
+#include "scan/ScanController.h"
+#include "windows/MainWindow.h"
+
+void TForm1::BitBtn2Click()
+{
+    // While a search runs (its window closed by the user) the tables are
+    // about to be replaced: nothing is deleted.
+    if (Scanner->isSearching())
+        return;
+    if (ws.StringGrid2.cell(1, 1).isEmpty())
+        return; // no extension selected
+    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), QStringLiteral("Confirmation"))
+        != DialogAnswer::Yes)
+        return;
+    Q_EMIT extensionDeletionWanted();
+}
+
+void TForm1::BitBtn4Click()
+{
+    if (Scanner->isSearching())
+        return;
+    if (ws.StringGrid4.cell(0, 1).isEmpty())
+        return; // no file selected
+    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), QStringLiteral("Confirmation"))
+        != DialogAnswer::Yes)
+        return;
+    Q_EMIT fileDeletionWanted();
+}
+
+void TForm1::fileDeletionEnded(bool rowsKept)
+{
+    if (rowsKept)
+        Refresh4Click();
+    Showstatus1Click();
+}
+
+void TForm1::extensionDeletionEnded(bool rowsKept)
+{
+    if (rowsKept)
+        Refresh2Click();
+    // "Available files" is listed again from the file list, which no longer
+    // holds the deleted files.
+    StringGrid1Click();
+    Showstatus1Click();
+}
