@@ -41,8 +41,8 @@ class AnswerAll final : public Dialogs
 {
 public:
     int errors = 0;
-    DialogAnswer askYesNo(const QString &, const QString &) override { return DialogAnswer::Yes; }
-    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, QObject *) override
+    DialogAnswer askYesNo(const QString &, const QString &, const QString &) override { return DialogAnswer::Yes; }
+    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, const QString &, QObject *) override
     {
         ++errors;
         return DialogAnswer::Ignore;

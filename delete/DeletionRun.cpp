@@ -14,11 +14,57 @@ DeletionRun::DeletionRun(Workspace &ws, Source source, QObject *parent)
 {
 }
 
+DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
+{
+    Preview p;
+    if (source == Source::SelectedFiles) {
+        const GridModel &grid = ws.StringGrid4;
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
+                continue;
+            ++p.files;
+            p.bytes += TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), grid.cell(2, row)));
+        }
+        return p;
+    }
+    // The files of the selected extensions in the file list, each once even
+    // when an extension stands twice in the table.
+    const FileList &files = ws.fileList;
+    std::vector<bool> chosen(size_t(files.extensionKeyCount()), false);
+    bool any = false;
+    for (int row = 1; row < ws.StringGrid2.RowCount(); ++row) {
+        if (ws.StringGrid2.cell(1, row).isEmpty())
+            continue;
+        const int key = files.keyOfExtension(ws.StringGrid2.cell(0, row));
+        if (key >= 0) {
+            chosen[size_t(key)] = true;
+            any = true;
+        }
+    }
+    if (!any)
+        return p;
+    for (int i = 0; i < files.count(); ++i) {
+        if (chosen[size_t(files.extensionKey(i))]) {
+            ++p.files;
+            p.bytes += files.size(i);
+        }
+    }
+    return p;
+}
+
+QString DeletionRun::previewText(const Preview &preview)
+{
+    return GroupDigits(Int64ToText(preview.files)) + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, "))
+        + GroupDigits(Int64ToText(preview.bytes)) + (preview.bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"))
+        + QStringLiteral(", deleted permanently.");
+}
+
 void DeletionRun::start()
 {
     m_deleted = 0;
     m_skipped = 0;
     m_next = 0;
+    m_ignoreAll = false;
     m_pendingLog.clear();
     m_pendingMarks.clear();
     m_log.clear();
@@ -144,16 +190,26 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     const DeleteOutcome outcome = m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(listed));
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
-        m_askedThisTick = true;
-        publish(); // the log shows every file before the one in question
-        const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
-            QStringLiteral("Can't delete file!"), QStringLiteral("Deleting error"), owner);
-        if (!m_active)
-            return Step::Empty; // the run was finished while the box waited
-        if (answer == DialogAnswer::Abort)
-            return Step::Aborted;
-        if (answer == DialogAnswer::Retry)
-            return Step::Retry;
+        if (!m_ignoreAll) {
+            m_askedThisTick = true;
+            publish(); // the log shows every file before the one in question
+            // The design's words, then which file and why, as plain text.
+            QString detail = item.path;
+            if (!outcome.reason.isEmpty())
+                detail += u'\n' + outcome.reason;
+            const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
+                QStringLiteral("Can't delete file!"), detail, QStringLiteral("Deleting error"), owner);
+            if (!m_active)
+                return Step::Empty; // the run was finished while the box waited
+            if (answer == DialogAnswer::Abort)
+                return Step::Aborted;
+            if (answer == DialogAnswer::Retry)
+                return Step::Retry;
+            // "Ignore all": this file and every later failure of the run are
+            // skipped without asking again.
+            if (answer == DialogAnswer::IgnoreAll)
+                m_ignoreAll = true;
+        }
         ++m_skipped;
         addLog(QStringLiteral("File skipped: "), item.path);
         ++m_next;

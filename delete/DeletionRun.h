@@ -41,6 +41,19 @@ public:
 
     DeletionRun(Workspace &ws, Source source, QObject *parent = nullptr);
 
+    // What a run of `source` would take if it started now: its files and
+    // their bytes as the search listed them.
+    struct Preview
+    {
+        qint64 files = 0;
+        qint64 bytes = 0;
+    };
+    static Preview preview(const Workspace &ws, Source source);
+    // The line a confirmation shows under its question, e.g. "23 files,
+    // 4 650 000 bytes, deleted permanently." (digits grouped as the tables
+    // group them).
+    static QString previewText(const Preview &preview);
+
     Source source() const { return m_source; }
 
     // Prepares a run: counts zeroed, log and work list rebuilt, panel 2 (the
@@ -48,8 +61,10 @@ public:
     // texts until the first file is handled.
     void start();
 
-    // Deletes the file at the cursor, asks Abort/Retry/Ignore (modal to
-    // `owner`) when it is still there afterwards, and moves the cursor on.
+    // Deletes the file at the cursor, asks Abort/Retry/Ignore/Ignore all
+    // (modal to `owner`, naming the file and the reason) when it is still
+    // there afterwards, and moves the cursor on. After "Ignore all" every
+    // later failure of the run is skipped without asking.
     Step step(QObject *owner);
 
     // True once the last file has been handled.
@@ -128,6 +143,7 @@ private:
     bool m_batching = false;
     bool m_active = false; // between start() and finish(): only then may a file be deleted
     bool m_askedThisTick = false;
+    bool m_ignoreAll = false; // "Ignore all" was answered in this run
     int m_total = 0;
     int m_next = 0; // 0-based index of the next file; table row m_next + 1
     int m_deleted = 0;

@@ -1,11 +1,12 @@
 #include "widgets/MessageDialogs.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-QMessageBox *makeBox(const QString &text, const QString &caption, QWidget *parent)
+QMessageBox *makeBox(const QString &text, const QString &detail, const QString &caption, QWidget *parent)
 {
     auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -13,27 +14,41 @@ QMessageBox *makeBox(const QString &text, const QString &caption, QWidget *paren
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(caption);
     box->setText(text);
+    if (!detail.isEmpty()) {
+        box->setInformativeText(detail);
+        // The box guesses the informative text's format: a file name with
+        // something like a tag in it would be taken as markup. Names are
+        // shown as they are.
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     return box;
 }
 
 } // namespace
 
-DialogAnswer MessageDialogs::askYesNo(const QString &text, const QString &caption)
+DialogAnswer MessageDialogs::askYesNo(const QString &text, const QString &detail, const QString &caption)
 {
-    std::unique_ptr<QMessageBox> box(makeBox(text, caption, nullptr));
+    std::unique_ptr<QMessageBox> box(makeBox(text, detail, caption, nullptr));
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box->setDefaultButton(QMessageBox::Yes);
+    box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
     return box->exec() == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
 }
 
-DialogAnswer MessageDialogs::askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner)
+DialogAnswer MessageDialogs::askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                                 QObject *owner)
 {
-    std::unique_ptr<QMessageBox> box(makeBox(text, caption, qobject_cast<QWidget *>(owner)));
+    std::unique_ptr<QMessageBox> box(makeBox(text, detail, caption, qobject_cast<QWidget *>(owner)));
     box->setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    QPushButton *ignoreAll = box->addButton(QStringLiteral("Ignore all"), QMessageBox::AcceptRole);
+    ignoreAll->setObjectName(QStringLiteral("IgnoreAll"));
     box->setDefaultButton(QMessageBox::Abort);
     box->setEscapeButton(QMessageBox::Abort);
-    switch (box->exec()) {
+    const int answer = box->exec();
+    if (box->clickedButton() == ignoreAll)
+        return DialogAnswer::IgnoreAll;
+    switch (answer) {
     case QMessageBox::Retry:
         return DialogAnswer::Retry;
     case QMessageBox::Ignore:
@@ -45,7 +60,7 @@ DialogAnswer MessageDialogs::askAbortRetryIgnore(const QString &text, const QStr
 
 void MessageDialogs::showError(const QString &text, const QString &caption)
 {
-    std::unique_ptr<QMessageBox> box(makeBox(text, caption, nullptr));
+    std::unique_ptr<QMessageBox> box(makeBox(text, QString(), caption, nullptr));
     box->setStandardButtons(QMessageBox::Close);
     box->setDefaultButton(QMessageBox::Close);
     box->setEscapeButton(QMessageBox::Close);

@@ -7,7 +7,8 @@
 class MessageDialogs final : public Dialogs
 {
 public:
-    DialogAnswer askYesNo(const QString &text, const QString &caption) override;
-    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner) override;
+    DialogAnswer askYesNo(const QString &text, const QString &detail, const QString &caption) override;
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                     QObject *owner) override;
     void showError(const QString &text, const QString &caption) override;
 };

@@ -1,5 +1,6 @@
 // TForm1, the main window: the deletion buttons and the end of a run in the
 // tables. The deletion windows themselves are the program's to show.
+#include "delete/DeletionRun.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
@@ -13,7 +14,9 @@ void TForm1::BitBtn2Click()
         return;
     if (ws.StringGrid2.cell(1, 1).isEmpty())
         return; // no extension selected
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), QStringLiteral("Confirmation"))
+    const QString detail =
+        DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions));
+    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), detail, QStringLiteral("Confirmation"))
         != DialogAnswer::Yes)
         return;
     Q_EMIT extensionDeletionWanted();
@@ -25,7 +28,8 @@ void TForm1::BitBtn4Click()
         return;
     if (ws.StringGrid4.cell(0, 1).isEmpty())
         return; // no file selected
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), QStringLiteral("Confirmation"))
+    const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles));
+    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), detail, QStringLiteral("Confirmation"))
         != DialogAnswer::Yes)
         return;
     Q_EMIT fileDeletionWanted();

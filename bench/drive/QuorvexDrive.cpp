@@ -39,6 +39,7 @@ class ConsoleDialogs final : public Dialogs
         case DialogAnswer::Abort: return "Abort";
         case DialogAnswer::Retry: return "Retry";
         case DialogAnswer::Ignore: return "Ignore";
+        case DialogAnswer::IgnoreAll: return "Ignore all";
         case DialogAnswer::Close: return "Close";
         }
         return "?";
@@ -48,12 +49,12 @@ public:
     DialogAnswer question = DialogAnswer::No;
     DialogAnswer error = DialogAnswer::Abort;
 
-    DialogAnswer askYesNo(const QString &text, const QString &) override
+    DialogAnswer askYesNo(const QString &text, const QString &, const QString &) override
     {
         std::fprintf(stderr, "question answered %s: %s\n", name(question), qPrintable(text));
         return question;
     }
-    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &, QObject *) override
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &, const QString &, QObject *) override
     {
         std::fprintf(stderr, "error answered %s: %s\n", name(error), qPrintable(text));
         return error;

@@ -31,8 +31,8 @@ namespace {
 class YesDialogs final : public Dialogs
 {
 public:
-    DialogAnswer askYesNo(const QString &, const QString &) override { return DialogAnswer::Yes; }
-    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, QObject *) override
+    DialogAnswer askYesNo(const QString &, const QString &, const QString &) override { return DialogAnswer::Yes; }
+    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, const QString &, QObject *) override
     {
         return DialogAnswer::Ignore;
     }

@@ -51,6 +51,10 @@ private Q_SLOTS:
     void oneSelectedFile();
     void secondOfThreeFails_data();
     void secondOfThreeFails();
+    void ignoreAllSkipsEveryLaterFailure();
+    void previewCountsWhatARunTakes();
+    void previewTexts_data();
+    void previewTexts();
     void stopMidway();
     void fileAlreadyGone();
     void folderInPlaceOfFileIsAFailure();
@@ -151,6 +155,8 @@ void tst_DeletionRun::secondOfThreeFails()
     for (const auto &box : s.dialogs.shown()) {
         QCOMPARE(box.text, QStringLiteral("Can't delete file!"));
         QCOMPARE(box.caption, QStringLiteral("Deleting error"));
+        // Under the design's words: which file, and why it stayed.
+        QCOMPARE(box.detail, pathOf.value(QStringLiteral("b")) + QStringLiteral("\nRefused by the test"));
     }
     QVERIFY(existsRaw(pathOf.value(QStringLiteral("b"))));
     QCOMPARE(existsRaw(pathOf.value(QStringLiteral("c"))), rowsLeft.contains(QStringLiteral("c.txt")));
@@ -169,6 +175,87 @@ void tst_DeletionRun::secondOfThreeFails()
     for (int row = 1; row < s.ws.StringGrid4.RowCount(); ++row)
         left << s.ws.StringGrid4.cell(0, row);
     QCOMPARE(left, rowsLeft);
+}
+
+void tst_DeletionRun::ignoreAllSkipsEveryLaterFailure()
+{
+    // Five files, b, c and e refused: Ignore for b, "Ignore all" for c, and
+    // e is skipped without a box; the other files are still deleted.
+    Setup s;
+    QStringList paths;
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) {
+        paths << s.listed(name);
+        addSelectedFile(s.ws, paths.last(), 1);
+    }
+    for (int refused : {1, 2, 4})
+        s.fs.refuse(paths[refused]);
+    s.dialogs.script({DialogAnswer::Ignore, DialogAnswer::IgnoreAll});
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    runToEnd(run);
+    QCOMPARE(s.dialogs.shown().size(), 2);
+    QCOMPARE(logLines(run.log()),
+             (QStringList{QStringLiteral("File deleted: ") + paths[0], QStringLiteral("File skipped: ") + paths[1],
+                          QStringLiteral("File skipped: ") + paths[2], QStringLiteral("File deleted: ") + paths[3],
+                          QStringLiteral("File skipped: ") + paths[4]}));
+    QCOMPARE(run.RunSkipped(), 3);
+    QCOMPARE(run.RunDeleted(), 2);
+    QVERIFY(existsRaw(paths[1]) && existsRaw(paths[2]) && existsRaw(paths[4]));
+    run.finish();
+
+    // The next run asks again.
+    s.dialogs.script(DialogAnswer::Abort);
+    DeletionRun again(s.ws, DeletionRun::Source::SelectedFiles);
+    again.start();
+    QCOMPARE(again.step(nullptr), Step::Aborted);
+    QCOMPARE(s.dialogs.shown().size(), 3);
+}
+
+void tst_DeletionRun::previewCountsWhatARunTakes()
+{
+    // The confirmation counts the files a run would take: an extension
+    // given twice counts once, one with no file left counts nothing, and
+    // "Selected files" counts its rows with the sizes they show.
+    Setup s;
+    s.listed("a.log", 5);
+    s.listed("b.log", 7);
+    s.listed("c.tmp", 11);
+    addSelectedExtension(s.ws, QStringLiteral("LOG"), 2);
+    addSelectedExtension(s.ws, QStringLiteral("GONE"), 3);
+    addSelectedExtension(s.ws, QStringLiteral("LOG"), 2);
+    const DeletionRun::Preview extensions = DeletionRun::preview(s.ws, DeletionRun::Source::SelectedExtensions);
+    QCOMPARE(extensions.files, 2);
+    QCOMPARE(extensions.bytes, 12);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    QCOMPARE(run.total(), 2);
+
+    addSelectedFile(s.ws, QStringLiteral("/x/big.iso"), Q_INT64_C(3221225472));
+    addSelectedFile(s.ws, QStringLiteral("/x/small.txt"), 3);
+    const DeletionRun::Preview files = DeletionRun::preview(s.ws, DeletionRun::Source::SelectedFiles);
+    QCOMPARE(files.files, 2);
+    QCOMPARE(files.bytes, Q_INT64_C(3221225475));
+    QVERIFY(DeletionRun::preview(Setup().ws, DeletionRun::Source::SelectedFiles).files == 0);
+}
+
+void tst_DeletionRun::previewTexts_data()
+{
+    QTest::addColumn<qint64>("files");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << qint64(1) << qint64(1) << QStringLiteral("1 file, 1 byte, deleted permanently.");
+    QTest::newRow("grouped") << qint64(23) << qint64(4650000)
+                             << QStringLiteral("23 files, 4 650 000 bytes, deleted permanently.");
+    QTest::newRow("thousands of empty files")
+        << qint64(12345) << qint64(0) << QStringLiteral("12 345 files, 0 bytes, deleted permanently.");
+}
+
+void tst_DeletionRun::previewTexts()
+{
+    QFETCH(qint64, files);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(DeletionRun::previewText({files, bytes}), text);
 }
 
 void tst_DeletionRun::stopMidway()

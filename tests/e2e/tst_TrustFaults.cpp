@@ -154,22 +154,35 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
 
     s.form.Clearlist1Click();
     s.addPlace("B");
-    // The close box, pressed as soon as the window shows: the search goes on.
+    // At the first hand-over of the new search the user closes its window
+    // with the close box (the search goes on) and presses the delete
+    // button, ready to answer Yes.
+    ScanController *scanner = s.form.Scanner;
     TForm2 *form2 = s.program.Form2.get();
-    auto closeBox = connect(s.form.Scanner, &ScanController::searchStarted, form2,
-                            [form2] { QMetaObject::invokeMethod(form2, &QWidget::close, Qt::QueuedConnection); });
+    bool acted = false;
+    bool wasSearching = false;
+    bool choicesGone = false;
+    int answersLeft = -1;
+    auto user = connect(scanner, &ScanController::handedOver, form2, [&] {
+        if (acted)
+            return;
+        acted = true;
+        wasSearching = scanner->isSearching();
+        // The earlier choices went the moment Search was pressed.
+        choicesGone = s.ws.StringGrid2.isEmpty() && s.ws.StringGrid4.isEmpty();
+        form2->close();
+        s.dialogs.script(DialogAnswer::Yes);
+        (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
+        answersLeft = s.dialogs.pending(); // 1: no question was asked
+        s.dialogs.clearScript();
+    });
     s.search();
-    disconnect(closeBox);
-    QVERIFY(s.form.Scanner->isSearching());
-    // The earlier choices are gone at once, not when the analysis comes.
-    QVERIFY(s.ws.StringGrid2.isEmpty() && s.ws.StringGrid4.isEmpty());
-    QVERIFY(s.ws.StringGrid1.isEmpty() && s.ws.StringGrid3.isEmpty());
-
-    s.dialogs.script(DialogAnswer::Yes);
-    (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
-    QCOMPARE(s.dialogs.pending(), 1); // no question was asked: nothing to delete
+    disconnect(user);
+    QVERIFY(acted);
+    QVERIFY(wasSearching);
+    QVERIFY(choicesGone);
+    QCOMPARE(answersLeft, 1);
     QCOMPARE(s.dialogs.shown().size(), 0);
-    s.dialogs.clearScript();
 
     QTRY_VERIFY_WITH_TIMEOUT(!s.form.Scanner->isSearching(), 30000);
     QVERIFY(fs::exists(s.at("B/notes.tmp")));

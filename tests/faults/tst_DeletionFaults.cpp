@@ -47,15 +47,16 @@ public:
     FakeDialogs script;
     std::function<void()> whileAsking;
 
-    DialogAnswer askYesNo(const QString &text, const QString &caption) override
+    DialogAnswer askYesNo(const QString &text, const QString &detail, const QString &caption) override
     {
-        return script.askYesNo(text, caption);
+        return script.askYesNo(text, detail, caption);
     }
-    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner) override
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                     QObject *owner) override
     {
         if (whileAsking)
             whileAsking();
-        return script.askAbortRetryIgnore(text, caption, owner);
+        return script.askAbortRetryIgnore(text, detail, caption, owner);
     }
     void showError(const QString &text, const QString &caption) override { script.showError(text, caption); }
 };

@@ -14,18 +14,19 @@ DialogAnswer FakeDialogs::next(const Shown &shown, DialogAnswer fallback, bool u
     return fallback;
 }
 
-DialogAnswer FakeDialogs::askYesNo(const QString &text, const QString &caption)
+DialogAnswer FakeDialogs::askYesNo(const QString &text, const QString &detail, const QString &caption)
 {
-    return next({QStringLiteral("yesno"), text, caption, nullptr}, DialogAnswer::No, false);
+    return next({QStringLiteral("yesno"), text, detail, caption, nullptr}, DialogAnswer::No, false);
 }
 
-DialogAnswer FakeDialogs::askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner)
+DialogAnswer FakeDialogs::askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                              QObject *owner)
 {
-    return next({QStringLiteral("abortretryignore"), text, caption, owner}, DialogAnswer::Abort, true);
+    return next({QStringLiteral("abortretryignore"), text, detail, caption, owner}, DialogAnswer::Abort, true);
 }
 
 void FakeDialogs::showError(const QString &text, const QString &caption)
 {
     // Error boxes have a single button; they are recorded and need no answer.
-    m_shown.append({QStringLiteral("error"), text, caption, nullptr});
+    m_shown.append({QStringLiteral("error"), text, QString(), caption, nullptr});
 }

@@ -16,6 +16,7 @@ public:
     {
         QString kind; // "yesno", "abortretryignore" or "error"
         QString text;
+        QString detail;
         QString caption;
         QObject *owner = nullptr;
     };
@@ -36,8 +37,9 @@ public:
     const QList<Shown> &shown() const { return m_shown; }
     void clearShown() { m_shown.clear(); }
 
-    DialogAnswer askYesNo(const QString &text, const QString &caption) override;
-    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner) override;
+    DialogAnswer askYesNo(const QString &text, const QString &detail, const QString &caption) override;
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                     QObject *owner) override;
     void showError(const QString &text, const QString &caption) override;
 
 private:

@@ -28,15 +28,16 @@ public:
     DeletionWindow *window = nullptr;
     FakeDialogs script;
 
-    DialogAnswer askYesNo(const QString &text, const QString &caption) override
+    DialogAnswer askYesNo(const QString &text, const QString &detail, const QString &caption) override
     {
-        return script.askYesNo(text, caption);
+        return script.askYesNo(text, detail, caption);
     }
-    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &caption, QObject *owner) override
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                     QObject *owner) override
     {
         if (window)
             window->Timer1Timer();
-        return script.askAbortRetryIgnore(text, caption, owner);
+        return script.askAbortRetryIgnore(text, detail, caption, owner);
     }
     void showError(const QString &text, const QString &caption) override { script.showError(text, caption); }
 };
@@ -126,6 +127,7 @@ void tst_DeletionWindows::selectedFilesFromTheButton()
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected files?"));
+    QCOMPARE(s.dialogs.script.shown()[0].detail, QStringLiteral("3 files, 6 bytes, deleted permanently."));
     QCOMPARE(s.dialogs.script.shown()[0].caption, QStringLiteral("Confirmation"));
     TForm4 &form = *s.program.Form4;
     QVERIFY(!form.isVisible());
@@ -157,6 +159,7 @@ void tst_DeletionWindows::selectedExtensionsFromTheButton()
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected extensions?"));
+    QCOMPARE(s.dialogs.script.shown()[0].detail, QStringLiteral("2 files, 2 bytes, deleted permanently."));
     TForm5 &form = *s.program.Form5;
     QVERIFY(!form.isVisible());
     QCOMPARE(logLines(form.run().log()),
