@@ -9,10 +9,12 @@ build=${1:-$here/build}
 
 # Build: compiler, CMake, Ninja, Qt 6 (Core, Gui, Widgets, DBus, Test).
 # Tests: a virtual X server with xauth for xvfb-run, fonts for text, Python 3
-# and libX11 for the smoke test that closes the real window.
+# and libX11 for the smoke test that closes the real window; for the install
+# test, the Debian tools, the AppStream and desktop-entry validators and
+# lintian (which brings man and groff for the manual page).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
           libqt6gui6 libx11-6 xvfb xauth x11-utils fonts-dejavu-core python3 ccache
-          dpkg-dev appstream desktop-file-utils)
+          dpkg-dev appstream desktop-file-utils lintian)
 
 missing=()
 for p in "${packages[@]}"; do
