@@ -4,23 +4,30 @@
 
 #include <QString>
 
-// What became of one file a deletion was asked to remove.
+// What became of one file a deletion was asked to remove, permanently or
+// into the trash.
 struct DeleteOutcome
 {
     enum class Result {
-        Deleted, // this call removed it
+        Deleted, // this call removed it for good
+        Trashed, // this call moved it into the trash, from where it can be restored
         Gone,    // nothing stood at its path any more: it counts as deleted
         Failed,  // it is still there, or it could not be told apart from another file
     };
 
     Result result = Result::Failed;
-    // Deleted: the bytes the file held when it was removed; -1 when not known
-    // (the caller then counts the size the search listed).
+    // Deleted, Trashed: the bytes the file held when it was removed (looked
+    // up right before the unlink or the move); -1 when not known (the caller
+    // then counts the size the search listed).
     qint64 size = -1;
     // Failed: why, in words for the user ("Permission denied", "The file
     // changed since the search"); may be empty when nothing more is known.
     QString reason;
 
+    // The file left its folder (or had already left it). A trashed file
+    // counts as removed too: it no longer stands where it was listed. Callers
+    // that word their log by the result tell Trashed from Deleted ("File
+    // moved to trash: " against "File deleted: ").
     bool removed() const { return result != Result::Failed; }
 };
 
@@ -62,8 +69,51 @@ public:
         return outcome;
     }
 
+    // Moves the file a search listed at `path` into the desktop trash, after
+    // the same checks as deleteListedFile(): only while it is still that file
+    // in that folder, with the same failures and the same Gone. Trashed on
+    // success, with the file's size as it was looked up before the move.
+    //
+    // Which trash: the home trash ($XDG_DATA_HOME/Trash, by default
+    // ~/.local/share/Trash; links on the way to it and a files/ that is a
+    // link are followed, as the user's own) when it lies on the file's mount
+    // (a rename cannot leave a mount; a bind mount of the home volume is
+    // another mount). Otherwise the trash at the top folder $top of the
+    // file's own mount: $top/.Trash/UID when $top/.Trash is a real folder
+    // (not a link) with the sticky bit and UID in it is a real folder of the
+    // user's; else $top/.Trash-UID, which must be a real folder (not a link)
+    // owned by the user, or the file is not trashed. Missing folders are made
+    // with mode 0700. $top is found by climbing from the open folder to the
+    // root of its mount, and the folder's own full path is taken from the
+    // open folder, so a folder path through a link names the real place.
+    //
+    // How: NAME.trashinfo is written first, with an exclusive create, into
+    // info/ (Path=: the file's path, every byte outside A-Z a-z 0-9 - . _ ~ /
+    // percent-encoded, so a name that is not UTF-8 reads back exactly;
+    // absolute for the home trash, relative to $top otherwise; DeletionDate=
+    // in local time, YYYY-MM-DDThh:mm:ss), under a name free in both info/
+    // and files/ (on a clash a number goes before the extension: "a.2.txt");
+    // then the file is renamed from the checked folder into files/NAME,
+    // never over anything. The file is never copied and never deleted: when
+    // no trash can be made on its volume ("No trash can be made on this
+    // volume: Read-only file system"), when its folder's full path cannot be
+    // told, or when the rename is refused (no permission, an immutable
+    // file), the result is Failed with the reason, the file stays where it
+    // was and the .trashinfo written for it is removed again.
+    //
+    // This base version, for stand-ins in tests, moves nothing: it answers
+    // Failed, "Moving to the trash is not supported here", so a stand-in
+    // that does not take it over never deletes a file it was asked to trash.
+    virtual DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(listed);
+        return {DeleteOutcome::Result::Failed, -1, QStringLiteral("Moving to the trash is not supported here")};
+    }
+
     // Lets go of anything held open between calls (a run of deletions keeps
-    // the folder it works in open). Called when a run ends.
+    // the folder it works in open, and the trash it moves files into).
+    // Called when a run ends.
     virtual void releaseFolders() {}
 
     // The system's file functions.

@@ -1,8 +1,10 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/StatX.h"
+#include "platform/Trash.h"
 
 #include <cstring>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -117,29 +119,30 @@ public:
 
     DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
     {
-        int error = 0;
-        const int fd = openFolderOf(path, error);
-        if (fd == -1)
-            return meansGone(error) ? gone() : failedWith(error);
-        if (m_split.nameLength == 0)
-            return failedWith(EISDIR); // a path ending in a separator names a folder
-        // The file is looked at on the folder that was opened and checked,
-        // right before it is unlinked there; no link is followed.
-        StatX::Result st;
-        if (!StatX::ofEntry(fd, m_split.name, st)) {
-            const int lookUpError = errno;
-            return meansGone(lookUpError) ? gone() : failedWith(lookUpError);
-        }
-        if (fd == AT_FDCWD || !listed.folder.isKnown() || m_folder.identity() != listed.folder)
-            return failed(QStringLiteral("The folder changed since the search"));
-        if (listed.file == 0)
-            return failed(QStringLiteral("The search could not record this file"));
-        if (!st.isRegular || st.identity.fingerprint() != listed.file)
-            return failed(QStringLiteral("The file changed since the search"));
-        if (::unlinkat(fd, m_split.name, 0) == 0)
-            return {DeleteOutcome::Result::Deleted, st.size, QString()};
+        Checked checked = checkListed(path, listed);
+        if (checked.refusal)
+            return *checked.refusal;
+        if (::unlinkat(checked.folder, m_split.name, 0) == 0)
+            return {DeleteOutcome::Result::Deleted, checked.size, QString()};
         const int unlinkError = errno;
         return meansGone(unlinkError) ? gone() : failedWith(unlinkError);
+    }
+
+    DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
+    {
+        Checked checked = checkListed(path, listed);
+        if (checked.refusal)
+            return *checked.refusal;
+        const Trash::Outcome moved = m_trash.moveEntry(checked.folder, m_split.name);
+        switch (moved.result) {
+        case Trash::Result::Moved:
+            return {DeleteOutcome::Result::Trashed, checked.size, QString()};
+        case Trash::Result::Gone:
+            return gone();
+        case Trash::Result::Failed:
+            break;
+        }
+        return failed(moved.reason);
     }
 
     bool pathExists(const QString &path) override
@@ -159,10 +162,53 @@ public:
     void releaseFolders() override
     {
         m_folder.close();
+        m_trash.release();
         m_path = QByteArray();
     }
 
 private:
+    // A listed file found still to be itself, or the outcome that ends the
+    // call before anything is done to it.
+    struct Checked
+    {
+        std::optional<DeleteOutcome> refusal;
+        int folder = -1; // the checked folder, open; the name is m_split.name
+        qint64 size = -1;
+    };
+
+    // The checks a listed file passes before it is removed in any way: the
+    // folder at its path, opened, is the folder the search listed, and the
+    // entry in it, looked at on that descriptor with no link followed, is a
+    // regular file with the identity the search recorded.
+    Checked checkListed(const QString &path, const ListedFile &listed)
+    {
+        Checked checked;
+        int error = 0;
+        const int fd = openFolderOf(path, error);
+        if (fd == -1) {
+            checked.refusal = meansGone(error) ? gone() : failedWith(error);
+            return checked;
+        }
+        if (m_split.nameLength == 0) {
+            checked.refusal = failedWith(EISDIR); // a path ending in a separator names a folder
+            return checked;
+        }
+        StatX::Result st;
+        if (!StatX::ofEntry(fd, m_split.name, st)) {
+            const int lookUpError = errno;
+            checked.refusal = meansGone(lookUpError) ? gone() : failedWith(lookUpError);
+        } else if (fd == AT_FDCWD || !listed.folder.isKnown() || m_folder.identity() != listed.folder) {
+            checked.refusal = failed(QStringLiteral("The folder changed since the search"));
+        } else if (listed.file == 0) {
+            checked.refusal = failed(QStringLiteral("The search could not record this file"));
+        } else if (!st.isRegular || st.identity.fingerprint() != listed.file) {
+            checked.refusal = failed(QStringLiteral("The file changed since the search"));
+        }
+        checked.folder = fd;
+        checked.size = st.size;
+        return checked;
+    }
+
     // Encodes `path` into the reused buffer, splits it and opens its folder.
     int openFolderOf(const QString &path, int &error)
     {
@@ -178,6 +224,7 @@ private:
     }
 
     OpenFolder m_folder;
+    Trash m_trash;
     QByteArray m_path; // the latest path, encoded
     PathSplit m_split{m_path};
 };
