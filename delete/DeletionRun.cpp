@@ -52,11 +52,13 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
     return p;
 }
 
-QString DeletionRun::previewText(const Preview &preview)
+QString DeletionRun::previewText(const Preview &preview, bool toTrash)
 {
-    return GroupDigits(Int64ToText(preview.files)) + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, "))
-        + GroupDigits(Int64ToText(preview.bytes)) + (preview.bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"))
-        + QStringLiteral(", deleted permanently.");
+    return GroupDigits(Int64ToText(preview.files))
+        + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, "))
+        + GroupDigits(Int64ToText(preview.bytes))
+        + (preview.bytes == 1 ? QStringLiteral(" byte, ") : QStringLiteral(" bytes, "))
+        + (toTrash ? QStringLiteral("moved to the trash.") : QStringLiteral("deleted permanently."));
 }
 
 void DeletionRun::start()
@@ -65,6 +67,8 @@ void DeletionRun::start()
     m_skipped = 0;
     m_next = 0;
     m_ignoreAll = false;
+    // A run keeps the way it started with, whatever the menu says later.
+    m_toTrash = m_ws.MoveToTrash;
     m_pendingLog.clear();
     m_pendingMarks.clear();
     m_log.clear();
@@ -187,7 +191,9 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     // the folder it was listed in; anything else is a failure for the user
     // to answer.
     const qsizetype listed = m_ws.fileList.findFirstPath(item.path);
-    const DeleteOutcome outcome = m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(listed));
+    const ListedFile seen = m_ws.fileList.listedOf(listed);
+    const DeleteOutcome outcome = m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, seen)
+                                            : m_ws.fileSystem.deleteListedFile(item.path, seen);
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
         if (!m_ignoreAll) {
@@ -217,7 +223,9 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
             publish();
         return Step::Skipped;
     }
-    addLog(QStringLiteral("File deleted: "), item.path);
+    addLog(outcome.result == DeleteOutcome::Result::Trashed ? QStringLiteral("File moved to trash: ")
+                                                            : QStringLiteral("File deleted: "),
+           item.path);
     m_ws.fileList.removeFound(listed); // no box was shown: the list is as it was
     ++m_deleted;
     ++m_ws.DeletedFileCount;

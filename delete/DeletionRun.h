@@ -51,8 +51,8 @@ public:
     static Preview preview(const Workspace &ws, Source source);
     // The line a confirmation shows under its question, e.g. "23 files,
     // 4 650 000 bytes, deleted permanently." (digits grouped as the tables
-    // group them).
-    static QString previewText(const Preview &preview);
+    // group them), or "... moved to the trash." when the files go there.
+    static QString previewText(const Preview &preview, bool toTrash = false);
 
     Source source() const { return m_source; }
 
@@ -144,6 +144,7 @@ private:
     bool m_active = false; // between start() and finish(): only then may a file be deleted
     bool m_askedThisTick = false;
     bool m_ignoreAll = false; // "Ignore all" was answered in this run
+    bool m_toTrash = false;   // this run moves files to the trash
     int m_total = 0;
     int m_next = 0; // 0-based index of the next file; table row m_next + 1
     int m_deleted = 0;

@@ -49,6 +49,9 @@ public:
     StatusPanels status{6};
 
     QString ProgramFolder;
+    // "Move to trash instead of deleting" (File menu): deletion runs move
+    // each file to the desktop trash instead of deleting it.
+    bool MoveToTrash = false;
     QString ChosenExtension;
     qint64 TotalSize = 0;
     qint64 DeletedFileCount = 0;

@@ -61,4 +61,26 @@ bool writeStyle(const QString &file, const QString &style)
     return IniFile::write(file, Section, Key, style);
 }
 
+namespace {
+
+const QString OptionsSection = QStringLiteral("OPTIONS");
+const QString TrashKey = QStringLiteral("MoveToTrash");
+
+} // namespace
+
+bool readMoveToTrash(const QString &file)
+{
+    return IniFile::read(file, OptionsSection, TrashKey).value_or(QString()) == u"1";
+}
+
+bool writeMoveToTrash(const QString &file, bool on)
+{
+    // A file that never held the key is left without it while the option is
+    // off: a user who never touches it sees the file as before.
+    if (!on && !IniFile::read(file, OptionsSection, TrashKey))
+        return true;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return IniFile::write(file, OptionsSection, TrashKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 } // namespace Settings

@@ -34,4 +34,11 @@ QString readStyle(const QString &file, const QString &fallback);
 // it was, when it cannot be written.
 bool writeStyle(const QString &file, const QString &style);
 
+// "Move to trash instead of deleting", key "MoveToTrash" of section
+// "OPTIONS": on only for the value 1; off when the key or the file is missing.
+bool readMoveToTrash(const QString &file);
+// Stores the option, keeping the rest of the file; while the option is off a
+// file without the key is not touched. False when the file cannot be written.
+bool writeMoveToTrash(const QString &file, bool on);
+
 } // namespace Settings

@@ -234,7 +234,8 @@ void TForm1::Exit1Click()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     const QString file = Settings::filePath(ws.ProgramFolder);
-    if (!Settings::writeStyle(file, checkedStyleName())) {
+    if (!Settings::writeStyle(file, checkedStyleName())
+        || !Settings::writeMoveToTrash(file, Movetotrashinsteadofdeleting1->isChecked())) {
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
         event->ignore();
         return;
@@ -283,6 +284,13 @@ void TForm1::readSettings()
         }
     }
     ApplyStyle(StyleName);
+    ws.MoveToTrash = Settings::readMoveToTrash(Settings::filePath(ws.ProgramFolder));
+    Movetotrashinsteadofdeleting1->setChecked(ws.MoveToTrash);
+}
+
+void TForm1::Movetotrashinsteadofdeleting1Click()
+{
+    ws.MoveToTrash = Movetotrashinsteadofdeleting1->isChecked();
 }
 
 void TForm1::selectStyle(QAction *item, const QString &name)

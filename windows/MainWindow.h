@@ -83,6 +83,7 @@ public:
 
     // MainMenu1.
     QMenu *File1 = nullptr;
+    QAction *Movetotrashinsteadofdeleting1 = nullptr;
     QAction *Exit1 = nullptr;
     QMenu *Style1 = nullptr;
     QActionGroup *StyleGroup = nullptr;
@@ -169,6 +170,9 @@ public:
 public Q_SLOTS:
     // Application shell.
     void Exit1Click();
+    // The check mark follows the choice; deletion runs started from now on
+    // move files to the desktop trash instead of deleting them.
+    void Movetotrashinsteadofdeleting1Click();
     void AquaGraphite1Click();
     void CyanNight1Click();
     void EmeraldLightSlate1Click();

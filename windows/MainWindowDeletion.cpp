@@ -15,7 +15,7 @@ void TForm1::BitBtn2Click()
     if (ws.StringGrid2.cell(1, 1).isEmpty())
         return; // no extension selected
     const QString detail =
-        DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions));
+        DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.MoveToTrash);
     if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), detail, QStringLiteral("Confirmation"))
         != DialogAnswer::Yes)
         return;
@@ -28,7 +28,8 @@ void TForm1::BitBtn4Click()
         return;
     if (ws.StringGrid4.cell(0, 1).isEmpty())
         return; // no file selected
-    const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles));
+    const QString detail =
+        DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.MoveToTrash);
     if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), detail, QStringLiteral("Confirmation"))
         != DialogAnswer::Yes)
         return;

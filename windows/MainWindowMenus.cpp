@@ -47,12 +47,18 @@ void TForm1::buildMenus()
     QMenuBar *MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    File1 = MainMenu1->addMenu(QStringLiteral("File"));
+    // The menus open from the keyboard too: Alt+F, Alt+S, Alt+H.
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
+    Movetotrashinsteadofdeleting1 = addItem(File1, QStringLiteral("Movetotrashinsteadofdeleting1"),
+                                            QStringLiteral("Move to trash instead of deleting"));
+    Movetotrashinsteadofdeleting1->setCheckable(true);
+    connect(Movetotrashinsteadofdeleting1, &QAction::triggered, this, &TForm1::Movetotrashinsteadofdeleting1Click);
+    addSeparator(File1, QStringLiteral("N24"));
     Exit1 = addItem(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"));
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
 
-    Style1 = MainMenu1->addMenu(QStringLiteral("Style"));
+    Style1 = MainMenu1->addMenu(QStringLiteral("&Style"));
     Style1->setObjectName(QStringLiteral("Style1"));
     StyleGroup = new QActionGroup(this);
     StyleGroup->setExclusive(true);
@@ -74,9 +80,11 @@ void TForm1::buildMenus()
     }
     IcebergClassico1->setChecked(true);
 
-    Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     Manual1 = addItem(Help1, QStringLiteral("Manual1"), QStringLiteral("Manual"));
+    Manual1->setShortcut(QKeySequence::HelpContents);
+    Manual1->setShortcutContext(Qt::ApplicationShortcut);
     addSeparator(Help1, QStringLiteral("N18"));
     Onlinehelp1 = addItem(Help1, QStringLiteral("Onlinehelp1"), QStringLiteral("On-line help"));
     addSeparator(Help1, QStringLiteral("N19"));

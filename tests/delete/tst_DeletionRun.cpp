@@ -8,7 +8,9 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void secondOfThreeFails_data();
     void secondOfThreeFails();
     void ignoreAllSkipsEveryLaterFailure();
+    void trashInsteadOfDeleting();
     void previewCountsWhatARunTakes();
     void previewTexts_data();
     void previewTexts();
@@ -209,6 +212,37 @@ void tst_DeletionRun::ignoreAllSkipsEveryLaterFailure()
     again.start();
     QCOMPARE(again.step(nullptr), Step::Aborted);
     QCOMPARE(s.dialogs.shown().size(), 3);
+}
+
+void tst_DeletionRun::trashInsteadOfDeleting()
+{
+    // With the option on, a run moves its files to the home trash, logs
+    // them as moved, counts them with the deleted ones, and a run started
+    // before the option changed keeps its way.
+    Setup s;
+    TempTree home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString a = s.listed("a.log", 4);
+    const QString b = s.listed("b.log", 6);
+    addSelectedExtension(s.ws, QStringLiteral("LOG"), 2);
+    s.ws.MoveToTrash = true;
+    QCOMPARE(DeletionRun::previewText(DeletionRun::preview(s.ws, DeletionRun::Source::SelectedExtensions), true),
+             QStringLiteral("2 files, 10 bytes, moved to the trash."));
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    s.ws.MoveToTrash = false;
+    runToEnd(run);
+    QCOMPARE(logLines(run.log()),
+             (QStringList{QStringLiteral("File moved to trash: ") + a, QStringLiteral("File moved to trash: ") + b}));
+    QCOMPARE(s.ws.DeletedFileCount, 2);
+    QCOMPARE(s.ws.DeletedSize, 10);
+    QCOMPARE(s.ws.fileList.count(), 0);
+    QVERIFY(!existsRaw(a) && !existsRaw(b));
+    const QString trash = home.path() + QStringLiteral("/Trash");
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/a.log")));
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/b.log.trashinfo")));
 }
 
 void tst_DeletionRun::previewCountsWhatARunTakes()

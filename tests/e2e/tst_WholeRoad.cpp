@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QMenu>
 
 namespace {
 
@@ -100,6 +102,7 @@ class WholeRoad : public QObject
 
 private Q_SLOTS:
     void searchChooseAndDelete();
+    void trashThenRestore();
 };
 
 void WholeRoad::searchChooseAndDelete()
@@ -202,6 +205,75 @@ void WholeRoad::searchChooseAndDelete()
         else
             QVERIFY2(digest(it.key()) == it.value(), qPrintable(it.key()));
     }
+}
+
+void WholeRoad::trashThenRestore()
+{
+    // "Move to trash instead of deleting" on: two files of an extension go
+    // to the home trash, each with its .trashinfo, and one comes back by
+    // being moved to the path its .trashinfo names.
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString place = tmp.path() + QStringLiteral("/place");
+    const QString home = tmp.path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(place) && QDir().mkpath(home));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    QHash<QString, QByteArray> before;
+    for (const QString &name : {QStringLiteral("one.bak"), QStringLiteral("two.bak"), QStringLiteral("keep.txt")}) {
+        QFile f(place + u'/' + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8().repeated(50));
+        f.close();
+        before.insert(name, digest(f.fileName()));
+    }
+
+    MessageDialogs dialogs;
+    FakeShell shell;
+    Program program(dialogs, shell, FileSystem::native());
+    TForm1 &form = *program.Form1;
+    Workspace &ws = *program.ws;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.File1->popup(form.mapToGlobal(QPoint(10, 10)));
+    form.Movetotrashinsteadofdeleting1->trigger();
+    form.File1->hide();
+    QVERIFY(ws.MoveToTrash);
+
+    form.DirectoryListBox1->setDirectory(place);
+    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ws.StringGrid1.isEmpty(), 20000);
+    const int bakRow = rowOf(ws.StringGrid1, 0, QStringLiteral("BAK"));
+    QVERIFY(bakRow > 0);
+    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, bakRow, 0));
+    QTest::mouseDClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, bakRow, 0));
+    QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("BAK"));
+    {
+        BoxAnswerer answerer({QMessageBox::Yes});
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.Form5->isVisible() && answerer.remaining() == 0, 20000);
+        QVERIFY(answerer.unexpected.isEmpty());
+    }
+    QCOMPARE(ws.DeletedFileCount, 2);
+
+    const QString trash = home + QStringLiteral("/Trash");
+    for (const QString &name : {QStringLiteral("one.bak"), QStringLiteral("two.bak")}) {
+        QVERIFY2(!QFileInfo::exists(place + u'/' + name), qPrintable(name));
+        QCOMPARE(digest(trash + QStringLiteral("/files/") + name), before.value(name));
+        QFile info(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = info.readAll().split('\n');
+        QCOMPARE(lines.value(0), QByteArray("[Trash Info]"));
+        QCOMPARE(lines.value(1), "Path=" + QUrl::toPercentEncoding(place + u'/' + name, "/"));
+        QVERIFY(lines.value(2).startsWith("DeletionDate="));
+    }
+    // Restored as a file manager would: moved back to the path it came from.
+    QVERIFY(QFile::rename(trash + QStringLiteral("/files/one.bak"), place + QStringLiteral("/one.bak")));
+    QVERIFY(QFile::remove(trash + QStringLiteral("/info/one.bak.trashinfo")));
+    QCOMPARE(digest(place + QStringLiteral("/one.bak")), before.value(QStringLiteral("one.bak")));
+    QCOMPARE(digest(place + QStringLiteral("/keep.txt")), before.value(QStringLiteral("keep.txt")));
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 QTEST_MAIN(WholeRoad)

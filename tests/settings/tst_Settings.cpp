@@ -23,6 +23,8 @@ private Q_SLOTS:
     void writeKeepsOtherLines_data();
     void writeKeepsOtherLines();
     void writeThenReadRoundTrips();
+    void moveToTrashOption_data();
+    void moveToTrashOption();
     void badFilesAreNeverLost_data();
     void badFilesAreNeverLost();
     void hugeFileIsStreamed();
@@ -127,6 +129,41 @@ void tst_Settings::writeKeepsOtherLines()
         QVERIFY(writeAll(m_file, before));
     QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
     QCOMPARE(readAll(m_file), after);
+}
+
+void tst_Settings::moveToTrashOption_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("read");   // what the program starts with
+    QTest::addColumn<bool>("write");  // what it stores at close
+    QTest::addColumn<QByteArray>("after");
+
+    // A user who never turns the option on finds the file as it was.
+    QTest::newRow("no key, stays off") << QByteArray("[FORM]\nSTYLE=Luna\n") << false << false
+                                       << QByteArray("[FORM]\nSTYLE=Luna\n");
+    QTest::newRow("no file, stays off") << QByteArray() << false << false << QByteArray();
+    QTest::newRow("turned on") << QByteArray("[FORM]\nSTYLE=Luna\n") << false << true
+                               << QByteArray("[FORM]\nSTYLE=Luna\n[OPTIONS]\nMoveToTrash=1\n");
+    QTest::newRow("turned off again") << QByteArray("[OPTIONS]\nMoveToTrash=1\n[FORM]\nSTYLE=Luna\n") << true
+                                      << false << QByteArray("[OPTIONS]\nMoveToTrash=0\n[FORM]\nSTYLE=Luna\n");
+    QTest::newRow("any other value is off") << QByteArray("[options]\nmovetotrash=yes\n") << false << true
+                                            << QByteArray("[options]\nmovetotrash=1\n");
+}
+
+void tst_Settings::moveToTrashOption()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, read);
+    QFETCH(bool, write);
+    QFETCH(QByteArray, after);
+    if (!before.isNull())
+        QVERIFY(writeAll(m_file, before));
+    QCOMPARE(Settings::readMoveToTrash(m_file), read);
+    QVERIFY(Settings::writeMoveToTrash(m_file, write));
+    if (after.isNull())
+        QVERIFY(!QFile::exists(m_file));
+    else
+        QCOMPARE(readAll(m_file), after);
 }
 
 void tst_Settings::writeThenReadRoundTrips()

@@ -46,6 +46,18 @@ public:
         }
         return FileSystem::native().deleteListedFile(path, listed);
     }
+    DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
+    {
+        removed.append(path);
+        if (refused(path)) {
+            DeleteOutcome outcome;
+            outcome.reason = QStringLiteral("Refused by the test");
+            if (!pathExists(path))
+                outcome.result = DeleteOutcome::Result::Gone;
+            return outcome;
+        }
+        return FileSystem::native().trashListedFile(path, listed);
+    }
 
 private:
     bool refused(const QString &path)

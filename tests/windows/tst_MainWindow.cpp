@@ -201,8 +201,11 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QStringList bar;
     for (const QAction *a : form.menuBar()->actions())
         bar << a->text();
-    QCOMPARE(bar, (QStringList{QStringLiteral("File"), QStringLiteral("Style"), QStringLiteral("Help")}));
-    QCOMPARE(itemsOf(form.File1), QStringList{QStringLiteral("Exit")});
+    // Alt+F, Alt+S and Alt+H open them.
+    QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Style"), QStringLiteral("&Help")}));
+    QCOMPARE(itemsOf(form.File1), (QStringList{QStringLiteral("Move to trash instead of deleting()"),
+                                               QStringLiteral("-"), QStringLiteral("Exit")}));
+    QCOMPARE(form.Manual1->shortcut(), QKeySequence(QKeySequence::HelpContents));
     QStringList styles;
     for (int i = 0; i < 9; ++i)
         styles << styleName(i) + (i == DefaultStyleIndex ? QStringLiteral("*") : QStringLiteral("()"));
