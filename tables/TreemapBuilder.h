@@ -27,15 +27,21 @@ struct Options
     // little room for a second level (about 65 x 65 pixels), so naming its
     // files would be wasted work.
     double minShareForFiles = 0.0005;
+    // A file below this share of all bytes is no candidate: in a window of
+    // 3840 x 2160 it would cover less than TreemapMetrics::minFileArea (64
+    // pixels) even if its extension filled the window, so it is never drawn.
+    // Most files of a large list are that small, and turning them away with
+    // one comparison keeps the pass fast.
+    double minFileShare = 64.0 / (3840.0 * 2160.0);
 };
 
 // The rows with the figures of the files listed now, in one pass over
 // `list`: each row's Files and Amount become the count and byte sum of the
 // lines with its extension (0 and 0 when there is none), totalBytes their
 // sum, and the options.filesPerExtension biggest files of each extension
-// are collected in a bounded heap per extension (files of 0 bytes are never
-// among them). The rows keep their order; a second row with an extension
-// already seen gets no lines.
+// are kept, in a buffer of at most twice that many per extension; files of
+// 0 bytes or below options.minFileShare are never among them. The rows keep
+// their order; a second row with an extension already seen gets no lines.
 TreemapInput build(std::vector<TreemapExtension> rows, const FileList &list, const Options &options = {});
 
 // The rows as they are, without a second level: totalBytes is their sum.

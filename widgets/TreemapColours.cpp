@@ -1,6 +1,7 @@
 #include "widgets/TreemapColours.h"
 #include "app/CellPalette.h"
 
+#include <array>
 #include <cmath>
 
 namespace TreemapColours {
@@ -9,10 +10,21 @@ namespace {
 
 constexpr double ReadableContrast = 4.5;
 
-double luminance(const QColor &c)
+// The relative luminance of an sRGB colour as WCAG defines it, read from a
+// table of the 256 channel values: the fills are searched step by step, and
+// the power function would dominate the cost of a large picture.
+double luminance(const QColor &colour)
 {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    static const auto linear = [] {
+        std::array<double, 256> table{};
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            table[size_t(i)] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    const QRgb c = colour.rgb();
+    return 0.2126 * linear[size_t(qRed(c))] + 0.7152 * linear[size_t(qGreen(c))] + 0.0722 * linear[size_t(qBlue(c))];
 }
 
 QColor rgb(quint32 value)
@@ -20,14 +32,16 @@ QColor rgb(quint32 value)
     return QColor::fromRgb(QRgb(value));
 }
 
-// Moves the lightness of `colour` away from the label colour until the
-// label reads on it. Hues differ widely in how light they look at one HSL
-// lightness (yellow against blue), so a fixed lightness is not enough.
+// Moves the lightness of `colour` away from the style's cell text colour
+// until that text reads on it, so that labels keep the style's own text
+// colour on every fill. Hues differ widely in how light they look at one
+// HSL lightness (yellow against blue), so a fixed lightness is not enough.
 QColor readable(const CellPalette &palette, QColor colour)
 {
-    const bool dark = darkCells(palette);
-    for (int step = 0; step < 50 && contrast(colour, labelOn(palette, colour)) < ReadableContrast; ++step) {
-        const double l = std::clamp(colour.lightnessF() + (dark ? -0.02 : 0.02), 0.0, 1.0);
+    const QColor text = rgb(palette.CellFontColor);
+    const bool darken = luminance(text) > 0.5;
+    for (int step = 0; step < 60 && contrast(colour, text) < ReadableContrast; ++step) {
+        const double l = std::clamp(colour.lightnessF() + (darken ? -0.02 : 0.02), 0.0, 1.0);
         colour = QColor::fromHslF(colour.hslHueF(), colour.hslSaturationF(), l);
     }
     return colour;

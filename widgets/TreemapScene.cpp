@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,26 +14,42 @@ namespace {
 constexpr double LabelInset = 3.0;
 constexpr double HatchSpacing = 7.0;
 
-QStringList lines(const TreemapTexts::LabelParts &parts)
-{
-    return {parts.name, parts.size, parts.share};
-}
-
 } // namespace
+
+const TreemapScene::RankColours &TreemapScene::coloursOf(int rank)
+{
+    while (int(m_rankColours.size()) <= rank) {
+        RankColours c;
+        c.fill = TreemapColours::fill(m_palette, int(m_rankColours.size()));
+        c.label = TreemapColours::labelOn(m_palette, c.fill);
+        c.fileFill = TreemapColours::fileFill(m_palette, c.fill);
+        c.fileLabel = TreemapColours::labelOn(m_palette, c.fileFill);
+        m_rankColours.push_back(c);
+    }
+    return m_rankColours[size_t(rank)];
+}
 
 void TreemapScene::build(const TreemapInput &input, const TreemapPicture &picture, const CellPalette &palette,
                          const QFont &font)
 {
     m_tiles.clear();
     m_lines.clear();
+    if (!(palette == m_palette) || m_otherFill == QColor()) {
+        m_palette = palette;
+        m_rankColours.clear();
+        m_otherFill = TreemapColours::otherFill(palette);
+        m_otherLabel = TreemapColours::labelOn(palette, m_otherFill);
+    }
     m_background = QColor::fromRgb(QRgb(palette.CellBackColor));
     m_font = font;
     const QFontMetricsF metrics(font);
     m_ascent = metrics.ascent();
     m_lineHeight = metrics.height();
+    m_minTextWidth = 2 * metrics.averageCharWidth();
 
     const std::vector<TreemapTile> &tiles = picture.tiles();
     m_tiles.resize(tiles.size());
+    std::vector<int> rankOfTile(tiles.size(), -1);
     int rank = 0;
     for (size_t t = 0; t < tiles.size(); ++t) {
         const TreemapTile &from = tiles[t];
@@ -40,64 +57,85 @@ void TreemapScene::build(const TreemapInput &input, const TreemapPicture &pictur
         tile.rect = from.rect;
         const QRectF room = from.rect.adjusted(LabelInset, LabelInset / 2, -LabelInset, -LabelInset / 2);
         if (from.extension < 0) {
-            tile.fill = TreemapColours::otherFill(palette);
-            tile.label = TreemapColours::labelOn(palette, tile.fill);
-            const auto parts = TreemapTexts::labelOfOther(input, picture.merged(), picture.otherBytes());
-            addLabel(tile, {{parts.oneLine()}, lines(parts), {parts.name}}, room);
+            tile.fill = m_otherFill;
+            tile.label = m_otherLabel;
+            if (roomForText(room)) {
+                const auto parts = TreemapTexts::labelOfOther(input, picture.merged(), picture.otherBytes());
+                const QStringList stacked{parts.name, parts.size, parts.share};
+                placeLabel(tile, parts.name, parts.oneLine(), &stacked, room);
+            }
             continue;
         }
         const TreemapExtension &e = input.extensions[size_t(from.extension)];
         if (from.file < 0) {
-            tile.fill = TreemapColours::fill(palette, rank++);
-            tile.label = TreemapColours::labelOn(palette, tile.fill);
+            rankOfTile[t] = rank;
+            const RankColours &colours = coloursOf(rank++);
+            tile.fill = colours.fill;
+            tile.label = colours.label;
             tile.marked = e.selected;
+            if (!roomForText(room))
+                continue;
             const auto parts = TreemapTexts::labelOf(e, input.totalBytes);
-            if (from.childCount > 0) // the label keeps to the line above the files
-                addLabel(tile, {{parts.oneLine()}, {parts.name}}, room.adjusted(0, 0, 0, m_lineHeight - room.height()));
-            else
-                addLabel(tile, {{parts.oneLine()}, lines(parts), {parts.name}}, room);
+            if (from.childCount > 0) { // the label keeps to the line above the files
+                placeLabel(tile, parts.name, parts.oneLine(), nullptr,
+                           room.adjusted(0, 0, 0, m_lineHeight - room.height()));
+            } else {
+                const QStringList stacked{parts.name, parts.size, parts.share};
+                placeLabel(tile, parts.name, parts.oneLine(), &stacked, room);
+            }
             continue;
         }
-        const Tile &parent = m_tiles[size_t(picture.tileOfExtension(from.extension))];
-        tile.fill = TreemapColours::fileFill(palette, parent.fill);
-        tile.label = TreemapColours::labelOn(palette, tile.fill);
-        addLabel(tile, {{e.biggest[size_t(from.file)].name}}, room);
+        const RankColours &colours = coloursOf(rankOfTile[size_t(picture.tileOfExtension(from.extension))]);
+        tile.fill = colours.fileFill;
+        tile.label = colours.fileLabel;
+        if (roomForText(room)) {
+            const QString &name = e.biggest[size_t(from.file)].name;
+            placeLabel(tile, name, name, nullptr, room);
+        }
     }
 }
 
-void TreemapScene::addLabel(Tile &tile, const std::vector<QStringList> &choices, const QRectF &room)
+bool TreemapScene::roomForText(const QRectF &room) const
 {
-    if (room.height() < m_lineHeight || room.width() < m_lineHeight)
-        return;
+    return room.height() >= m_lineHeight && room.width() >= m_minTextWidth;
+}
+
+void TreemapScene::placeLabel(Tile &tile, const QString &name, const QString &oneLine, const QStringList *stacked,
+                              const QRectF &room)
+{
     const QFontMetricsF metrics(m_font);
-    const QStringList *chosen = nullptr;
-    QString cut;
-    for (const QStringList &choice : choices) {
-        if (double(choice.size()) * m_lineHeight > room.height())
-            continue;
-        bool fits = true;
-        for (const QString &line : choice)
-            fits = fits && metrics.horizontalAdvance(line) <= room.width();
-        if (fits) {
-            chosen = &choice;
-            break;
-        }
-    }
-    if (!chosen) {
-        // An ellipsis after fewer than two characters tells nothing.
-        cut = metrics.elidedText(choices.back().front(), Qt::ElideRight, room.width());
-        if (cut.size() < 3)
+    const auto width = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    QStringList texts;
+    const double nameWidth = width(name);
+    double widest = nameWidth;
+    // Every choice holds the name: when it does not fit, nothing else does.
+    if (nameWidth > room.width()) {
+        const QString cut = metrics.elidedText(name, Qt::ElideRight, room.width());
+        // A name cut to a few characters tells little and clutters the
+        // picture; the tooltip names the tile anyway.
+        if (cut.size() < 5)
             return;
+        texts << cut;
+        widest = room.width();
+    } else if (const double one = oneLine.size() == name.size() ? nameWidth : width(oneLine); one <= room.width()) {
+        texts << oneLine;
+        widest = one;
+    } else if (stacked && double(stacked->size()) * m_lineHeight <= room.height()
+               && std::all_of(stacked->begin() + 1, stacked->end(), [&](const QString &line) {
+                      const double w = width(line);
+                      widest = std::max(widest, w);
+                      return w <= room.width();
+                  })) {
+        texts = *stacked; // the first stacked line is the name
+    } else {
+        texts << name;
+        widest = nameWidth;
     }
     tile.firstLine = int(m_lines.size());
-    const QStringList texts = chosen ? *chosen : QStringList{cut};
-    double widest = 0.0;
-    for (int k = 0; k < texts.size(); ++k) {
+    for (int k = 0; k < texts.size(); ++k)
         m_lines.push_back({QPointF(room.left(), room.top() + m_ascent + k * m_lineHeight), texts[k]});
-        widest = std::max(widest, metrics.horizontalAdvance(texts[k]));
-    }
     tile.lineCount = int(texts.size());
-    tile.textPlate = QRectF(room.left() - 2, room.top(), widest + 4, texts.size() * m_lineHeight);
+    tile.textPlate = QRectF(room.left() - 2, room.top(), widest + 4, double(texts.size()) * m_lineHeight);
 }
 
 QString TreemapScene::labelOf(int tile) const

@@ -51,15 +51,30 @@ private:
         int lineCount = 0;
     };
 
-    // Puts on `tile` the first of `choices` whose lines all fit in `room`,
-    // else the first line of the last choice cut with an ellipsis when a few
-    // characters of it fit, else nothing.
-    void addLabel(Tile &tile, const std::vector<QStringList> &choices, const QRectF &room);
+    // The colours of the extension drawn `rank`-th, and of its files; kept
+    // per palette, since they cost far more than drawing them.
+    struct RankColours
+    {
+        QColor fill, label, fileFill, fileLabel;
+    };
+    const RankColours &coloursOf(int rank);
+
+    // Room for a label of a few characters at least.
+    bool roomForText(const QRectF &room) const;
+    // Puts a label on `tile`, the first that fits in `room` of: `oneLine`;
+    // the `stacked` lines when given (the first of them is `name`); `name` alone; `name` cut with an
+    // ellipsis when four characters of it fit. Else no label.
+    void placeLabel(Tile &tile, const QString &name, const QString &oneLine, const QStringList *stacked,
+                    const QRectF &room);
 
     std::vector<Tile> m_tiles;
     std::vector<Line> m_lines;
     QColor m_background;
+    CellPalette m_palette;
+    std::vector<RankColours> m_rankColours;
+    QColor m_otherFill, m_otherLabel;
     QFont m_font;
+    double m_minTextWidth = 0.0;
     double m_ascent = 0.0;
     double m_lineHeight = 0.0;
 };

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void secondLevel_data();
     void secondLevel();
     void hitTestFindsEveryTile();
+    void buildKeepsTheBiggestFilesInOnePass_data();
     void buildKeepsTheBiggestFilesInOnePass();
     void buildCountsTheFilesListedNow();
     void readsTheTables();
@@ -366,8 +367,20 @@ void TestTreemapLayout::hitTestFindsEveryTile()
     QCOMPARE(picture.tileAt(QPointF(600, 801)), -1);
 }
 
+void TestTreemapLayout::buildKeepsTheBiggestFilesInOnePass_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<double>("minFileShare");
+    QTest::newRow("a few of each") << 7 << 0.0;
+    QTest::newRow("more than the big ones") << 600 << 0.0;
+    // About half of each extension's files are below 0.0002 of all bytes.
+    QTest::newRow("only files of a share that can be drawn") << 600 << 0.0002;
+}
+
 void TestTreemapLayout::buildKeepsTheBiggestFilesInOnePass()
 {
+    QFETCH(int, keep);
+    QFETCH(double, minFileShare);
     // Many sizes repeat, so ties must go to the file listed first.
     FileList list;
     QRandomGenerator random(11);
@@ -381,20 +394,23 @@ void TestTreemapLayout::buildKeepsTheBiggestFilesInOnePass()
     }
     const std::vector<TreemapExtension> rows = {extension("LOG", 0), extension("TMP", 0, true), extension("O", 0)};
     TreemapBuilder::Options options;
-    options.filesPerExtension = 7;
+    options.filesPerExtension = keep;
     options.minShareForFiles = 0.0;
+    options.minFileShare = minFileShare;
     const TreemapInput input = TreemapBuilder::build(rows, list, options);
 
     QCOMPARE(input.extensions.size(), size_t(3));
+    const double floor = minFileShare * double(input.totalBytes);
     for (const TreemapExtension &e : input.extensions) {
         // What a full sort of the extension's lines would give.
         std::vector<std::pair<qint64, int>> all;
         for (int i = 0; i < list.count(); ++i) {
-            if (list.extension(i) == e.extension && list.size(i) > 0)
+            if (list.extension(i) == e.extension && list.size(i) > 0 && double(list.size(i)) >= floor)
                 all.emplace_back(-list.size(i), i);
         }
         std::sort(all.begin(), all.end());
-        QCOMPARE(e.biggest.size(), std::min<size_t>(7, all.size()));
+        QVERIFY(all.size() > 100);
+        QCOMPARE(e.biggest.size(), std::min<size_t>(size_t(keep), all.size()));
         for (size_t k = 0; k < e.biggest.size(); ++k) {
             QCOMPARE(e.biggest[k].size, -all[k].first);
             QCOMPARE(e.biggest[k].path(), list.path(all[k].second));
