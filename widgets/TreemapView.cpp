@@ -170,6 +170,11 @@ void TreemapView::leaveEvent(QEvent *)
     hideTip();
 }
 
+void TreemapView::hideEvent(QHideEvent *)
+{
+    hideTip(); // the tip is a window of its own and would stay behind
+}
+
 void TreemapView::showTip(const QPoint &pos)
 {
     const QString text = toolTipAt(pos);
