@@ -34,8 +34,8 @@ namespace {
 class QuietDialogs final : public Dialogs
 {
 public:
-    DialogAnswer askYesNo(const QString &, const QString &) override { return DialogAnswer::Yes; }
-    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, QObject *) override
+    DialogAnswer askYesNo(const QString &, const QString &, const QString &) override { return DialogAnswer::Yes; }
+    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, const QString &, QObject *) override
     {
         return DialogAnswer::Ignore;
     }
