@@ -4,6 +4,7 @@
 #include "windows/AboutWindow.h"
 #include "windows/DeleteExtensionsWindow.h"
 #include "windows/DeleteFilesWindow.h"
+#include "windows/ExtensionMapWindow.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
 
@@ -17,6 +18,7 @@ Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     Form4 = std::make_unique<TForm4>(*ws);
     Form5->setAnchor(Form1.get());
     Form4->setAnchor(Form1.get());
+    ExtensionMap = std::make_unique<ExtensionMapWindow>(*ws);
     wire();
 }
 
@@ -47,11 +49,25 @@ void Program::wire()
     QObject::connect(Form5.get(), &DeletionWindow::runEnded, form1, &TForm1::extensionDeletionEnded);
 
     QObject::connect(form1, &TForm1::aboutWanted, AboutBox.get(), &QDialog::exec);
+
+    // The extension map shows the extension tables and follows them; its
+    // clicks act as clicks on their rows.
+    ExtensionMapWindow *map = ExtensionMap.get();
+    QObject::connect(form1, &TForm1::extensionMapWanted, map, [map] {
+        map->show();
+        map->raise();
+        map->activateWindow();
+    });
+    QObject::connect(form1, &TForm1::extensionTablesChanged, map, &ExtensionMapWindow::refresh);
+    QObject::connect(map, &ExtensionMapWindow::extensionClicked, form1, &TForm1::chooseExtension);
+    QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, form1, &TForm1::moveExtension);
+    QObject::connect(map, &ExtensionMapWindow::fileClicked, form1, &TForm1::chooseFile);
 }
 
 Program::~Program()
 {
     // The windows wired to the main window go first.
+    ExtensionMap.reset();
     Form4.reset();
     Form5.reset();
     AboutBox.reset();

@@ -3,6 +3,7 @@
 #include <memory>
 
 class Dialogs;
+class ExtensionMapWindow;
 class FileSystem;
 class Shell;
 class TAboutBox;
@@ -30,6 +31,8 @@ public:
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TForm4> Form4;
+    // Not one of the design's windows: the extension map of the View menu.
+    std::unique_ptr<ExtensionMapWindow> ExtensionMap;
 
 private:
     void wire();

@@ -85,6 +85,8 @@ public:
     QMenu *File1 = nullptr;
     QAction *Movetotrashinsteadofdeleting1 = nullptr;
     QAction *Exit1 = nullptr;
+    QMenu *View1 = nullptr;
+    QAction *Extensionmap1 = nullptr;
     QMenu *Style1 = nullptr;
     QActionGroup *StyleGroup = nullptr;
     QAction *AquaGraphite1 = nullptr;
@@ -244,6 +246,15 @@ public Q_SLOTS:
     void Manual1Click();
     void Onlinehelp1Click();
     void Aboutprogram1Click();
+    // View > "Extension map".
+    void Extensionmap1Click();
+
+    // What the extension map asks for: the same as a click or a double
+    // click on the extension's row, and a click on a file drawn in it makes
+    // that file the current row of "Available files".
+    void chooseExtension(const QString &extension);
+    void moveExtension(const QString &extension);
+    void chooseFile(const QString &extension, const QString &path);
 
     // What the other windows report.
     // "Stop" in the file-list window: the tables are emptied, the summary
@@ -265,6 +276,11 @@ Q_SIGNALS:
     void extensionDeletionWanted();
     // "About program".
     void aboutWanted();
+    // View > "Extension map".
+    void extensionMapWanted();
+    // The extension tables or the file list changed (an analysis, a move, a
+    // deletion, emptied tables): pictures of them are due to follow.
+    void extensionTablesChanged();
 
 protected:
     // The close query: writes the settings file; a file that cannot be

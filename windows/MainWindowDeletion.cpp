@@ -41,6 +41,7 @@ void TForm1::fileDeletionEnded(bool rowsKept)
     if (rowsKept)
         Refresh4Click();
     Showstatus1Click();
+    Q_EMIT extensionTablesChanged();
 }
 
 void TForm1::extensionDeletionEnded(bool rowsKept)
@@ -51,4 +52,5 @@ void TForm1::extensionDeletionEnded(bool rowsKept)
     // holds the deleted files.
     StringGrid1Click();
     Showstatus1Click();
+    Q_EMIT extensionTablesChanged();
 }

@@ -58,6 +58,11 @@ void TForm1::buildMenus()
     Exit1 = addItem(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"));
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
 
+    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    Extensionmap1 = addItem(View1, QStringLiteral("Extensionmap1"), QStringLiteral("Extension map"));
+    connect(Extensionmap1, &QAction::triggered, this, &TForm1::Extensionmap1Click);
+
     Style1 = MainMenu1->addMenu(QStringLiteral("&Style"));
     Style1->setObjectName(QStringLiteral("Style1"));
     StyleGroup = new QActionGroup(this);

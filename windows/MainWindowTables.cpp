@@ -12,6 +12,7 @@
 #include "tables/Moves.h"
 #include "tables/Ordering.h"
 #include "tables/StatusSummary.h"
+#include "tables/TreemapBuilder.h"
 #include "tables/WidthLink.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@ void TForm1::Analyzefilesinfo1Click()
 void TForm1::Cleartables1Click()
 {
     Analysis::clearTables(ws);
+    Q_EMIT extensionTablesChanged();
 }
 
 void TForm1::Showfileswithextension1Click()
@@ -85,12 +87,14 @@ void takeDirection(TForm1 &form, int table)
 void TForm1::Refresh1Click()
 {
     refreshTable(*this, 1);
+    Q_EMIT extensionTablesChanged();
 }
 
 void TForm1::Refresh2Click()
 {
     refreshTable(*this, 2);
     Showstatus1Click();
+    Q_EMIT extensionTablesChanged();
 }
 
 void TForm1::Refresh3Click()
@@ -296,4 +300,40 @@ void TForm1::Timer2Timer()
 {
     WidthLink::linkWidths(ws.StringGrid1, ws.StringGrid2, [this] { return StringGrid1->Focused(); });
     WidthLink::linkWidths(ws.StringGrid3, ws.StringGrid4, [this] { return StringGrid3->Focused(); });
+}
+
+void TForm1::Extensionmap1Click()
+{
+    Q_EMIT extensionMapWanted();
+}
+
+void TForm1::chooseExtension(const QString &extension)
+{
+    if (const int row = TreemapBuilder::rowOfExtension(ws.StringGrid1, extension)) {
+        ws.StringGrid1.setRow(row);
+        StringGrid1Click();
+    } else if (const int selected = TreemapBuilder::rowOfExtension(ws.StringGrid2, extension)) {
+        ws.StringGrid2.setRow(selected);
+        StringGrid2Click();
+    }
+}
+
+void TForm1::moveExtension(const QString &extension)
+{
+    // As a double click on its row: an available extension is selected, a
+    // selected one goes back.
+    if (const int row = TreemapBuilder::rowOfExtension(ws.StringGrid1, extension)) {
+        ws.StringGrid1.setRow(row);
+        StringGrid1DblClick();
+    } else if (const int selected = TreemapBuilder::rowOfExtension(ws.StringGrid2, extension)) {
+        ws.StringGrid2.setRow(selected);
+        StringGrid2DblClick();
+    }
+}
+
+void TForm1::chooseFile(const QString &extension, const QString &path)
+{
+    chooseExtension(extension);
+    if (const int row = TreemapBuilder::rowOfFile(ws.StringGrid3, path))
+        ws.StringGrid3.setRow(row);
 }

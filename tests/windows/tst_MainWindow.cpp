@@ -202,7 +202,9 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     for (const QAction *a : form.menuBar()->actions())
         bar << a->text();
     // Alt+F, Alt+S and Alt+H open them.
-    QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Style"), QStringLiteral("&Help")}));
+    QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
+                               QStringLiteral("&Help")}));
+    QCOMPARE(itemsOf(form.View1), QStringList{QStringLiteral("Extension map")});
     QCOMPARE(itemsOf(form.File1), (QStringList{QStringLiteral("Move to trash instead of deleting()"),
                                                QStringLiteral("-"), QStringLiteral("Exit")}));
     QCOMPARE(form.Manual1->shortcut(), QKeySequence(QKeySequence::HelpContents));

@@ -1,0 +1,124 @@
+// The extension map in the program: what a click on it does to the tables,
+// and that it follows the tables.
+#include "app/Program.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "widgets/TreemapView.h"
+#include "windows/ExtensionMapWindow.h"
+#include "windows/MainWindow.h"
+
+#include <QAction>
+#include <QTest>
+
+class tst_ExtensionMap : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Setup
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        Program program{dialogs, shell, FileSystem::native()};
+        TForm1 &form = *program.Form1;
+        Workspace &ws = *program.ws;
+        ExtensionMapWindow &map = *program.ExtensionMap;
+
+        Setup()
+        {
+            // Three extensions of clearly different sizes, one big file each
+            // and a few small ones.
+            ws.fileList.appendFolder(QStringLiteral("/d"), {{QStringLiteral("big.iso"), 6'000'000},
+                                                            {QStringLiteral("a.iso"), 1000},
+                                                            {QStringLiteral("film.mkv"), 3'000'000},
+                                                            {QStringLiteral("b.mkv"), 2000},
+                                                            {QStringLiteral("note.txt"), 900'000}});
+            ws.TotalSize = 9'903'000;
+            form.Analyzefilesinfo1Click();
+            form.Extensionmap1->trigger();
+        }
+
+        const TreemapExtension *shown(const QString &extension) const
+        {
+            for (const TreemapExtension &e : map.Map->data().extensions) {
+                if (e.extension == extension)
+                    return &e;
+            }
+            return nullptr;
+        }
+
+        QPoint centreOf(const QString &extension) const
+        {
+            return map.Map->extensionRect(extension).center().toPoint();
+        }
+
+        int rowOf(const GridModel &grid, const QString &first) const
+        {
+            for (int r = 1; r < grid.RowCount(); ++r) {
+                if (grid.cell(0, r) == first && !grid.cell(1, r).isEmpty())
+                    return r;
+            }
+            return -1;
+        }
+    };
+
+private Q_SLOTS:
+    void clickChoosesTheExtension();
+    void doubleClickMovesItAndTheMapFollows();
+    void clickOnAFileSelectsItsRow();
+};
+
+void tst_ExtensionMap::clickChoosesTheExtension()
+{
+    Setup s;
+    QVERIFY(s.map.isVisible());
+    QTRY_VERIFY(s.shown(QStringLiteral("MKV")));
+    QVERIFY(!s.map.Map->extensionRect(QStringLiteral("MKV")).isNull());
+    // A click beside the extension's files, on its label line.
+    const QRectF rect = s.map.Map->extensionRect(QStringLiteral("TXT"));
+    QTest::mouseClick(s.map.Map, Qt::LeftButton, {}, rect.center().toPoint());
+    QCOMPARE(s.ws.ChosenExtension, QStringLiteral("TXT"));
+    QCOMPARE(s.ws.StringGrid1.Row(), s.rowOf(s.ws.StringGrid1, QStringLiteral("TXT")));
+    QCOMPARE(s.ws.StringGrid3.cell(0, 1), QStringLiteral("note.txt"));
+    QCOMPARE(s.ws.StringGrid3.RowCount(), 2);
+}
+
+void tst_ExtensionMap::doubleClickMovesItAndTheMapFollows()
+{
+    Setup s;
+    QTRY_VERIFY(s.shown(QStringLiteral("ISO")));
+    QVERIFY(!s.shown(QStringLiteral("ISO"))->selected);
+    QTest::mouseDClick(s.map.Map, Qt::LeftButton, {}, s.centreOf(QStringLiteral("ISO")));
+    QCOMPARE(s.ws.StringGrid2.cell(0, 1), QStringLiteral("ISO"));
+    QCOMPARE(s.rowOf(s.ws.StringGrid1, QStringLiteral("ISO")), -1);
+    // The picture follows the move: ISO is drawn as selected.
+    QTRY_VERIFY(s.shown(QStringLiteral("ISO")) && s.shown(QStringLiteral("ISO"))->selected);
+
+    // ...and a new analysis, which empties the selection.
+    s.form.Analyzefilesinfo1Click();
+    QTRY_VERIFY(s.shown(QStringLiteral("ISO")) && !s.shown(QStringLiteral("ISO"))->selected);
+}
+
+void tst_ExtensionMap::clickOnAFileSelectsItsRow()
+{
+    Setup s;
+    QTRY_VERIFY(s.shown(QStringLiteral("ISO")));
+    // The biggest file of the biggest extension is drawn inside it.
+    const TreemapPicture &picture = s.map.Map->picture();
+    QPoint at;
+    for (const TreemapTile &tile : picture.tiles()) {
+        if (tile.file >= 0 && tile.extension >= 0
+            && s.map.Map->data().extensions[size_t(tile.extension)].extension == u"ISO")
+            at = tile.rect.center().toPoint();
+    }
+    QVERIFY2(!at.isNull(), "no file of ISO is drawn");
+    QTest::mouseClick(s.map.Map, Qt::LeftButton, {}, at);
+    QCOMPARE(s.ws.ChosenExtension, QStringLiteral("ISO"));
+    const int row = s.ws.StringGrid3.Row();
+    QCOMPARE(s.ws.StringGrid3.cell(0, row), QStringLiteral("big.iso"));
+}
+
+QTEST_MAIN(tst_ExtensionMap)
+#include "tst_ExtensionMap.moc"

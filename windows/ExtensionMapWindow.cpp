@@ -1,0 +1,56 @@
+// ExtensionMapWindow, the extension map.
+#include "windows/ExtensionMapWindow.h"
+#include "model/Workspace.h"
+#include "tables/TreemapBuilder.h"
+#include "widgets/TreemapView.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+ExtensionMapWindow::ExtensionMapWindow(Workspace &ws, QWidget *parent)
+    : QDialog(parent)
+    , m_ws(ws)
+{
+    setObjectName(QStringLiteral("ExtensionMap"));
+    setWindowTitle(QStringLiteral("Extension map"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    Map = new TreemapView;
+    Map->setObjectName(QStringLiteral("Map"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Map);
+    resize(760, 520);
+
+    Map->setCellPalette(m_ws.palette);
+    connect(&m_ws, &Workspace::paletteChanged, Map, [this] { Map->setCellPalette(m_ws.palette); });
+    connect(Map, &TreemapView::extensionClicked, this, &ExtensionMapWindow::extensionClicked);
+    connect(Map, &TreemapView::extensionDoubleClicked, this, &ExtensionMapWindow::extensionDoubleClicked);
+    connect(Map, &TreemapView::fileClicked, this, &ExtensionMapWindow::fileClicked);
+
+    m_pending = new QTimer(this);
+    m_pending->setSingleShot(true);
+    m_pending->setInterval(0);
+    connect(m_pending, &QTimer::timeout, this, &ExtensionMapWindow::rebuild);
+}
+
+void ExtensionMapWindow::refresh()
+{
+    if (isVisible())
+        m_pending->start();
+}
+
+void ExtensionMapWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    rebuild();
+}
+
+void ExtensionMapWindow::rebuild()
+{
+    m_pending->stop();
+    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2),
+                                       m_ws.fileList));
+}
