@@ -106,6 +106,34 @@ void GridModel::removeDataRow(int row)
     tellRowChange(rowBefore);
 }
 
+void GridModel::removeDataRows(int first, int count)
+{
+    first = std::max(first, 1);
+    count = std::min(count, m_rowCount - first);
+    if (count <= 0)
+        return;
+    if (count == m_rowCount - 1) {
+        clear();
+        return;
+    }
+    const int rowBefore = m_row;
+    // Rows appended since the stamp and still there are the last rows; the
+    // ones taken out of them no longer count.
+    const int firstAppended = m_rowCount - m_appendedSinceStamp;
+    const int last = first + count - 1;
+    if (last >= firstAppended)
+        m_appendedSinceStamp -= last - std::max(first, firstAppended) + 1;
+    if (!batching())
+        beginRemoveRows({}, first - 1, last - 1);
+    auto begin = m_cells.begin() + ptrdiff_t(first) * m_colCount;
+    m_cells.erase(begin, begin + ptrdiff_t(count) * m_colCount);
+    m_rowCount -= count;
+    keepRowInside();
+    if (!batching())
+        endRemoveRows();
+    tellRowChange(rowBefore);
+}
+
 void GridModel::appendRows(std::vector<QString> &&cells)
 {
     const int added = int(cells.size() / size_t(m_colCount));

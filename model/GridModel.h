@@ -45,6 +45,9 @@ public:
     // number, so it now names the row that followed the removed one; when the
     // last row goes, it becomes the new last row.
     void removeDataRow(int row);
+    // Removes `count` data rows from `first` on in one step, the rows below
+    // shifting up; removing every data row leaves the empty table.
+    void removeDataRows(int first, int count);
 
     // Appends data rows taken from `cells`, row-major, ColCount() cells a row.
     // An empty table has its blank row 1 replaced.

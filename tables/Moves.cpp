@@ -1,6 +1,7 @@
 #include "tables/Moves.h"
 #include "model/GridModel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Moves {
@@ -17,6 +18,33 @@ bool moveCurrentRow(GridModel &from, GridModel &to)
     to.appendRows(std::move(cells));
     // One ranged removal: the views drop one row instead of resetting.
     from.removeDataRow(row);
+    return true;
+}
+
+bool moveHighlightedRows(GridModel &from, GridModel &to)
+{
+    const GridModel::Selection range = from.selection();
+    int top = from.Row();
+    int bottom = from.Row();
+    if (range.top <= top && top <= range.bottom) {
+        top = std::max(range.top, 1);
+        bottom = std::min(range.bottom, from.RowCount() - 1);
+    }
+    if (top == bottom)
+        return moveCurrentRow(from, to);
+    std::vector<QString> cells;
+    cells.reserve(size_t(bottom - top + 1) * size_t(from.ColCount()));
+    for (int r = top; r <= bottom; ++r) {
+        if (from.cell(1, r).isEmpty())
+            continue;
+        for (int c = 0; c < from.ColCount(); ++c)
+            cells.push_back(from.cell(c, r));
+    }
+    if (cells.empty())
+        return false;
+    to.appendRows(std::move(cells));
+    from.removeDataRows(top, bottom - top + 1);
+    from.setRow(top);
     return true;
 }
 

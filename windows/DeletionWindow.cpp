@@ -45,7 +45,8 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setContentsMargins(0, 6, 0, 6);
-    BitBtn1 = new QPushButton(makeImageList1().value(4), QStringLiteral("Stop"));
+    m_stopGlyph = makeImageList1().value(4);
+    BitBtn1 = new QPushButton(m_stopGlyph, QStringLiteral("Stop"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setFixedSize(107, 35);
     BitBtn1->setIconSize(QSize(16, 16));
@@ -90,6 +91,9 @@ void DeletionWindow::Dowork1Click()
     // The bar counts handled files, so it is full when the last one is done.
     ProgressBar1->setRange(0, std::max(m_run.total(), 1));
     ProgressBar1->setValue(0);
+    BitBtn1->setText(QStringLiteral("Stop"));
+    BitBtn1->setIcon(m_stopGlyph);
+    StatusBar1Panels.value(3)->clear();
     TickBusy = false;
     Timer1->start();
 }
@@ -126,8 +130,16 @@ void DeletionWindow::N1Click()
     Timer1->stop();
     const bool rowsKept = m_run.finish();
     Q_EMIT runEnded(rowsKept);
-    if (m_run.RunSkipped() == 0)
+    if (m_run.RunSkipped() == 0) {
         close();
+        return;
+    }
+    // Files were skipped: the window stays for the user to read its log and
+    // counts. It says the run is over, and its button no longer offers to
+    // stop what has stopped.
+    StatusBar1Panels.value(3)->setText(QStringLiteral("Done"));
+    BitBtn1->setText(QStringLiteral("Close"));
+    BitBtn1->setIcon(QIcon());
 }
 
 void DeletionWindow::BitBtn1Click()

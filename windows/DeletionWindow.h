@@ -3,6 +3,7 @@
 #include "delete/DeletionRun.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 
 class MemoView;
@@ -78,4 +79,5 @@ private:
 
     DeletionRun m_run;
     QWidget *m_anchor = nullptr;
+    QIcon m_stopGlyph;
 };

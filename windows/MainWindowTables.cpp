@@ -17,10 +17,44 @@
 
 #include <QAction>
 
+namespace {
+
+// Widens each of `cols` of `grid` so that its widest cell shows whole:
+// numbers are never cut to "17 151 291 3...". A column is never narrowed. The
+// paired table gets the same width at once, so that the width linking, which
+// follows the focused table, keeps it instead of undoing it.
+void widenToFit(const GridView *view, const Workspace &ws, GridModel &grid, GridModel &paired,
+                std::initializer_list<int> cols)
+{
+    const QFontMetrics metrics = view->fontMetrics();
+    for (const int col : cols) {
+        // The longest text of a number column is its widest; one measure.
+        int longest = -1;
+        qsizetype length = -1;
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            if (grid.cell(col, row).size() > length) {
+                length = grid.cell(col, row).size();
+                longest = row;
+            }
+        }
+        if (longest < 0)
+            continue;
+        const QString shown = CellLooks::lookOf(ws.palette, grid, col, longest, false).text;
+        const int needed = metrics.horizontalAdvance(shown) + 4; // the grid line and a pixel either side
+        if (needed > grid.colWidth(col))
+            grid.setColWidth(col, needed);
+        if (needed > paired.colWidth(col))
+            paired.setColWidth(col, needed);
+    }
+}
+
+} // namespace
+
 void TForm1::Analyzefilesinfo1Click()
 {
     Analysis::analyzeFileList(ws);
     Refresh1Click();
+    widenToFit(StringGrid1, ws, ws.StringGrid1, ws.StringGrid2, {1, 2, 3});
 }
 
 void TForm1::Cleartables1Click()
@@ -33,6 +67,7 @@ void TForm1::Showfileswithextension1Click()
 {
     Listing::listChosenExtension(ws);
     Refresh3Click();
+    widenToFit(StringGrid3, ws, ws.StringGrid3, ws.StringGrid4, {2});
 }
 
 void TForm1::Showstatus1Click()
@@ -218,25 +253,25 @@ void TForm1::StringGrid2Click()
 
 void TForm1::StringGrid1DblClick()
 {
-    if (Moves::moveCurrentRow(ws.StringGrid1, ws.StringGrid2))
+    if (Moves::moveHighlightedRows(ws.StringGrid1, ws.StringGrid2))
         Refresh2Click();
 }
 
 void TForm1::StringGrid2DblClick()
 {
-    if (Moves::moveCurrentRow(ws.StringGrid2, ws.StringGrid1))
+    if (Moves::moveHighlightedRows(ws.StringGrid2, ws.StringGrid1))
         Refresh1Click();
 }
 
 void TForm1::StringGrid3DblClick()
 {
-    if (Moves::moveCurrentRow(ws.StringGrid3, ws.StringGrid4))
+    if (Moves::moveHighlightedRows(ws.StringGrid3, ws.StringGrid4))
         Refresh4Click();
 }
 
 void TForm1::StringGrid4DblClick()
 {
-    if (Moves::moveCurrentRow(ws.StringGrid4, ws.StringGrid3))
+    if (Moves::moveHighlightedRows(ws.StringGrid4, ws.StringGrid3))
         Refresh3Click();
 }
 

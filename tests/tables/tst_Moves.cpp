@@ -13,6 +13,8 @@ class TestMoves : public QObject
 private Q_SLOTS:
     void movesTheCurrentRow_data();
     void movesTheCurrentRow();
+    void movesHighlightedRows_data();
+    void movesHighlightedRows();
     void movesAllRows_data();
     void movesAllRows();
     void repeatingMovesTheFollowingRows();
@@ -64,6 +66,60 @@ void TestMoves::movesTheCurrentRow()
     QCOMPARE(Moves::moveCurrentRow(*s, *r), moved);
     QCOMPARE(rows(*s), fromAfter);
     QCOMPARE(rows(*r), toAfter);
+}
+
+void TestMoves::movesHighlightedRows_data()
+{
+    QTest::addColumn<QStringList>("from");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("top"); // the highlighted range, rows top..bottom
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QStringList>("fromAfter");
+    QTest::addColumn<QStringList>("toAfter");
+    QTest::addColumn<int>("rowAfter");
+
+    const QStringList five{"a|/d|1", "b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"};
+    QTest::newRow("a range from its top") << five << 2 << 2 << 4 << QStringList{"a|/d|1", "e|/d|5"}
+                                          << QStringList{"z|/e|9", "b|/d|2", "c|/d|3", "d|/d|4"} << 2;
+    // Dragged upwards: the current row is the range's last.
+    QTest::newRow("a range from its bottom") << five << 4 << 2 << 4 << QStringList{"a|/d|1", "e|/d|5"}
+                                             << QStringList{"z|/e|9", "b|/d|2", "c|/d|3", "d|/d|4"} << 2;
+    QTest::newRow("a range to the last row") << five << 5 << 4 << 5 << QStringList{"a|/d|1", "b|/d|2", "c|/d|3"}
+                                             << QStringList{"z|/e|9", "d|/d|4", "e|/d|5"} << 3;
+    QTest::newRow("every row") << five << 1 << 1 << 5 << QStringList{"||"}
+                               << QStringList{"z|/e|9", "a|/d|1", "b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"} << 1;
+    // A range that does not hold the current row is no highlight of it.
+    QTest::newRow("a range away from the current row")
+        << five << 1 << 3 << 5 << QStringList{"b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"}
+        << QStringList{"z|/e|9", "a|/d|1"} << 1;
+    QTest::newRow("one row") << five << 3 << 3 << 3 << QStringList{"a|/d|1", "b|/d|2", "d|/d|4", "e|/d|5"}
+                             << QStringList{"z|/e|9", "c|/d|3"} << 3;
+}
+
+void TestMoves::movesHighlightedRows()
+{
+    QFETCH(QStringList, from);
+    QFETCH(int, row);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(QStringList, fromAfter);
+    QFETCH(QStringList, toAfter);
+    QFETCH(int, rowAfter);
+    auto s = fileTable();
+    auto r = fileTable();
+    fill(*s, from);
+    fill(*r, {"z|/e|9"});
+    s->setRow(row);
+    s->setSelection({0, top, 2, bottom});
+    QVERIFY(Moves::moveHighlightedRows(*s, *r));
+    QCOMPARE(rows(*s), fromAfter);
+    QCOMPARE(rows(*r), toAfter);
+    QCOMPARE(s->Row(), rowAfter);
+
+    // Nothing to move in an empty table.
+    auto e = fileTable();
+    e->setSelection({0, 1, 2, 1});
+    QVERIFY(!Moves::moveHighlightedRows(*e, *r));
 }
 
 void TestMoves::movesAllRows_data()

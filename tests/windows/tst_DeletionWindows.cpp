@@ -230,6 +230,9 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
     QCOMPARE(form.StatusBar1Panels[2]->text(), QStringLiteral("Skipped: 1"));
     QCOMPARE(s.ws.StringGrid4.RowCount(), 2); // Finish already dropped the deleted rows
     QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    // The window says the run is over; its button closes it.
+    QCOMPARE(form.StatusBar1Panels[3]->text(), QStringLiteral("Done"));
+    QCOMPARE(form.BitBtn1->text(), QStringLiteral("Close"));
 
     if (closeBy == u"close")
         form.close();
@@ -241,6 +244,12 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
     QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
     QVERIFY(existsRaw(paths[1]));
     QCOMPARE(s.fs.removed.size(), 3); // nothing was tried again
+
+    // The next run starts as a run: "Stop" again, no "Done".
+    form.Dowork1Click();
+    QCOMPARE(form.BitBtn1->text(), QStringLiteral("Stop"));
+    QVERIFY(form.StatusBar1Panels[3]->text().isEmpty());
+    form.N1Click();
 }
 
 void tst_DeletionWindows::abortClosesTheWindow()

@@ -1,4 +1,5 @@
 #include "support/TableFixture.h"
+#include "tables/CellLook.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "app/Program.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void doubleClickMovesTheCurrentRow();
     void movesAllAndBack();
     void emptyTablesDoNothing();
+    void numbersAreNeverCut();
     void timerLinksWidthsFromTheFocusedTable();
     void drawsTheCurrentCellSelected();
 
@@ -173,6 +175,41 @@ void tst_MainWindowTables::emptyTablesDoNothing()
     QCOMPARE(rows(ws->StringGrid1), before);
     QCOMPARE(ws->status.text(2), QStringLiteral("kept"));
     QCOMPARE(ws->StringGrid4.RowCount(), 2);
+}
+
+void tst_MainWindowTables::numbersAreNeverCut()
+{
+    // An 11-digit amount, a 12-digit size: after the analysis and after the
+    // listing every number cell shows whole, in both tables of each pair,
+    // and the width linking keeps it so.
+    ws->fileList.appendFolder(QStringLiteral("/q"), {{QStringLiteral("huge.img"), Q_INT64_C(17151291345)},
+                                                      {QStringLiteral("huger.img"), Q_INT64_C(171512913450)}});
+    ws->TotalSize += Q_INT64_C(188664204795);
+    form->Analyzefilesinfo1Click();
+    const QFontMetrics metrics = form->StringGrid1->fontMetrics();
+    const auto whole = [&](const GridModel &grid, int col, int row, const GridModel &paired) {
+        const QString text = CellLooks::lookOf(ws->palette, grid, col, row, false).text;
+        return metrics.elidedText(text, Qt::ElideRight, grid.colWidth(col)) == text
+            && paired.colWidth(col) >= grid.colWidth(col);
+    };
+    for (int row = 1; row < ws->StringGrid1.RowCount(); ++row) {
+        for (int col = 1; col < 4; ++col)
+            QVERIFY2(whole(ws->StringGrid1, col, row, ws->StringGrid2), qPrintable(ws->StringGrid1.cell(col, row)));
+    }
+    form->Timer2Timer();
+    for (int row = 1; row < ws->StringGrid1.RowCount(); ++row)
+        QVERIFY(whole(ws->StringGrid1, 2, row, ws->StringGrid2));
+
+    ws->ChosenExtension = QStringLiteral("IMG");
+    form->Showfileswithextension1Click();
+    QCOMPARE(ws->StringGrid3.RowCount(), 3);
+    for (int row = 1; row < 3; ++row)
+        QVERIFY2(whole(ws->StringGrid3, 2, row, ws->StringGrid4), qPrintable(ws->StringGrid3.cell(2, row)));
+    // A column is never narrowed by a shorter listing.
+    const int wide = ws->StringGrid3.colWidth(2);
+    ws->ChosenExtension = QStringLiteral("TXT");
+    form->Showfileswithextension1Click();
+    QCOMPARE(ws->StringGrid3.colWidth(2), wide);
 }
 
 void tst_MainWindowTables::timerLinksWidthsFromTheFocusedTable()

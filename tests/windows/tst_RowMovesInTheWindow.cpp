@@ -153,6 +153,8 @@ private Q_SLOTS:
     void modelChangesAreNoClicks();
     void userSelectionsAreClicks_data();
     void userSelectionsAreClicks();
+    void highlightedRowsMoveTogether_data();
+    void highlightedRowsMoveTogether();
 
 private:
     // Five rows in `sender`, two in its partner whose current row is 2.
@@ -189,6 +191,38 @@ void TestRowMovesInTheWindow::init()
     QCOMPARE(ws->StringGrid1.RowCount() - 1, 7);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestRowMovesInTheWindow::highlightedRowsMoveTogether_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("shift-click downwards") << 2 << 4;
+    QTest::newRow("shift-click upwards") << 5 << 3;
+}
+
+void TestRowMovesInTheWindow::highlightedRowsMoveTogether()
+{
+    // What is highlighted is what the menu moves: rows highlighted with a
+    // click and a shift-click all go, in the table's order.
+    QFETCH(int, from);
+    QFETCH(int, to);
+    form->ws.ChosenExtension = QStringLiteral("LOG");
+    form->Showfileswithextension1Click();
+    GridView *view = form->StringGrid3;
+    QStringList expected;
+    for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+        expected << ws->StringGrid3.cell(0, row);
+    click(view, from);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCenter(view, to));
+    QVERIFY(chooseFromPopup(view, to, QStringLiteral("Add to selected")));
+    QStringList moved;
+    for (int row = 1; row < ws->StringGrid4.RowCount(); ++row)
+        moved << ws->StringGrid4.cell(0, row);
+    QCOMPARE(sorted(moved), sorted(expected));
+    QCOMPARE(ws->StringGrid3.RowCount() - 1, 7 - int(expected.size()));
+    // The current row is where the range began, now the row after it.
+    QCOMPARE(ws->StringGrid3.Row(), std::min(from, to));
 }
 
 void TestRowMovesInTheWindow::cleanup()
