@@ -11,7 +11,9 @@ bool rightAligned(const GridModel &grid, int col)
 
 bool isSelected(const GridModel &grid, int col, int row)
 {
-    return row >= 1 && grid.selection().contains(col, row);
+    // The blank row of an empty table is no entry: it is never drawn as one
+    // chosen.
+    return row >= 1 && !grid.isEmpty() && grid.selection().contains(col, row);
 }
 
 CellLook lookOf(const CellPalette &palette, const GridModel &grid, int col, int row, bool selected)

@@ -25,7 +25,8 @@ namespace CellLooks {
 bool rightAligned(const GridModel &grid, int col);
 
 // True when the cell lies in the table's selected range, which always holds
-// the current cell.
+// the current cell. The blank row of an empty table is never selected: it
+// must not look like an entry.
 bool isSelected(const GridModel &grid, int col, int row);
 
 // The header row (row 0) is centred in the header colours whatever the

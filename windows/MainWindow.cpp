@@ -9,6 +9,7 @@
 #include "widgets/GridView.h"
 #include "widgets/ImageList.h"
 #include "widgets/Places.h"
+#include "widgets/StatusPanel.h"
 #include "widgets/Styles.h"
 #include "windows/MainWindow.h"
 
@@ -85,7 +86,11 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     Timer2->start();
 
-    resize(966, 552 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // The client area, status bar included, is 966 x 552. Smaller than what
+    // the buttons' captions and the status texts need it cannot get; extra
+    // height goes to the upper tables.
+    resize(966, 552 + menuBar()->sizeHint().height());
+    keepReadable();
 }
 
 TForm1::~TForm1() = default;
@@ -211,18 +216,42 @@ void TForm1::buildLayout()
 void TForm1::bindStatusBar()
 {
     const int widths[6] = {100, 300, 300, 300, 300, 50};
+    // The texts the panels are made for, at their longest in practice: a
+    // million files and ten terabytes stay readable at the smallest size of
+    // the window, which is the design's width; a longer text widens the
+    // window's smallest size.
+    const QString figures = QStringLiteral("999 999 / 9 999 999 999 999");
+    const QString samples[6] = {QString(), QStringLiteral("All: ") + figures,
+                                QStringLiteral("Sel.ext.: ") + figures, QStringLiteral("Sel.files: ") + figures,
+                                QStringLiteral("Deleted files: ") + figures, QString()};
     for (int i = 0; i < 6; ++i) {
-        auto *panel = new QLabel;
+        auto *panel = new StatusPanel(widths[i], samples[i]);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-        panel->setTextFormat(Qt::PlainText);
-        panel->setFixedWidth(widths[i]);
         panel->setAlignment(i < 5 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        statusBar()->addWidget(panel);
+        statusBar()->addWidget(panel, i == 5 ? 1 : 0);
         StatusBar1.append(panel);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    connect(&ws.status, &StatusPanels::textChanged, this,
-            [this](int panel, const QString &text) { StatusBar1.value(panel)->setText(text); });
+    connect(&ws.status, &StatusPanels::textChanged, this, [this](int panel, const QString &text) {
+        StatusBar1.value(panel)->setText(text);
+        keepReadable();
+    });
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    // The panels' fonts are settled once the window is shown.
+    keepReadable();
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::keepReadable()
+{
+    // The status bar gives way below its panels' needs instead of growing
+    // the window, so the window's smallest width takes the panels' texts in.
+    const QSize least = minimumSizeHint().expandedTo(QSize(statusBar()->minimumSizeHint().width(), 0));
+    if (least != minimumSize())
+        setMinimumSize(least);
 }
 
 void TForm1::Exit1Click()
@@ -270,6 +299,8 @@ void TForm1::ApplyStyle(const QString &name)
         grid->viewport()->update();
         grid->horizontalHeader()->viewport()->update();
     }
+    // A style's fonts and paddings change what the texts need.
+    keepReadable();
 }
 
 void TForm1::readSettings()

@@ -286,6 +286,7 @@ protected:
     // The close query: writes the settings file; a file that cannot be
     // written keeps the window open.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildLayout();
@@ -293,4 +294,7 @@ private:
     void bindStatusBar();
     void readSettings();
     void selectStyle(QAction *item, const QString &name);
+    // The smallest size at which every button caption and every status text
+    // shows whole.
+    void keepReadable();
 };

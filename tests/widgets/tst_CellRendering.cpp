@@ -119,6 +119,13 @@ void TestCellRendering::selectionHoldsTheCurrentCell()
     QVERIFY(!CellLooks::isSelected(*grid, 2, 2));
     QVERIFY(!CellLooks::isSelected(*grid, 0, 1));
     QVERIFY(!CellLooks::isSelected(*grid, 0, 0));
+
+    // An empty table's blank row holds the current cell, and still is not
+    // drawn as an entry the user has chosen.
+    auto empty = fileTable();
+    QCOMPARE(empty->Row(), 1);
+    QVERIFY(empty->selection().contains(0, 1));
+    QVERIFY(!CellLooks::isSelected(*empty, 0, 1));
 }
 
 void TestCellRendering::paintsMarginAndAlignment_data()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void tablesStartEmptyWithHeadersAndWidths();
     void menusHaveTheirItemsAndGroups();
     void statusBarHasSixEmptyPanels();
+    void smallestWindowStaysReadable();
     void firstStartUsesIcebergClassico();
     void storedStyleIsRestored();
     void unknownOrCaseDifferentStoredStyleKeepsIceberg_data();
@@ -137,9 +138,10 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     // Only the main window shows at start.
     QVERIFY(!m_program->Form2->isVisible() && !m_program->AboutBox->isVisible());
     QVERIFY(!m_program->Form5->isVisible() && !m_program->Form4->isVisible());
-    // The client area: everything between the menu bar and the window's bottom.
+    // The client area, status bar included: everything between the menu bar
+    // and the window's bottom.
     QCOMPARE(form.width(), 966);
-    QCOMPARE(form.height() - form.menuBar()->height(), 552 + form.statusBar()->height());
+    QCOMPARE(form.height() - form.menuBar()->height(), 552);
 
     QCOMPARE(form.GroupBox1->title(), QStringLiteral("Selected places"));
     QCOMPARE(form.GroupBox2->title(), QStringLiteral("Available extensions"));
@@ -261,6 +263,41 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QVERIFY(form.findChild<QAction *>(QStringLiteral("N23")));
 }
 
+void tst_MainWindow::smallestWindowStaysReadable()
+{
+    // Made as small as it allows, the window still shows every button's
+    // caption whole and long status texts whole (in whatever style the
+    // earlier tests left).
+    start();
+    TForm1 &form = *m_program->Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString figures = QStringLiteral("123 456 / 1 234 567 890 123");
+    m_program->ws->status.setText(1, QStringLiteral("All: ") + figures);
+    m_program->ws->status.setText(2, QStringLiteral("Sel.ext.: ") + figures);
+    m_program->ws->status.setText(3, QStringLiteral("Sel.files: ") + figures);
+    m_program->ws->status.setText(4, QStringLiteral("Deleted files: ") + figures);
+
+    // Taller than designed, the upper tables get the height; the lower ones
+    // keep theirs.
+    const int lower = form.GroupBox3->height();
+    const int upper = form.GroupBox2->height();
+    form.resize(form.width(), form.height() + 200);
+    QTRY_VERIFY(form.GroupBox2->height() > upper);
+    QCOMPARE(form.GroupBox3->height(), lower);
+
+    form.resize(1, 1);
+    QTRY_COMPARE(form.size(), form.minimumSize());
+    for (QPushButton *button : {form.BitBtn1, form.BitBtn2, form.BitBtn3, form.BitBtn4})
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    for (int i = 1; i < 5; ++i) {
+        QLabel *panel = form.StatusBar1[i];
+        const int textWidth = panel->fontMetrics().horizontalAdvance(panel->text());
+        QVERIFY2(panel->width() >= textWidth, qPrintable(panel->text()));
+        QVERIFY2(panel->geometry().right() <= form.statusBar()->width(), qPrintable(panel->text()));
+    }
+}
+
 void tst_MainWindow::statusBarHasSixEmptyPanels()
 {
     start();
@@ -269,7 +306,8 @@ void tst_MainWindow::statusBarHasSixEmptyPanels()
     const int widths[6] = {100, 300, 300, 300, 300, 50};
     for (int i = 0; i < 6; ++i) {
         QLabel *panel = form.StatusBar1[i];
-        QCOMPARE(panel->width(), widths[i]);
+        // As wide as designed where there is room for it.
+        QCOMPARE(panel->sizeHint().width(), widths[i]);
         QVERIFY(panel->text().isEmpty());
         QCOMPARE(panel->textFormat(), Qt::PlainText);
         QCOMPARE(bool(panel->alignment() & Qt::AlignHCenter), i < 5);
