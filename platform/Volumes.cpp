@@ -2,9 +2,11 @@
 #include "platform/DirectoryWalker.h"
 #include "platform/PathCodec.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -42,19 +44,67 @@ namespace Volumes {
 
 std::vector<Mount> mounted()
 {
-    std::vector<Mount> mounts;
     QFile table(QStringLiteral("/proc/self/mounts"));
     if (!table.open(QIODevice::ReadOnly))
-        return mounts;
+        return {};
     // The table is generated on read; readAll() reads it to its end.
-    const QByteArray text = table.readAll();
+    return parseMountTable(table.readAll());
+}
+
+std::vector<Mount> parseMountTable(const QByteArray &text)
+{
+    std::vector<Mount> mounts;
     for (const QByteArray &line : text.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 3)
             continue;
-        mounts.push_back({PathCodec::decode(unescapeField(fields[1])), QString::fromLatin1(fields[2])});
+        mounts.push_back({PathCodec::decode(unescapeField(fields[1])), QString::fromLatin1(fields[2]),
+                          PathCodec::decode(unescapeField(fields[0])),
+                          fields.size() > 3 ? QString::fromLatin1(fields[3]) : QString()});
     }
     return mounts;
+}
+
+User currentUser()
+{
+    User user;
+    user.uid = ::getuid();
+    user.name = qEnvironmentVariable("USER");
+    user.home = QDir::homePath();
+    return user;
+}
+
+bool isOffered(const Mount &mount, const User &user)
+{
+    if (isVirtualType(mount.type))
+        return false;
+    const QString &at = mount.folder;
+    const auto inside = [&at](const QString &folder) {
+        return !folder.isEmpty() && (at == folder || at.startsWith(folder + u'/'));
+    };
+    const bool userMedia = !user.name.isEmpty()
+        && (inside(QStringLiteral("/run/media/") + user.name) || inside(QStringLiteral("/media/") + user.name));
+    const bool inHome = !user.home.isEmpty() && user.home != u"/" && inside(user.home);
+    // Where the system keeps its own mounts: never a volume to search.
+    for (const char *system : {"/proc", "/sys", "/dev", "/run", "/snap", "/var/snap", "/var/lib/snapd",
+                               "/var/lib/docker", "/var/lib/containers", "/var/lib/flatpak"}) {
+        if (inside(QString::fromLatin1(system)) && !userMedia)
+            return false;
+    }
+    // A FUSE mount the user made carries the user's id.
+    if (mount.type.startsWith(QStringLiteral("fuse"))) {
+        const QString own = QStringLiteral("user_id=") + QString::number(user.uid);
+        for (const QString &option : mount.options.split(u',')) {
+            if (option == own)
+                return true;
+        }
+    }
+    if (userMedia || inHome)
+        return true;
+    // A disk: a block device, not a loop device holding a package image.
+    if (mount.source.startsWith(QStringLiteral("/dev/")))
+        return !(mount.source.startsWith(QStringLiteral("/dev/loop")) && mount.type == u"squashfs");
+    return false;
 }
 
 bool isVirtualType(const QString &type)

@@ -29,6 +29,14 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
         m_view->drawCell()(*painter, index.column(), index.row() + 1, option.rect, selected);
+        // The current cell of the table that has the keyboard shows a dotted
+        // frame in the colour of its text, so it stands out on any cell.
+        if (m_view->hasFocus() && index == m_view->currentIndex()) {
+            QPen frame(painter->pen().color(), 1, Qt::DotLine);
+            painter->setPen(frame);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        }
         painter->restore();
     }
 

@@ -2,6 +2,10 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 DriveComboBox::DriveComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -14,8 +18,11 @@ void DriveComboBox::refreshVolumes()
 {
     clear();
     QStringList seen;
+    const Volumes::User user = Volumes::currentUser();
     for (const Volumes::Mount &m : Volumes::mounted()) {
-        if (Volumes::isVirtualType(m.type) || seen.contains(m.folder))
+        // A file mounted over a file (as containers do with /etc/hosts) is
+        // no volume to pick.
+        if (!Volumes::isOffered(m, user) || seen.contains(m.folder) || !QFileInfo(m.folder).isDir())
             continue;
         seen.append(m.folder);
         addItem(m.folder, m.folder);
@@ -58,11 +65,55 @@ void DriveComboBox::selectVolumeOf(const QString &folder)
         setCurrentIndex(best);
 }
 
+namespace {
+
+// Draws a folder's row indented by its depth in the chain. The indent is
+// space on screen, not blanks in the text, so that typing a folder's first
+// letters finds it.
+class IndentDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        return index.data(DirectoryListBox::DepthRole).toInt() * option.fontMetrics.horizontalAdvance(u' ') * 2;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shifted(option);
+        shifted.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += indent(option, index);
+        return size;
+    }
+};
+
+} // namespace
+
 DirectoryListBox::DirectoryListBox(QWidget *parent)
     : QListWidget(parent)
 {
+    setItemDelegate(new IndentDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::enter);
     setDirectory(QDir::homePath());
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent *event)
+{
+    // Enter opens the highlighted folder, as a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        enter(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void DirectoryListBox::setDirectory(const QString &folder)
@@ -72,8 +123,9 @@ void DirectoryListBox::setDirectory(const QString &folder)
 
     clear();
     auto addRow = [this](const QString &caption, const QString &path, int depth) {
-        auto *item = new QListWidgetItem(QString(depth * 2, u' ') + caption, this);
+        auto *item = new QListWidgetItem(caption, this);
         item->setData(PathRole, path);
+        item->setData(DepthRole, depth);
     };
     addRow(QStringLiteral("/"), QStringLiteral("/"), 0);
     QString path;

@@ -43,11 +43,16 @@ public:
     QString highlightedFolder() const;
     void setDirectory(const QString &folder);
 
-    // The folder a row stands for.
+    // The folder a row stands for, and how deep it stands in the chain (the
+    // root is 0).
     static constexpr int PathRole = Qt::UserRole + 1;
+    static constexpr int DepthRole = Qt::UserRole + 2;
 
 Q_SIGNALS:
     void directoryChanged(const QString &folder);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void enter(QListWidgetItem *item);

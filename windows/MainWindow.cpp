@@ -196,7 +196,9 @@ void TForm1::buildLayout()
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::Deletefromlist1Click);
+    // A double click anywhere in the list, its empty part too, takes the
+    // selected place off the list.
+    ListBox1->viewport()->installEventFilter(this);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->exec(ListBox1->viewport()->mapToGlobal(at)); });
 
@@ -236,6 +238,15 @@ void TForm1::bindStatusBar()
         StatusBar1.value(panel)->setText(text);
         keepReadable();
     });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Deletefromlist1Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void menusHaveTheirItemsAndGroups();
     void statusBarHasSixEmptyPanels();
     void smallestWindowStaysReadable();
+    void doubleClickInThePlacesListRemovesTheSelectedPlace();
     void firstStartUsesIcebergClassico();
     void storedStyleIsRestored();
     void unknownOrCaseDifferentStoredStyleKeepsIceberg_data();
@@ -296,6 +298,30 @@ void tst_MainWindow::smallestWindowStaysReadable()
         QVERIFY2(panel->width() >= textWidth, qPrintable(panel->text()));
         QVERIFY2(panel->geometry().right() <= form.statusBar()->width(), qPrintable(panel->text()));
     }
+}
+
+void tst_MainWindow::doubleClickInThePlacesListRemovesTheSelectedPlace()
+{
+    // As the list's double click is wired: on an item, and on the empty part
+    // of the list below the items, the selected place goes.
+    start();
+    TForm1 &form = *m_program->Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (const char *place : {"/a", "/b", "/c"})
+        form.ListBox1->addItem(QString::fromLatin1(place));
+    QWidget *list = form.ListBox1->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {}, form.ListBox1->visualItemRect(form.ListBox1->item(1)).center());
+    const QPoint empty(10, list->height() - 5);
+    QVERIFY(!form.ListBox1->itemAt(empty));
+    QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
+    QCOMPARE(form.ListBox1->count(), 2);
+    QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("/a"));
+    QCOMPARE(form.ListBox1->item(1)->text(), QStringLiteral("/c"));
+    // With nothing selected, nothing goes.
+    form.ListBox1->clearSelection();
+    QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
+    QCOMPARE(form.ListBox1->count(), 2);
 }
 
 void tst_MainWindow::statusBarHasSixEmptyPanels()

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void movesAllAndBack();
     void emptyTablesDoNothing();
     void numbersAreNeverCut();
+    void theFocusedTableShowsItsCurrentCell();
     void timerLinksWidthsFromTheFocusedTable();
     void drawsTheCurrentCellSelected();
 
@@ -210,6 +211,34 @@ void tst_MainWindowTables::numbersAreNeverCut()
     ws->ChosenExtension = QStringLiteral("TXT");
     form->Showfileswithextension1Click();
     QCOMPARE(ws->StringGrid3.colWidth(2), wide);
+}
+
+void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
+{
+    // The table that has the keyboard draws a frame in its current cell, in
+    // the cell's text colour; the others do not.
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    GridView *view = form->StringGrid1;
+    const auto framePixels = [&] {
+        const QRect cell = view->visualRect(view->currentIndex());
+        const QImage image = view->viewport()->grab().toImage();
+        const QRgb text = ws->palette.SelectedFontColor | 0xFF000000u;
+        int count = 0;
+        for (int x = cell.left() + 1; x < cell.right() - 1; ++x) {
+            const qreal ratio = image.devicePixelRatio();
+            if ((image.pixel(int(x * ratio), int((cell.top() + 1) * ratio)) | 0xFF000000u) == text)
+                ++count;
+        }
+        return count;
+    };
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(framePixels() > 4);
+    form->StringGrid3->setFocus();
+    QTRY_VERIFY(!view->hasFocus());
+    QCOMPARE(framePixels(), 0);
 }
 
 void tst_MainWindowTables::timerLinksWidthsFromTheFocusedTable()
