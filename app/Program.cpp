@@ -13,7 +13,7 @@ Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
 {
     Form1 = std::make_unique<TForm1>(*ws);
     Form2 = std::make_unique<TForm2>(*ws, *Form1->Scanner);
-    AboutBox = std::make_unique<TAboutBox>(shell, Form1.get());
+    AboutBox = std::make_unique<TAboutBox>(shell, dialogs, Form1.get());
     Form5 = std::make_unique<TForm5>(*ws);
     Form4 = std::make_unique<TForm4>(*ws);
     Form5->setAnchor(Form1.get());

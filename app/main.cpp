@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "widgets/MessageDialogs.h"
 #include "platform/ProcessLimits.h"
+#include "shell/ShellActions.h"
 #include "widgets/DesktopShell.h"
 
 #include <QApplication>
@@ -50,7 +51,11 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         Styles::trySetStyle(QStringLiteral("Aqua Graphite"), dialogs);
-        DesktopShell shell;
+        // "Show in folder" learns only later that nothing could show the file.
+        DesktopShell shell([&dialogs](const QString &path) {
+            dialogs.showError(ShellActions::failureText(QStringLiteral("showInFolder"), path),
+                              QStringLiteral("Quorvex"));
+        });
         Program program(dialogs, shell, FileSystem::native());
         program.Form1->show();
         app.exec();

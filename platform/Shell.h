@@ -4,19 +4,21 @@
 
 class QObject;
 
-// What the program asks of the desktop shell. The program checks nothing
-// before or after these calls; what the desktop does with them is its own.
+// What the program asks of the desktop shell. Each call tells whether the
+// desktop took the request: false when nothing could be started for it (no
+// handler for the file, no browser, no file manager). What the started
+// program then does is its own.
 class Shell
 {
 public:
     virtual ~Shell() = default;
 
     // Opens a file or document with the desktop's default handler.
-    virtual void openFile(const QString &path, QObject *owner) = 0;
+    virtual bool openFile(const QString &path, QObject *owner) = 0;
 
     // Shows the file selected in the desktop's file manager.
-    virtual void showInFolder(const QString &path, QObject *owner) = 0;
+    virtual bool showInFolder(const QString &path, QObject *owner) = 0;
 
     // Opens a web address in the default browser.
-    virtual void openUrl(const QString &url, QObject *owner) = 0;
+    virtual bool openUrl(const QString &url, QObject *owner) = 0;
 };

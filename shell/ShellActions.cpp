@@ -1,6 +1,7 @@
 #include "shell/ShellActions.h"
 #include "model/TextHelpers.h"
 #include "model/GridModel.h"
+#include "platform/Dialogs.h"
 #include "platform/PathCodec.h"
 #include "platform/Shell.h"
 #include "shell/WebAddresses.h"
@@ -37,25 +38,57 @@ QString manualPath(const QString &programFolder)
 #endif
 }
 
-void openCurrentFile(const GridModel &files, Shell &shell, QObject *owner)
+QString failureText(const QString &what, const QString &target)
+{
+    if (what == u"showInFolder")
+        return QStringLiteral("No file manager could be started to show\n") + target;
+    if (what == u"openUrl")
+        return QStringLiteral("No web browser could be started to open\n") + target;
+    return QStringLiteral("Nothing could be started to open\n") + target;
+}
+
+namespace {
+
+void tell(bool started, Dialogs &dialogs, const QString &what, const QString &target)
+{
+    if (!started)
+        dialogs.showError(failureText(what, target), QStringLiteral("Quorvex"));
+}
+
+} // namespace
+
+void openCurrentFile(const GridModel &files, Shell &shell, Dialogs &dialogs, QObject *owner)
 {
     const QString path = currentFilePath(files);
     if (!path.isEmpty())
-        shell.openFile(path, owner);
+        tell(shell.openFile(path, owner), dialogs, QStringLiteral("openFile"), path);
 }
 
-void showCurrentFileInFolder(const GridModel &files, Shell &shell, QObject *owner)
+void showCurrentFileInFolder(const GridModel &files, Shell &shell, Dialogs &dialogs, QObject *owner)
 {
     const QString path = currentFilePath(files);
     if (!path.isEmpty())
-        shell.showInFolder(path, owner);
+        tell(shell.showInFolder(path, owner), dialogs, QStringLiteral("showInFolder"), path);
 }
 
-void openReferencePage(const GridModel &extensions, int site, Shell &shell, QObject *owner)
+void openReferencePage(const GridModel &extensions, int site, Shell &shell, Dialogs &dialogs, QObject *owner)
 {
     const QString address = referencePage(site, extensions.cell(0, extensions.Row()));
     if (!address.isEmpty())
-        shell.openUrl(address, owner);
+        tell(shell.openUrl(address, owner), dialogs, QStringLiteral("openUrl"), address);
+}
+
+void openManual(const QString &programFolder, Shell &shell, Dialogs &dialogs, QObject *owner)
+{
+    // No test that the manual exists: a missing file is the desktop's to
+    // report; that nothing at all could be started is ours.
+    const QString path = manualPath(programFolder);
+    tell(shell.openFile(path, owner), dialogs, QStringLiteral("openFile"), path);
+}
+
+void openWebPage(const QString &url, Shell &shell, Dialogs &dialogs, QObject *owner)
+{
+    tell(shell.openUrl(url, owner), dialogs, QStringLiteral("openUrl"), url);
 }
 
 } // namespace ShellActions

@@ -2,6 +2,11 @@
 
 #include <QUrl>
 
+DesktopShell::DesktopShell(std::function<void(const QString &path)> lateFailure)
+    : m_lateFailure(std::move(lateFailure))
+{
+}
+
 #ifdef Q_OS_WIN
 
 #include <QWidget>
@@ -16,25 +21,28 @@ HWND ownerWindow(QObject *owner)
     return widget ? reinterpret_cast<HWND>(widget->window()->winId()) : nullptr;
 }
 
-void execute(QObject *owner, const wchar_t *verb, const QString &file, const QString &parameters = {})
+bool execute(QObject *owner, const wchar_t *verb, const QString &file, const QString &parameters = {})
 {
-    ShellExecuteW(ownerWindow(owner), verb, reinterpret_cast<LPCWSTR>(file.utf16()),
-                  parameters.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(parameters.utf16()), nullptr,
-                  SW_SHOWNORMAL);
+    // Values above 32 mean the shell started something.
+    const auto result = ShellExecuteW(ownerWindow(owner), verb, reinterpret_cast<LPCWSTR>(file.utf16()),
+                                      parameters.isEmpty() ? nullptr
+                                                           : reinterpret_cast<LPCWSTR>(parameters.utf16()),
+                                      nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 } // namespace
 
-void DesktopShell::openFile(const QString &path, QObject *owner) { execute(owner, L"open", path); }
+bool DesktopShell::openFile(const QString &path, QObject *owner) { return execute(owner, L"open", path); }
 
-void DesktopShell::showInFolder(const QString &path, QObject *owner)
+bool DesktopShell::showInFolder(const QString &path, QObject *owner)
 {
     // Quoted: the explorer splits its arguments at commas and blanks, both of
     // which a file name may hold. A name can never hold a quote.
-    execute(owner, nullptr, QStringLiteral("explorer.exe"), QStringLiteral("/select,\"%1\"").arg(path));
+    return execute(owner, nullptr, QStringLiteral("explorer.exe"), QStringLiteral("/select,\"%1\"").arg(path));
 }
 
-void DesktopShell::openUrl(const QString &url, QObject *owner) { execute(owner, L"open", url); }
+bool DesktopShell::openUrl(const QString &url, QObject *owner) { return execute(owner, L"open", url); }
 
 #else
 
@@ -46,19 +54,17 @@ void DesktopShell::openUrl(const QString &url, QObject *owner) { execute(owner, 
 #include <QDBusPendingReply>
 #include <QDesktopServices>
 
-void DesktopShell::openFile(const QString &path, QObject *)
+bool DesktopShell::openFile(const QString &path, QObject *)
 {
-    QDesktopServices::openUrl(localFileUrl(path));
+    return QDesktopServices::openUrl(localFileUrl(path));
 }
 
-void DesktopShell::showInFolder(const QString &path, QObject *owner)
+bool DesktopShell::showInFolder(const QString &path, QObject *owner)
 {
     const QUrl folder = localFolderUrl(path);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folder);
-        return;
-    }
+    if (!bus.isConnected())
+        return QDesktopServices::openUrl(folder);
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
@@ -67,19 +73,19 @@ void DesktopShell::showInFolder(const QString &path, QObject *owner)
     // without one (no service, no activation) the folder opens instead.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), owner);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folder](QDBusPendingCallWatcher *finished) {
-                         if (finished->isError())
-                             QDesktopServices::openUrl(folder);
+                     [folder, path, late = m_lateFailure](QDBusPendingCallWatcher *finished) {
+                         if (finished->isError() && !QDesktopServices::openUrl(folder) && late)
+                             late(path);
                          finished->deleteLater();
                      });
+    return true;
 }
 
-void DesktopShell::openUrl(const QString &url, QObject *)
+bool DesktopShell::openUrl(const QString &url, QObject *)
 {
     // The program's addresses are already percent-encoded.
     const QUrl address(url, QUrl::StrictMode);
-    if (address.isValid())
-        QDesktopServices::openUrl(address);
+    return address.isValid() && QDesktopServices::openUrl(address);
 }
 
 #endif

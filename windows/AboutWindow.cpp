@@ -2,6 +2,7 @@
 #include "windows/AboutWindow.h"
 #include "platform/Shell.h"
 #include "shell/Gaze.h"
+#include "shell/ShellActions.h"
 #include "shell/WebAddresses.h"
 #include "widgets/FacePictures.h"
 
@@ -28,9 +29,10 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
 
 } // namespace
 
-TAboutBox::TAboutBox(Shell &shell, QWidget *anchor, QWidget *parent)
+TAboutBox::TAboutBox(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent)
     : QDialog(parent)
     , m_shell(shell)
+    , m_dialogs(dialogs)
     , m_anchor(anchor)
 {
     setObjectName(QStringLiteral("AboutBox"));
@@ -101,7 +103,7 @@ void TAboutBox::showGazeToward(QPoint pointer)
 
 void TAboutBox::Timer1Timer() { showGazeToward(QCursor::pos()); }
 
-void TAboutBox::CommentsClick() { m_shell.openUrl(WebAddresses::ProductPage, this); }
+void TAboutBox::CommentsClick() { ShellActions::openWebPage(WebAddresses::ProductPage, m_shell, m_dialogs, this); }
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {

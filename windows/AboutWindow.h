@@ -7,6 +7,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class Dialogs;
 class Shell;
 
 // TAboutBox, "About program": name, version, the maker's address and a face that looks
@@ -18,9 +19,10 @@ class TAboutBox : public QDialog
     Q_OBJECT
 
 public:
-    // `shell` opens the maker's page. The window centres itself on
-    // `anchor` (the main window) when it opens, and stays above it.
-    TAboutBox(Shell &shell, QWidget *anchor, QWidget *parent = nullptr);
+    // `shell` opens the maker's page; `dialogs` says so when it cannot. The
+    // window centres itself on `anchor` (the main window) when it opens, and
+    // stays above it.
+    TAboutBox(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent = nullptr);
 
     QFrame *Panel1 = nullptr;
     QLabel *ProductName = nullptr;
@@ -44,5 +46,6 @@ protected:
 
 private:
     Shell &m_shell;
+    Dialogs &m_dialogs;
     QWidget *m_anchor;
 };

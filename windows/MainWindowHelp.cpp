@@ -5,18 +5,29 @@
 #include "shell/WebAddresses.h"
 #include "windows/MainWindow.h"
 
-void TForm1::Open1Click() { ShellActions::openCurrentFile(ws.StringGrid3, ws.shell, this); }
-void TForm1::Open2Click() { ShellActions::openCurrentFile(ws.StringGrid4, ws.shell, this); }
-void TForm1::Showinfolder1Click() { ShellActions::showCurrentFileInFolder(ws.StringGrid3, ws.shell, this); }
-void TForm1::Showinfolder2Click() { ShellActions::showCurrentFileInFolder(ws.StringGrid4, ws.shell, this); }
+void TForm1::Open1Click() { ShellActions::openCurrentFile(ws.StringGrid3, ws.shell, ws.dialogs, this); }
+void TForm1::Open2Click() { ShellActions::openCurrentFile(ws.StringGrid4, ws.shell, ws.dialogs, this); }
+void TForm1::Showinfolder1Click()
+{
+    ShellActions::showCurrentFileInFolder(ws.StringGrid3, ws.shell, ws.dialogs, this);
+}
+void TForm1::Showinfolder2Click()
+{
+    ShellActions::showCurrentFileInFolder(ws.StringGrid4, ws.shell, ws.dialogs, this);
+}
 
 // "Selected extensions" has no reference-page items: both read table 1.
-void TForm1::Viewatreferencesite1Click() { ShellActions::openReferencePage(ws.StringGrid1, 1, ws.shell, this); }
-void TForm1::Viewatreferencesite2Click() { ShellActions::openReferencePage(ws.StringGrid1, 2, ws.shell, this); }
+void TForm1::Viewatreferencesite1Click()
+{
+    ShellActions::openReferencePage(ws.StringGrid1, 1, ws.shell, ws.dialogs, this);
+}
+void TForm1::Viewatreferencesite2Click()
+{
+    ShellActions::openReferencePage(ws.StringGrid1, 2, ws.shell, ws.dialogs, this);
+}
 
-// No test that the manual exists: a missing file is the desktop's to report.
-void TForm1::Manual1Click() { ws.shell.openFile(ShellActions::manualPath(ws.ProgramFolder), this); }
-void TForm1::Onlinehelp1Click() { ws.shell.openUrl(WebAddresses::OnlineHelp, this); }
+void TForm1::Manual1Click() { ShellActions::openManual(ws.ProgramFolder, ws.shell, ws.dialogs, this); }
+void TForm1::Onlinehelp1Click() { ShellActions::openWebPage(WebAddresses::OnlineHelp, ws.shell, ws.dialogs, this); }
 
 void TForm1::Aboutprogram1Click()
 {

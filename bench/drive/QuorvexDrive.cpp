@@ -68,9 +68,9 @@ public:
 class NoShell final : public Shell
 {
 public:
-    void openFile(const QString &, QObject *) override {}
-    void showInFolder(const QString &, QObject *) override {}
-    void openUrl(const QString &, QObject *) override {}
+    bool openFile(const QString &, QObject *) override { return true; }
+    bool showInFolder(const QString &, QObject *) override { return true; }
+    bool openUrl(const QString &, QObject *) override { return true; }
 };
 
 // Resident and peak resident memory of this process, in bytes.

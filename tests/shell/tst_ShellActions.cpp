@@ -101,6 +101,61 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown().isEmpty());
     }
 
+    void nothingStartedIsSaid_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("says"); // the start of the error box's text
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Open") << QStringLiteral("Open1") << QStringLiteral("Nothing could be started to open")
+                              << QStringLiteral("/home/u/a <b>.jpg");
+        QTest::newRow("Show in folder") << QStringLiteral("Showinfolder2")
+                                        << QStringLiteral("No file manager could be started to show")
+                                        << QStringLiteral("/home/u/a <b>.jpg");
+        QTest::newRow("Manual") << QStringLiteral("Manual1") << QStringLiteral("Nothing could be started to open")
+                                << QStringLiteral("Quorvex.html");
+        QTest::newRow("On-line help") << QStringLiteral("Onlinehelp1")
+                                      << QStringLiteral("No web browser could be started to open")
+                                      << QStringLiteral("http");
+        QTest::newRow("Reference page") << QStringLiteral("Viewatreferencesite1")
+                                        << QStringLiteral("No web browser could be started to open")
+                                        << QStringLiteral("jpeg");
+        QTest::newRow("The maker's page") << QStringLiteral("Comments")
+                                          << QStringLiteral("No web browser could be started to open")
+                                          << QStringLiteral("http");
+    }
+
+    void nothingStartedIsSaid()
+    {
+        // A desktop that can start nothing: each command says so in an error
+        // box that names the file or address, instead of doing nothing.
+        QFETCH(QString, command);
+        QFETCH(QString, says);
+        QFETCH(QString, target);
+        Fixture f;
+        f.shell.starts = false;
+        fillFiles(f.ws.StringGrid3, {{"a <b>.jpg", "/home/u", "10"}});
+        fillFiles(f.ws.StringGrid4, {{"a <b>.jpg", "/home/u", "10"}});
+        fillFiles(f.ws.StringGrid1, {{"JPEG", "1", "10", "100.00"}});
+        if (command == u"Comments")
+            f.program.AboutBox->CommentsClick();
+        else
+            f.form.findChild<QAction *>(command)->trigger();
+        QCOMPARE(f.shell.calls.size(), 1);
+        QCOMPARE(f.dialogs.shown().size(), 1);
+        const QString text = f.dialogs.shown()[0].text;
+        QVERIFY2(text.startsWith(says), qPrintable(text));
+        QVERIFY2(text.contains(target), qPrintable(text));
+
+        // A desktop that starts it says nothing.
+        f.shell.starts = true;
+        f.dialogs.clearShown();
+        if (command == u"Comments")
+            f.program.AboutBox->CommentsClick();
+        else
+            f.form.findChild<QAction *>(command)->trigger();
+        QVERIFY(f.dialogs.shown().isEmpty());
+    }
+
     void emptyRowsDoNothing()
     {
         Fixture f;

@@ -21,11 +21,23 @@ public:
     };
 
     QList<Call> calls;
+    // What every call answers: false stands for a desktop where nothing could
+    // be started.
+    bool starts = true;
 
-    void openFile(const QString &path, QObject *owner) override { calls.append({QStringLiteral("openFile"), path, owner}); }
-    void showInFolder(const QString &path, QObject *owner) override
+    bool openFile(const QString &path, QObject *owner) override
+    {
+        calls.append({QStringLiteral("openFile"), path, owner});
+        return starts;
+    }
+    bool showInFolder(const QString &path, QObject *owner) override
     {
         calls.append({QStringLiteral("showInFolder"), path, owner});
+        return starts;
     }
-    void openUrl(const QString &url, QObject *owner) override { calls.append({QStringLiteral("openUrl"), url, owner}); }
+    bool openUrl(const QString &url, QObject *owner) override
+    {
+        calls.append({QStringLiteral("openUrl"), url, owner});
+        return starts;
+    }
 };
