@@ -5,6 +5,7 @@
 #include "widgets/MessageDialogs.h"
 #include "platform/ProcessLimits.h"
 #include "shell/ShellActions.h"
+#include "widgets/ImageList.h"
 #include "widgets/DesktopShell.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception &e) {
-            m_dialogs.showError(QString::fromLocal8Bit(e.what()), applicationDisplayName());
+            m_dialogs.showError(QString::fromLocal8Bit(e.what()), QStringLiteral("Quorvex"));
         } catch (...) {
-            m_dialogs.showError(QString(), applicationDisplayName());
+            m_dialogs.showError(QString(), QStringLiteral("Quorvex"));
         }
         return false;
     }
@@ -47,7 +48,11 @@ int main(int argc, char *argv[])
     MessageDialogs dialogs;
     Application app(argc, argv, dialogs);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvex"));
+    // No display name: window titles stay exactly the windows' own ("Files
+    // list", not "Files list - Quorvex"). The desktop file's name lets docks
+    // and task bars group the windows with the program's launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvex.Quorvex"));
+    QApplication::setWindowIcon(programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         Styles::trySetStyle(QStringLiteral("Aqua Graphite"), dialogs);

@@ -76,3 +76,40 @@ QList<QIcon> makeImageList1()
     });
     return images;
 }
+
+QIcon programIcon()
+{
+    // The picture of packaging/io.github.quorvex.Quorvex.svg, drawn on a
+    // 128-unit square: a disk of bars growing shorter, and a mark that
+    // takes them away.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 128.0, size / 128.0);
+        QLinearGradient disk(0, 18, 0, 110);
+        disk.setColorAt(0, QColor(0x2f, 0x8f, 0xd0));
+        disk.setColorAt(1, QColor(0x07, 0x64, 0x8f));
+        p.setPen(Qt::NoPen);
+        p.setBrush(disk);
+        p.drawRoundedRect(QRectF(10, 18, 108, 92), 14, 14);
+        const struct { qreal y, width, opacity; } bars[] = {{34, 56, 1}, {52, 40, 0.85}, {70, 24, 0.7}, {88, 12, 0.55}};
+        for (const auto &bar : bars) {
+            p.setOpacity(bar.opacity);
+            p.setBrush(QColor(0xea, 0xea, 0xea));
+            p.drawRoundedRect(QRectF(22, bar.y, bar.width, 10), 4, 4);
+        }
+        p.setOpacity(1);
+        p.setBrush(QColor(0xf4, 0xdc, 0x77));
+        p.setPen(QPen(QColor(0x81, 0x56, 0x00), 4));
+        p.drawEllipse(QPointF(90, 78), 20, 20);
+        p.setPen(QPen(QColor(0x81, 0x56, 0x00), 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(81, 69), QPointF(99, 87));
+        p.drawLine(QPointF(99, 69), QPointF(81, 87));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

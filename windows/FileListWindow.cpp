@@ -1,5 +1,6 @@
 // TForm2, the file-list window.
 #include "windows/FileListWindow.h"
+#include "widgets/ActivityBar.h"
 #include "widgets/ImageList.h"
 #include "model/Workspace.h"
 #include "widgets/MemoView.h"
@@ -28,7 +29,7 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
     Memo1 = new MemoView;
     Memo1->setModel(&m_ws.fileList);
 
-    ProgressBar1 = new QProgressBar;
+    ProgressBar1 = new ActivityBar;
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);

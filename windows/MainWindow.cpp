@@ -63,6 +63,7 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvex"));
+    setWindowIcon(programIcon());
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);

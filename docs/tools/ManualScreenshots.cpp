@@ -1,42 +1,115 @@
 // Takes the manual's screenshots from the real windows. Run under a virtual
-// X server with a 1100 x 700 screen, one scene a run:
-//   xvfb-run -a -s "-screen 0 1100x700x24" quorvex_manual_shots <scene> <out.png>
-// Scenes: main, popup, filelist, deleting, about. The program works on a
-// small demonstration tree made afresh in the temporary folder, so the
-// "deleting" scene deletes only files made for it.
+// X server, one scene a run:
+//   xvfb-run -a -s "-screen 0 1280x800x24" quorvex_manual_shots <scene> <out.png>
+// Scenes: main, extensions, popup, filelist, deleting, about, confirm-files,
+// confirm-extensions, errorbox, amount, multimove, drivebox, map. With
+// QT_SCALE_FACTOR=2 (and a screen twice as large) "main" shows the window at
+// 2x. The program works on a small demonstration tree made afresh in the
+// temporary folder, so the scenes that delete delete only files made for
+// them. Each picture is the part of the screen the scene's windows cover.
 #include "app/Program.h"
-#include "windows/MainWindow.h"
-#include "model/Workspace.h"
-#include "windows/DeleteFilesWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
 #include "model/GridModel.h"
-#include "widgets/GridView.h"
-#include "windows/FileListWindow.h"
-#include "windows/AboutWindow.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
 #include "widgets/DesktopShell.h"
+#include "widgets/GridView.h"
+#include "widgets/MessageDialogs.h"
+#include "widgets/Places.h"
+#include "windows/AboutWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/ExtensionMapWindow.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
-// Confirms every question; the scene decides what is asked.
-class YesDialogs final : public Dialogs
+QString g_out;
+
+// Saves the screen area that `windows` cover (frames, pop-ups and boxes
+// included) and ends the program.
+void captureNow(const QList<QWidget *> &windows)
+{
+    QRect area;
+    for (QWidget *w : windows) {
+        if (w && w->isVisible())
+            area |= w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    QScreen *screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(g_out);
+    QCoreApplication::exit(0);
+}
+
+void captureSoon(const std::function<QList<QWidget *>()> &windows)
+{
+    QTimer::singleShot(700, qApp, [windows] { captureNow(windows()); });
+}
+
+// The real boxes; for a box a scene is about, the picture is taken while it
+// shows, then `answer` is given.
+class SceneDialogs final : public Dialogs
 {
 public:
-    DialogAnswer askYesNo(const QString &, const QString &, const QString &) override { return DialogAnswer::Yes; }
-    DialogAnswer askAbortRetryIgnore(const QString &, const QString &, const QString &, QObject *) override
+    bool captureQuestion = false;
+    bool captureError = false;
+    DialogAnswer yesNo = DialogAnswer::Yes;
+    DialogAnswer error = DialogAnswer::Ignore;
+    QList<QWidget *> around; // windows shown with the box
+
+    DialogAnswer askYesNo(const QString &text, const QString &detail, const QString &caption) override
     {
-        return DialogAnswer::Ignore;
+        if (!captureQuestion)
+            return yesNo;
+        shoot(QMessageBox::No);
+        return m_real.askYesNo(text, detail, caption);
     }
-    void showError(const QString &, const QString &) override {}
+    DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
+                                     QObject *owner) override
+    {
+        if (!captureError)
+            return error;
+        shoot(QMessageBox::Ignore);
+        return m_real.askAbortRetryIgnore(text, detail, caption, owner);
+    }
+    void showError(const QString &text, const QString &caption) override { m_real.showError(text, caption); }
+
+private:
+    void shoot(QMessageBox::StandardButton answer)
+    {
+        QTimer::singleShot(700, qApp, [this, answer] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                QList<QWidget *> windows = around;
+                windows << box;
+                QRect area;
+                for (QWidget *shown : windows)
+                    area |= shown->frameGeometry();
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(g_out);
+                box->button(answer)->click();
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                return;
+            }
+        });
+    }
+
+    MessageDialogs m_real;
 };
 
 void makeFile(const QString &path, qint64 size)
@@ -47,7 +120,7 @@ void makeFile(const QString &path, qint64 size)
         file.resize(size);
 }
 
-QString makeDemoTree()
+QString makeDemoTree(bool huge)
 {
     const QString root = QDir::tempPath() + QStringLiteral("/quorvex-demo");
     QDir(root).removeRecursively();
@@ -68,6 +141,11 @@ QString makeDemoTree()
     };
     for (const auto &file : files)
         makeFile(root + u'/' + QLatin1String(file.path), file.size);
+    if (huge) {
+        // Sparse: eleven digits of bytes without the disk space.
+        makeFile(root + QStringLiteral("/Backups/disk.img"), Q_INT64_C(17151291345));
+        makeFile(root + QStringLiteral("/Backups/old-disk.img"), Q_INT64_C(9876543210));
+    }
     return root;
 }
 
@@ -94,54 +172,113 @@ int main(int argc, char *argv[])
     if (argc < 3)
         return 2;
     const QString scene = QString::fromLocal8Bit(argv[1]);
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    g_out = QString::fromLocal8Bit(argv[2]);
 
-    YesDialogs dialogs;
+    SceneDialogs dialogs;
     DesktopShell shell;
     Program program(dialogs, shell, FileSystem::native());
     TForm1 &form = *program.Form1;
     form.move(0, 0);
     form.show();
-
-    const auto capture = [out] {
-        QTimer::singleShot(1500, qApp, [out] {
-            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), out});
-            QCoreApplication::exit(0);
-        });
-    };
+    const QList<QWidget *> main{&form};
+    dialogs.around = main;
 
     QTimer::singleShot(300, &form, [&] {
-        if (scene == QLatin1String("about")) {
+        if (scene == u"about") {
             program.AboutBox->show();
             QCursor::setPos(program.AboutBox->pos() + QPoint(200, -60));
-            capture();
+            captureSoon([&] { return QList<QWidget *>{program.AboutBox.get()}; });
             return;
         }
-        form.ListBox1->addItem(makeDemoTree());
+        if (scene == u"drivebox") {
+            form.DriveComboBox1->showPopup();
+            captureSoon([&] {
+                QList<QWidget *> shown{&form};
+                if (QWidget *popup = form.DriveComboBox1->view()->window())
+                    shown << popup;
+                return shown;
+            });
+            return;
+        }
+        form.ListBox1->addItem(makeDemoTree(scene == u"amount"));
+        if (scene == u"filelist") {
+            // The window as it shows during a search: shown by hand, with the
+            // bar moved on a few seconds' worth.
+            form.BitBtn1Click(); // modal until the search ends
+            TForm2 &list = *program.Form2;
+            list.move(form.frameGeometry().center() - QPoint(list.width() / 2, list.height() / 2));
+            list.show();
+            for (int tick = 0; tick < 12; ++tick)
+                list.Timer1Timer();
+            captureSoon([&] { return QList<QWidget *>{&list}; });
+            return;
+        }
         form.BitBtn1Click(); // modal until the search ends
 
-        if (scene == QLatin1String("filelist")) {
-            program.Form2->show();
-            capture();
+        if (scene == u"extensions" || scene == u"amount") {
+            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.GroupBox2)}; });
+            if (scene == u"amount")
+                captureSoon([&] { return QList<QWidget *>{&form}; });
+            return;
+        }
+        if (scene == u"map") {
+            form.Extensionmap1->trigger();
+            chooseExtension(form, QStringLiteral("BAK"));
+            form.StringGrid1DblClick();
+            program.ExtensionMap->move(40, 40);
+            captureSoon([&] { return QList<QWidget *>{program.ExtensionMap.get()}; });
             return;
         }
         chooseExtension(form, QStringLiteral("BAK"));
         form.StringGrid1DblClick(); // BAK to the selected extensions
         chooseExtension(form, QStringLiteral("LOG"));
-        if (scene == QLatin1String("deleting")) {
+        if (scene == u"confirm-extensions") {
+            dialogs.captureQuestion = true;
+            form.BitBtn2Click();
+            return;
+        }
+        if (scene == u"multimove") {
+            // Three files highlighted at once and moved by one command.
+            form.ws.StringGrid3.setRow(1);
+            form.ws.StringGrid3.setSelection({0, 1, 2, 3});
+            form.StringGrid3->selectionModel()->select(
+                QItemSelection(form.ws.StringGrid3.index(0, 0), form.ws.StringGrid3.index(2, 2)),
+                QItemSelectionModel::ClearAndSelect);
+            form.Addtoselected2->trigger();
+            captureSoon([&] { return main; });
+            return;
+        }
+        if (scene == u"deleting" || scene == u"confirm-files" || scene == u"errorbox") {
             form.Addtoselectedall2Click();
+            if (scene == u"confirm-files") {
+                dialogs.captureQuestion = true;
+                form.BitBtn4Click();
+                return;
+            }
+            if (scene == u"errorbox") {
+                // A file replaced since the search: the box names it and why.
+                const QString victim = QDir::tempPath() + QStringLiteral("/quorvex-demo/Projects/app/debug.log");
+                QFile::remove(victim);
+                makeFile(victim, 2048);
+                dialogs.captureError = true;
+                dialogs.around = {program.Form4.get()};
+                form.BitBtn4Click();
+                return;
+            }
             form.BitBtn4Click(); // modal until the run ends
             program.Form4->show();
-            capture();
+            captureSoon([&] { return QList<QWidget *>{program.Form4.get()}; });
             return;
         }
         form.ws.StringGrid3.setRow(1);
         form.StringGrid3DblClick();
         form.ws.StringGrid3.setRow(2);
-        if (scene == QLatin1String("popup")) {
+        if (scene == u"popup") {
             form.PopupMenu5->popup(form.StringGrid3->viewport()->mapToGlobal(QPoint(120, 4)));
+            captureSoon([&] { return QList<QWidget *>{&form, form.PopupMenu5}; });
+            return;
         }
-        capture();
+        captureSoon([&] { return main; });
     });
     return app.exec();
 }
