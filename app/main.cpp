@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/ReportMode.h"
 #include "widgets/Styles.h"
 #include "windows/MainWindow.h"
 #include "platform/FileSystem.h"
@@ -45,6 +46,14 @@ private:
 int main(int argc, char *argv[])
 {
     ProcessLimits::raiseDescriptorLimit();
+    // The command line first: --help, --version and a report need no
+    // display, so no window system is touched for them.
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    if (const std::optional<int> status = ReportMode::run(arguments, stdout, stderr))
+        return *status;
+
     MessageDialogs dialogs;
     Application app(argc, argv, dialogs);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));

@@ -134,6 +134,8 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     QVERIFY(aboutShown);
     QCOMPARE(form.ws.ProgramFolder, m_dir->path());
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex"));
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(form.windowIcon().availableSizes().contains(QSize(48, 48)));
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class FileList;
+class GridModel;
+
+// The tables as data for other programs: CSV (RFC 4180), TSV and JSON, in
+// UTF-8 with headers in English whatever the locale, numbers as plain
+// integers without grouping.
+//
+// Names are bytes, and not every name is valid UTF-8. TSV writes a name's own
+// bytes, except that a TAB, LF, CR or backslash in it is written as "\t",
+// "\n", "\r" or "\\", so that every record stays one line. CSV and JSON
+// must be text: there a byte that is not part of valid UTF-8 is written as
+// "\xHH" (two hex digits) and a backslash as "\\". Both escapes can be
+// undone (unescape()), so the original bytes can always be recovered.
+namespace Export {
+
+enum class Format { Tsv, Csv, Json };
+
+struct ExtensionRow
+{
+    QString extension;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    double share = 0; // percent of the total
+};
+
+struct FileRow
+{
+    QString folder; // empty for a path that has none
+    QString name;
+    qint64 size = 0;
+    QString path() const;
+};
+
+// The rows of an extension table or a file table as they stand, their
+// grouped digits read back; the blank row of an empty table is no row.
+std::vector<ExtensionRow> extensionRows(const GridModel &table);
+std::vector<FileRow> fileRows(const GridModel &table);
+
+// The extension table of a file list: one row per extension with its files,
+// bytes and share of `total`, sorted by bytes, largest first (ties by
+// extension).
+std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total);
+// The files of one extension, in the order of the list.
+std::vector<FileRow> filesOf(const FileList &list, const QString &extension);
+
+// "Extension", "Files", "Bytes", "Share" (share with two decimals).
+QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format);
+// `withFolders`: "Filename", "Directory", "Size" as the file tables show a
+// file; otherwise "Path", "Size".
+QByteArray writeFiles(const std::vector<FileRow> &rows, Format format, bool withFolders);
+
+// A name as the format writes it (without CSV quotes or JSON escaping).
+QByteArray escapedName(const QString &name, Format format);
+// Undoes escapedName() for TSV, CSV and JSON alike: the original bytes.
+QByteArray unescape(const QByteArray &text);
+
+} // namespace Export

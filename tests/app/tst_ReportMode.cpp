@@ -1,0 +1,310 @@
+// The command line: the report of a tree with odd names against the table
+// the window shows for it, the formats and their escapes, and the exit
+// status of every way to call it wrong.
+#include "app/Program.h"
+#include "app/ReportMode.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "platform/PathCodec.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/TempTree.h"
+#include "tables/Export.h"
+#include "tables/StatusSummary.h"
+#include "widgets/Places.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the command line and gives what it printed and its status.
+struct Outcome
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome runCommand(const QByteArrayList &arguments)
+{
+    Outcome o;
+    char *outText = nullptr;
+    char *errText = nullptr;
+    size_t outSize = 0;
+    size_t errSize = 0;
+    std::FILE *out = open_memstream(&outText, &outSize);
+    std::FILE *err = open_memstream(&errText, &errSize);
+    const std::optional<int> status = ReportMode::run(arguments, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    o.status = status.value_or(-1);
+    o.out = QByteArray(outText, qsizetype(outSize));
+    o.err = QByteArray(errText, qsizetype(errSize));
+    std::free(outText);
+    std::free(errText);
+    return o;
+}
+
+void makeFile(const QByteArray &path, int size)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray data(size, 'q');
+    QCOMPARE(::write(fd, data.constData(), size_t(size)), ssize_t(size));
+    ::close(fd);
+}
+
+// Names a CSV or a TSV must hold with care, and bytes that are not UTF-8.
+const QList<QByteArray> OddNames = {
+    "plain.txt",       "with,comma.txt", "with \"quotes\".txt", "line\nbreak.txt", "tab\there.txt",
+    "back\\slash.txt", "bad\xff\xfe.txt", "caf\xc3\xa9.TXT",     "x.d\xe9",         "Makefile",
+};
+
+} // namespace
+
+class tst_ReportMode : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void reportMatchesTheWindowsTable_data();
+    void reportMatchesTheWindowsTable();
+    void listGivesEveryPathsBytes_data();
+    void listGivesEveryPathsBytes();
+    void csvQuotesWhatItMust_data();
+    void csvQuotesWhatItMust();
+    void wrongCallsSayWhyAndExit2_data();
+    void wrongCallsSayWhyAndExit2();
+    void helpVersionAndNoDisplay();
+
+private:
+    TempTree m_dir;
+    QByteArray m_root;
+};
+
+void tst_ReportMode::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_root = PathCodec::encode(m_dir.path()) + "/tree";
+    QCOMPARE(::mkdir(m_root.constData(), 0755), 0);
+    QCOMPARE(::mkdir((m_root + "/sub").constData(), 0755), 0);
+    int size = 1;
+    for (const QByteArray &name : OddNames) {
+        makeFile(m_root + '/' + name, size);
+        makeFile(m_root + "/sub/" + name, size * 100);
+        ++size;
+    }
+}
+
+void tst_ReportMode::reportMatchesTheWindowsTable_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("tsv") << QByteArray("tsv");
+    QTest::newRow("csv") << QByteArray("csv");
+    QTest::newRow("json") << QByteArray("json");
+}
+
+void tst_ReportMode::reportMatchesTheWindowsTable()
+{
+    QFETCH(QByteArray, format);
+    const Outcome o = runCommand({"--report", "--format", format, m_root});
+    QCOMPARE(o.status, 0);
+    QVERIFY(o.err.isEmpty());
+
+    // What the report says, row by row: extension bytes, files, bytes.
+    QList<std::tuple<QByteArray, qint64, qint64>> reported;
+    if (format == "json") {
+        const QJsonArray rows = QJsonDocument::fromJson(o.out).array();
+        QVERIFY(!rows.isEmpty());
+        for (const QJsonValue &v : rows) {
+            const QJsonObject row = v.toObject();
+            reported.append({Export::unescape(row.value(QStringLiteral("extension")).toString().toUtf8()),
+                             qint64(row.value(QStringLiteral("files")).toDouble()),
+                             qint64(row.value(QStringLiteral("bytes")).toDouble())});
+        }
+    } else {
+        QList<QByteArray> lines = o.out.split('\n');
+        const char separator = format == "csv" ? ',' : '\t';
+        QCOMPARE(lines.takeFirst().trimmed(), format == "csv" ? QByteArray("Extension,Files,Bytes,Share")
+                                                               : QByteArray("Extension\tFiles\tBytes\tShare"));
+        for (QByteArray line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> fields = line.split(separator);
+            QCOMPARE(fields.size(), 4);
+            reported.append({Export::unescape(fields[0]), fields[1].toLongLong(), fields[2].toLongLong()});
+        }
+    }
+    // Largest first.
+    for (qsizetype i = 1; i < reported.size(); ++i)
+        QVERIFY(std::get<2>(reported[i - 1]) >= std::get<2>(reported[i]));
+
+    // The same tree searched through the windows.
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Program program(dialogs, shell, FileSystem::native());
+    program.Form1->DirectoryListBox1->setDirectory(PathCodec::decode(m_root));
+    program.Form1->BitBtn3Click();
+    QTimer::singleShot(60000, program.Form2.get(), &QWidget::close);
+    program.Form1->BitBtn1Click();
+    const GridModel &table = program.ws->StringGrid1;
+    QList<std::tuple<QByteArray, qint64, qint64>> shown;
+    for (int row = 1; row < table.RowCount(); ++row)
+        shown.append({PathCodec::encode(table.cell(0, row)), StatusSummary::cellNumber(table.cell(1, row)),
+                      StatusSummary::cellNumber(table.cell(2, row))});
+    std::sort(reported.begin(), reported.end());
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(reported, shown);
+}
+
+void tst_ReportMode::listGivesEveryPathsBytes_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("tsv") << QByteArray("tsv");
+    QTest::newRow("csv") << QByteArray("csv");
+    QTest::newRow("json") << QByteArray("json");
+}
+
+void tst_ReportMode::listGivesEveryPathsBytes()
+{
+    // "--list txt" lists the TXT files, whatever case the caller writes;
+    // each path read back is the exact bytes on disk.
+    QFETCH(QByteArray, format);
+    const Outcome o = runCommand({"--report", "--list", "txt", "--format", format, m_root});
+    QCOMPARE(o.status, 0);
+    QList<QByteArray> paths;
+    if (format == "json") {
+        for (const QJsonValue &v : QJsonDocument::fromJson(o.out).array())
+            paths << Export::unescape(v.toObject().value(QStringLiteral("path")).toString().toUtf8());
+    } else if (format == "csv") {
+        // A small reader of RFC 4180 records.
+        const QByteArray &text = o.out;
+        qsizetype i = text.indexOf("\r\n") + 2; // past the header
+        while (i < text.size()) {
+            QByteArray field;
+            if (text[i] == '"') {
+                ++i;
+                for (;; ++i) {
+                    if (text[i] == '"' && text[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                    } else if (text[i] == '"') {
+                        ++i;
+                        break;
+                    } else {
+                        field += text[i];
+                    }
+                }
+            } else {
+                while (text[i] != ',')
+                    field += text[i++];
+            }
+            paths << Export::unescape(field);
+            i = text.indexOf("\r\n", i) + 2;
+        }
+    } else {
+        QList<QByteArray> lines = o.out.split('\n');
+        lines.removeFirst();
+        for (const QByteArray &line : lines) {
+            if (!line.isEmpty())
+                paths << Export::unescape(line.left(line.lastIndexOf('\t')));
+        }
+    }
+    QList<QByteArray> expected;
+    for (const QByteArray &name : OddNames) {
+        if (name.toLower().endsWith(".txt")) {
+            expected << m_root + '/' + name;
+            expected << m_root + "/sub/" + name;
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(paths, expected);
+}
+
+void tst_ReportMode::csvQuotesWhatItMust_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("plain") << QStringLiteral("a.txt") << QByteArray("a.txt");
+    QTest::newRow("comma") << QStringLiteral("a,b.txt") << QByteArray("\"a,b.txt\"");
+    QTest::newRow("quotes") << QStringLiteral("say \"hi\".txt") << QByteArray("\"say \"\"hi\"\".txt\"");
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << QByteArray("\"a\nb\"");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray("\"a\rb\"");
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << QByteArray("a\\\\b");
+    QTest::newRow("not UTF-8") << PathCodec::decode(QByteArray("a\xff.txt")) << QByteArray("a\\xFF.txt");
+    QTest::newRow("UTF-8 kept") << QStringLiteral("caf\u00e9") << QByteArray("caf\xc3\xa9");
+}
+
+void tst_ReportMode::csvQuotesWhatItMust()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+    const QByteArray csv = Export::writeFiles({{QString(), name, 7}}, Export::Format::Csv, false);
+    QCOMPARE(csv, QByteArray("Path,Size\r\n") + field + ",7\r\n");
+}
+
+void tst_ReportMode::wrongCallsSayWhyAndExit2_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("missing place") << QByteArrayList{"--report", "/nonexistent/place"} << QByteArray("no folder");
+    QTest::newRow("a file as place") << QByteArrayList{"--report", "/proc/self/status"} << QByteArray("no folder");
+    QTest::newRow("no place") << QByteArrayList{"--report"} << QByteArray("no place");
+    QTest::newRow("unknown option") << QByteArrayList{"--colour"} << QByteArray("unknown option");
+    QTest::newRow("bad format") << QByteArrayList{"--report", "--format", "xml", "/"} << QByteArray("unknown format");
+    QTest::newRow("format without value") << QByteArrayList{"--report", "--format"} << QByteArray("needs a value");
+    QTest::newRow("list without report") << QByteArrayList{"--list", "txt", "/"} << QByteArray("go with --report");
+}
+
+void tst_ReportMode::wrongCallsSayWhyAndExit2()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, says);
+    const Outcome o = runCommand(arguments);
+    QCOMPARE(o.status, 2);
+    QVERIFY(o.out.isEmpty());
+    QVERIFY2(o.err.contains(says), o.err.constData());
+}
+
+void tst_ReportMode::helpVersionAndNoDisplay()
+{
+    const Outcome help = runCommand({"--help"});
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.startsWith("Usage: quorvex"));
+    const Outcome version = runCommand({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("quorvex " QUORVEX_VERSION "\n"));
+    // Without options the windows start.
+    QVERIFY(!ReportMode::run({}, stdout, stderr).has_value());
+    QVERIFY(!ReportMode::run({"-platform", "xcb"}, stdout, stderr).has_value());
+
+    // The program itself, with no display at all.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QUORVEX_PROGRAM), {QStringLiteral("--report"), QFile::decodeName(m_root)});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardOutput().startsWith("Extension\tFiles\tBytes\tShare\n"));
+}
+
+QTEST_MAIN(tst_ReportMode)
+#include "tst_ReportMode.moc"
