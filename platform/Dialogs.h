@@ -29,4 +29,14 @@ public:
 
     // An error message with a single Close button.
     virtual void showError(const QString &text, const QString &caption) = 0;
+
+    // Where to save a file: the path the user chose, or the empty text when
+    // the user cancelled. `suggested` is the name offered first. This base
+    // version answers as a user who cancels.
+    virtual QString askSaveFileName(const QString &caption, const QString &suggested)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(suggested);
+        return {};
+    }
 };

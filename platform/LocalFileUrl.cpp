@@ -1,6 +1,8 @@
 #include "platform/LocalFileUrl.h"
 #include "platform/PathCodec.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 QUrl urlFromBytes(const QByteArray &bytes)
@@ -24,4 +26,29 @@ QUrl localFolderUrl(QStringView path)
     else
         bytes = "/";
     return urlFromBytes(bytes);
+}
+
+QString localPathOfUrl(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+    return PathCodec::decode(QByteArray::fromPercentEncoding(encoded));
+}
+
+QString folderOfDropped(const QString &path)
+{
+    const QByteArray bytes = PathCodec::encode(path);
+    struct stat st;
+    if (bytes.isEmpty() || ::stat(bytes.constData(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode)) {
+        // Without a trailing separator, as the folder list gives places.
+        QByteArray folder = bytes;
+        while (folder.size() > 1 && folder.endsWith('/'))
+            folder.chop(1);
+        return PathCodec::decode(folder);
+    }
+    const qsizetype slash = bytes.lastIndexOf('/');
+    return slash <= 0 ? QStringLiteral("/") : PathCodec::decode(bytes.left(slash));
 }

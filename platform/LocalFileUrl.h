@@ -12,3 +12,13 @@ QUrl localFileUrl(QStringView path);
 // The address of the folder that holds `path`: everything before its last
 // "/" ("/" itself for a file in the root).
 QUrl localFolderUrl(QStringView path);
+
+// The path a file:// address names, in the program's text form, its
+// percent-encoded bytes taken as they are (a name that is not UTF-8 keeps
+// them); empty for an address of another kind or of another host.
+QString localPathOfUrl(const QUrl &url);
+
+// For a dropped file or folder: the folder itself, or the folder that holds
+// a file (links followed: the user named them). Empty when nothing stands at
+// the path.
+QString folderOfDropped(const QString &path);

@@ -5,6 +5,8 @@
 #include "platform/PathCodec.h"
 #include "tables/StatusSummary.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 
 namespace Export {
@@ -230,6 +232,20 @@ QByteArray unescape(const QByteArray &text)
         ++i;
     }
     return out;
+}
+
+bool save(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The last buffered write is checked before the commit, which would
+    // otherwise take a failed one for success.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format)

@@ -56,6 +56,10 @@ QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format)
 // file; otherwise "Path", "Size".
 QByteArray writeFiles(const std::vector<FileRow> &rows, Format format, bool withFolders);
 
+// Writes `bytes` as the whole of the file at `path`, replacing it in one
+// step; false, leaving what stood there, when it cannot be written in full.
+bool save(const QString &path, const QByteArray &bytes);
+
 // A name as the format writes it (without CSV quotes or JSON escaping).
 QByteArray escapedName(const QString &name, Format format);
 // Undoes escapedName() for TSV, CSV and JSON alike: the original bytes.

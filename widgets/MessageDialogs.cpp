@@ -1,5 +1,7 @@
 #include "widgets/MessageDialogs.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,4 +67,10 @@ void MessageDialogs::showError(const QString &text, const QString &caption)
     box->setDefaultButton(QMessageBox::Close);
     box->setEscapeButton(QMessageBox::Close);
     box->exec();
+}
+
+QString MessageDialogs::askSaveFileName(const QString &caption, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(nullptr, caption, QDir::home().filePath(suggested),
+                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
 }

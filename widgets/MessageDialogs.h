@@ -11,4 +11,5 @@ public:
     DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
                                      QObject *owner) override;
     void showError(const QString &text, const QString &caption) override;
+    QString askSaveFileName(const QString &caption, const QString &suggested) override;
 };

@@ -16,6 +16,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -200,10 +202,20 @@ void TForm1::buildLayout()
     // A double click anywhere in the list, its empty part too, takes the
     // selected place off the list.
     ListBox1->viewport()->installEventFilter(this);
+    // Folders dragged from a file manager can be dropped on the list.
+    ListBox1->setAcceptDrops(true);
+    ListBox1->viewport()->setAcceptDrops(true);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->exec(ListBox1->viewport()->mapToGlobal(at)); });
 
     connect(StringGrid1, &GridView::cellSelected, this, &TForm1::StringGrid1Click);
+    // "Save ..." takes the table of each pair that had the keyboard last.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == StringGrid1 || now == StringGrid2)
+            m_extensionTable = now == StringGrid1 ? 1 : 2;
+        else if (now == StringGrid3 || now == StringGrid4)
+            m_fileTable = now == StringGrid3 ? 3 : 4;
+    });
     connect(StringGrid2, &GridView::cellSelected, this, &TForm1::StringGrid2Click);
     connect(StringGrid1, &GridView::gridDoubleClicked, this, &TForm1::StringGrid1DblClick);
     connect(StringGrid2, &GridView::gridDoubleClicked, this, &TForm1::StringGrid2DblClick);
@@ -243,9 +255,32 @@ void TForm1::bindStatusBar()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        Deletefromlist1Click();
-        return true;
+    if (watched == ListBox1->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            Deletefromlist1Click();
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDropEvent *>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->mimeData()->hasUrls()) {
+                dropPlaces(drop->mimeData()->urls());
+                drop->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

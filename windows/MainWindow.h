@@ -16,6 +16,7 @@ class QPainter;
 class QPushButton;
 class QSplitter;
 class QTimer;
+class QUrl;
 class DriveComboBox;
 class DirectoryListBox;
 class ScanController;
@@ -84,6 +85,8 @@ public:
     // MainMenu1.
     QMenu *File1 = nullptr;
     QAction *Movetotrashinsteadofdeleting1 = nullptr;
+    QAction *Saveextensiontable1 = nullptr;
+    QAction *Savefilelist1 = nullptr;
     QAction *Exit1 = nullptr;
     QMenu *View1 = nullptr;
     QAction *Extensionmap1 = nullptr;
@@ -144,6 +147,7 @@ public:
     QAction *Addtoselectedall2 = nullptr;
     QAction *Open1 = nullptr;
     QAction *Showinfolder1 = nullptr;
+    QAction *Copypath1 = nullptr;
     QAction *Sortbyfilename1 = nullptr;
     QAction *Sortbydirectory1 = nullptr;
     QAction *Sortbysize1 = nullptr;
@@ -156,6 +160,7 @@ public:
     QAction *Removeallfromselected1 = nullptr;
     QAction *Open2 = nullptr;
     QAction *Showinfolder2 = nullptr;
+    QAction *Copypath2 = nullptr;
     QAction *Sortbyfilename2 = nullptr;
     QAction *Sortbydirectory2 = nullptr;
     QAction *Sortbysize2 = nullptr;
@@ -175,6 +180,10 @@ public Q_SLOTS:
     // The check mark follows the choice; deletion runs started from now on
     // move files to the desktop trash instead of deleting them.
     void Movetotrashinsteadofdeleting1Click();
+    // Save the extension table (or the file table) that had the keyboard
+    // last, available or selected, as CSV.
+    void Saveextensiontable1Click();
+    void Savefilelist1Click();
     void AquaGraphite1Click();
     void CyanNight1Click();
     void EmeraldLightSlate1Click();
@@ -241,6 +250,13 @@ public Q_SLOTS:
     void Open2Click();
     void Showinfolder1Click();
     void Showinfolder2Click();
+    // "Copy path": the full path of the current file as text on the
+    // clipboard.
+    void Copypath1Click();
+    void Copypath2Click();
+    // Folders dropped on "Selected places" (from a file manager) are added
+    // in the order dropped; a dropped file adds its folder.
+    void dropPlaces(const QList<QUrl> &urls);
     void Viewatreferencesite1Click();
     void Viewatreferencesite2Click();
     void Manual1Click();
@@ -298,4 +314,7 @@ private:
     // The smallest size at which every button caption and every status text
     // shows whole.
     void keepReadable();
+    // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
+    int m_extensionTable = 1;
+    int m_fileTable = 3;
 };

@@ -1,9 +1,12 @@
-// TForm1, the main window: shell actions and help commands.
+// TForm1, the main window: shell actions, the clipboard and help commands.
 #include "model/Workspace.h"
 #include "platform/Shell.h"
 #include "shell/ShellActions.h"
 #include "shell/WebAddresses.h"
 #include "windows/MainWindow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 void TForm1::Open1Click() { ShellActions::openCurrentFile(ws.StringGrid3, ws.shell, ws.dialogs, this); }
 void TForm1::Open2Click() { ShellActions::openCurrentFile(ws.StringGrid4, ws.shell, ws.dialogs, this); }
@@ -33,3 +36,17 @@ void TForm1::Aboutprogram1Click()
 {
     Q_EMIT aboutWanted();
 }
+
+namespace {
+
+void copyPath(const GridModel &files)
+{
+    const QString path = ShellActions::currentFilePath(files);
+    if (!path.isEmpty())
+        QGuiApplication::clipboard()->setText(path);
+}
+
+} // namespace
+
+void TForm1::Copypath1Click() { copyPath(ws.StringGrid3); }
+void TForm1::Copypath2Click() { copyPath(ws.StringGrid4); }

@@ -55,6 +55,11 @@ void TForm1::buildMenus()
     Movetotrashinsteadofdeleting1->setCheckable(true);
     connect(Movetotrashinsteadofdeleting1, &QAction::triggered, this, &TForm1::Movetotrashinsteadofdeleting1Click);
     addSeparator(File1, QStringLiteral("N24"));
+    Saveextensiontable1 = addItem(File1, QStringLiteral("Saveextensiontable1"), QStringLiteral("Save extension table..."));
+    connect(Saveextensiontable1, &QAction::triggered, this, &TForm1::Saveextensiontable1Click);
+    Savefilelist1 = addItem(File1, QStringLiteral("Savefilelist1"), QStringLiteral("Save file list..."));
+    connect(Savefilelist1, &QAction::triggered, this, &TForm1::Savefilelist1Click);
+    addSeparator(File1, QStringLiteral("N25"));
     Exit1 = addItem(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"));
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
 
@@ -177,6 +182,7 @@ void TForm1::buildMenus()
     addSeparator(PopupMenu5, QStringLiteral("N10"));
     Open1 = addItem(PopupMenu5, QStringLiteral("Open1"), QStringLiteral("Open"));
     Showinfolder1 = addItem(PopupMenu5, QStringLiteral("Showinfolder1"), QStringLiteral("Show in folder"));
+    Copypath1 = addItem(PopupMenu5, QStringLiteral("Copypath1"), QStringLiteral("Copy path"));
     addSeparator(PopupMenu5, QStringLiteral("N11"));
     {
         QAction **keys[3] = {&Sortbyfilename1, &Sortbydirectory1, &Sortbysize1};
@@ -200,6 +206,7 @@ void TForm1::buildMenus()
     addSeparator(PopupMenu6, QStringLiteral("N15"));
     Open2 = addItem(PopupMenu6, QStringLiteral("Open2"), QStringLiteral("Open"));
     Showinfolder2 = addItem(PopupMenu6, QStringLiteral("Showinfolder2"), QStringLiteral("Show in folder"));
+    Copypath2 = addItem(PopupMenu6, QStringLiteral("Copypath2"), QStringLiteral("Copy path"));
     addSeparator(PopupMenu6, QStringLiteral("N22"));
     {
         QAction **keys[3] = {&Sortbyfilename2, &Sortbydirectory2, &Sortbysize2};
@@ -239,6 +246,7 @@ void TForm1::buildMenus()
     wire(Addtoselectedall2, &TForm1::Addtoselectedall2Click);
     wire(Open1, &TForm1::Open1Click);
     wire(Showinfolder1, &TForm1::Showinfolder1Click);
+    wire(Copypath1, &TForm1::Copypath1Click);
     wire(Sortbyfilename1, &TForm1::Sortbyfilename1Click);
     wire(Sortbydirectory1, &TForm1::Sortbydirectory1Click);
     wire(Sortbysize1, &TForm1::Sortbysize1Click);
@@ -248,6 +256,7 @@ void TForm1::buildMenus()
     wire(Removeallfromselected1, &TForm1::Removeallfromselected1Click);
     wire(Open2, &TForm1::Open2Click);
     wire(Showinfolder2, &TForm1::Showinfolder2Click);
+    wire(Copypath2, &TForm1::Copypath2Click);
     wire(Sortbyfilename2, &TForm1::Sortbyfilename2Click);
     wire(Sortbydirectory2, &TForm1::Sortbydirectory2Click);
     wire(Sortbysize2, &TForm1::Sortbysize2Click);

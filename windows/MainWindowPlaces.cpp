@@ -2,9 +2,11 @@
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "widgets/Places.h"
+#include "platform/LocalFileUrl.h"
 #include "scan/ScanController.h"
 
 #include <QListWidget>
+#include <QUrl>
 
 void TForm1::BitBtn3Click()
 {
@@ -47,4 +49,13 @@ void TForm1::searchStopped()
 {
     Cleartables1Click();
     Showstatus1Click();
+}
+
+void TForm1::dropPlaces(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        const QString folder = folderOfDropped(localPathOfUrl(url));
+        if (!folder.isEmpty())
+            ListBox1->addItem(folder);
+    }
 }

@@ -4,9 +4,11 @@
 #include "model/CellPalette.h"
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
+#include "platform/Dialogs.h"
 #include "widgets/GridView.h"
 #include "tables/Analysis.h"
 #include "tables/CellLook.h"
+#include "tables/Export.h"
 #include "widgets/CellPainter.h"
 #include "tables/Listing.h"
 #include "tables/Moves.h"
@@ -371,4 +373,33 @@ void TForm1::chooseFile(const QString &extension, const QString &path)
     chooseExtension(extension);
     if (const int row = TreemapBuilder::rowOfFile(ws.StringGrid3, path))
         ws.StringGrid3.setRow(row);
+}
+
+namespace {
+
+void saveTable(Workspace &ws, const QString &caption, const QString &suggested, const QByteArray &csv)
+{
+    const QString path = ws.dialogs.askSaveFileName(caption, suggested);
+    if (path.isEmpty())
+        return;
+    if (!Export::save(path, csv))
+        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(path), QStringLiteral("Quorvex"));
+}
+
+} // namespace
+
+void TForm1::Saveextensiontable1Click()
+{
+    const GridModel &table = m_extensionTable == 2 ? ws.StringGrid2 : ws.StringGrid1;
+    saveTable(ws, QStringLiteral("Save extension table"),
+              m_extensionTable == 2 ? QStringLiteral("selected-extensions.csv") : QStringLiteral("extensions.csv"),
+              Export::writeExtensions(Export::extensionRows(table), Export::Format::Csv));
+}
+
+void TForm1::Savefilelist1Click()
+{
+    const GridModel &table = m_fileTable == 4 ? ws.StringGrid4 : ws.StringGrid3;
+    saveTable(ws, QStringLiteral("Save file list"),
+              m_fileTable == 4 ? QStringLiteral("selected-files.csv") : QStringLiteral("files.csv"),
+              Export::writeFiles(Export::fileRows(table), Export::Format::Csv, true));
 }

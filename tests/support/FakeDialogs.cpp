@@ -30,3 +30,9 @@ void FakeDialogs::showError(const QString &text, const QString &caption)
     // Error boxes have a single button; they are recorded and need no answer.
     m_shown.append({QStringLiteral("error"), text, QString(), caption, nullptr});
 }
+
+QString FakeDialogs::askSaveFileName(const QString &caption, const QString &suggested)
+{
+    m_shown.append({QStringLiteral("save"), suggested, QString(), caption, nullptr});
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}

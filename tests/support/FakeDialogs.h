@@ -41,6 +41,9 @@ public:
     DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
                                      QObject *owner) override;
     void showError(const QString &text, const QString &caption) override;
+    // Answers with the next scripted file name (empty: cancelled).
+    QString askSaveFileName(const QString &caption, const QString &suggested) override;
+    QStringList fileNames;
 
 private:
     DialogAnswer next(const Shown &shown, DialogAnswer fallback, bool useDefault);

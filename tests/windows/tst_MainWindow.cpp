@@ -12,9 +12,14 @@
 #include "windows/AboutWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "platform/PathCodec.h"
 #include "scan/ScanController.h"
 
 #include <QActionGroup>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -29,6 +34,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +75,8 @@ private Q_SLOTS:
     void statusBarHasSixEmptyPanels();
     void smallestWindowStaysReadable();
     void doubleClickInThePlacesListRemovesTheSelectedPlace();
+    void droppedFoldersBecomePlaces();
+    void copyPathPutsTheFullPathOnTheClipboard();
     void firstStartUsesIcebergClassico();
     void storedStyleIsRestored();
     void unknownOrCaseDifferentStoredStyleKeepsIceberg_data();
@@ -211,8 +220,10 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
                                QStringLiteral("&Help")}));
     QCOMPARE(itemsOf(form.View1), QStringList{QStringLiteral("Extension map")});
-    QCOMPARE(itemsOf(form.File1), (QStringList{QStringLiteral("Move to trash instead of deleting()"),
-                                               QStringLiteral("-"), QStringLiteral("Exit")}));
+    QCOMPARE(itemsOf(form.File1),
+             (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
+                          QStringLiteral("Save extension table..."), QStringLiteral("Save file list..."),
+                          QStringLiteral("-"), QStringLiteral("Exit")}));
     QCOMPARE(form.Manual1->shortcut(), QKeySequence(QKeySequence::HelpContents));
     QStringList styles;
     for (int i = 0; i < 9; ++i)
@@ -246,7 +257,7 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
                           QStringLiteral("Remove all from selected"), QStringLiteral("-")})
                  + extensionSort);
     const QStringList openItems = {QStringLiteral("-"), QStringLiteral("Open"), QStringLiteral("Show in folder"),
-                                   QStringLiteral("-")};
+                                   QStringLiteral("Copy path"), QStringLiteral("-")};
     QCOMPARE(itemsOf(form.PopupMenu5),
              QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
                  + openItems + fileSort);
@@ -324,6 +335,49 @@ void tst_MainWindow::doubleClickInThePlacesListRemovesTheSelectedPlace()
     form.ListBox1->clearSelection();
     QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
     QCOMPARE(form.ListBox1->count(), 2);
+}
+
+void tst_MainWindow::droppedFoldersBecomePlaces()
+{
+    // From a file manager: two folders, a file and something gone, in that
+    // order; a name that is not UTF-8 keeps its bytes.
+    start();
+    TForm1 &form = *m_program->Form1;
+    const QByteArray root = QFile::encodeName(m_dir->path());
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("b folder"))));
+    QCOMPARE(::mkdir((root + "/odd\xff").constData(), 0755), 0);
+    QFile file(m_dir->filePath(QStringLiteral("b folder/note.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto urlOf = [](const QByteArray &path) {
+        return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+    };
+    QMimeData data;
+    data.setUrls({urlOf(root + "/odd\xff"), urlOf(root + "/b folder/"), urlOf(root + "/b folder/note.txt"),
+                  urlOf(root + "/gone"), QUrl(QStringLiteral("https://example.invalid/x"))});
+    QWidget *list = form.ListBox1->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(form.ListBox1->count(), 3);
+    QCOMPARE(PathCodec::encode(form.ListBox1->item(0)->text()), root + "/odd\xff");
+    QCOMPARE(form.ListBox1->item(1)->text(), m_dir->filePath(QStringLiteral("b folder")));
+    QCOMPARE(form.ListBox1->item(2)->text(), m_dir->filePath(QStringLiteral("b folder")));
+}
+
+void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    m_program->ws->StringGrid3.appendRows({QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
+    m_program->ws->StringGrid4.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
+    form.Copypath1->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
+    form.Copypath2->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/var/log/c.log"));
 }
 
 void tst_MainWindow::statusBarHasSixEmptyPanels()

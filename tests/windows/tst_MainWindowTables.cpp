@@ -2,6 +2,7 @@
 #include "tables/CellLook.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TempTree.h"
 #include "app/Program.h"
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QTest>
 
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void emptyTablesDoNothing();
     void numbersAreNeverCut();
     void theFocusedTableShowsItsCurrentCell();
+    void savesTheTableThatHadTheKeyboard();
     void timerLinksWidthsFromTheFocusedTable();
     void drawsTheCurrentCellSelected();
 
@@ -239,6 +242,52 @@ void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
     form->StringGrid3->setFocus();
     QTRY_VERIFY(!view->hasFocus());
     QCOMPARE(framePixels(), 0);
+}
+
+void tst_MainWindowTables::savesTheTableThatHadTheKeyboard()
+{
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TempTree dir;
+    const QString available = dir.filePath(QStringLiteral("available.csv"));
+    const QString selected = dir.filePath(QStringLiteral("selected.csv"));
+    const QString files = dir.filePath(QStringLiteral("files.csv"));
+    const auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // TXT to "Selected extensions"; the keyboard on "Available extensions".
+    ws->StringGrid1.setRow(1);
+    form->StringGrid1DblClick();
+    form->StringGrid1->setFocus();
+    QTRY_VERIFY(form->StringGrid1->hasFocus());
+    m_dialogs.fileNames = {available};
+    form->Saveextensiontable1->trigger();
+    QCOMPARE(read(available),
+             QByteArray("Extension,Files,Bytes,Share\r\nDOC,1,2000,0.00\r\n,1,7,0.00\r\n"));
+
+    form->StringGrid2->setFocus();
+    QTRY_VERIFY(form->StringGrid2->hasFocus());
+    m_dialogs.fileNames = {selected};
+    form->Saveextensiontable1->trigger();
+    QCOMPARE(read(selected), QByteArray("Extension,Files,Bytes,Share\r\nTXT,2,3000000010,100.00\r\n"));
+
+    // The files of the chosen extension, as the file table shows them.
+    ws->ChosenExtension = QStringLiteral("TXT");
+    form->Showfileswithextension1Click();
+    m_dialogs.fileNames = {files};
+    form->Savefilelist1->trigger();
+    QCOMPARE(read(files), QByteArray("Filename,Directory,Size\r\nc.txt,/p,3000000000\r\na.txt,/p,10\r\n"));
+
+    // Cancelled: nothing written. Unwritable: said, nothing written.
+    m_dialogs.fileNames = {QString()};
+    form->Savefilelist1->trigger();
+    m_dialogs.fileNames = {dir.filePath(QStringLiteral("no/such/folder/x.csv"))};
+    form->Savefilelist1->trigger();
+    QCOMPARE(m_dialogs.shown().last().kind, QStringLiteral("error"));
+    QVERIFY(m_dialogs.shown().last().text.startsWith(QStringLiteral("Unable to write to ")));
+    m_dialogs.clearShown();
 }
 
 void tst_MainWindowTables::timerLinksWidthsFromTheFocusedTable()
