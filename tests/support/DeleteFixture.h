@@ -36,30 +36,27 @@ public:
     // Unrefused paths take the system's own way, as in the program.
     DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
     {
-        removed.append(path);
-        if (refused(path)) {
-            DeleteOutcome outcome;
-            outcome.reason = QStringLiteral("Refused by the test");
-            if (!pathExists(path))
-                outcome.result = DeleteOutcome::Result::Gone;
-            return outcome;
-        }
-        return FileSystem::native().deleteListedFile(path, listed);
+        return refusedOr(path, [&] { return FileSystem::native().deleteListedFile(path, listed); });
     }
     DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
     {
-        removed.append(path);
-        if (refused(path)) {
-            DeleteOutcome outcome;
-            outcome.reason = QStringLiteral("Refused by the test");
-            if (!pathExists(path))
-                outcome.result = DeleteOutcome::Result::Gone;
-            return outcome;
-        }
-        return FileSystem::native().trashListedFile(path, listed);
+        return refusedOr(path, [&] { return FileSystem::native().trashListedFile(path, listed); });
     }
 
 private:
+    template <typename Native>
+    DeleteOutcome refusedOr(const QString &path, Native native)
+    {
+        removed.append(path);
+        if (!refused(path))
+            return native();
+        DeleteOutcome outcome;
+        outcome.reason = QStringLiteral("Refused by the test");
+        if (!pathExists(path))
+            outcome.result = DeleteOutcome::Result::Gone;
+        return outcome;
+    }
+
     bool refused(const QString &path)
     {
         auto it = m_refusals.find(path);

@@ -12,6 +12,7 @@
 #include "windows/AboutWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TempTree.h"
 #include "platform/PathCodec.h"
 #include "scan/ScanController.h"
 
@@ -89,7 +90,7 @@ private Q_SLOTS:
 private:
     void start(const QByteArray &settings = {});
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempTree> m_dir;
     QString m_file;
     FakeDialogs m_dialogs;
     FakeShell m_shell;
@@ -103,7 +104,7 @@ void tst_MainWindow::initTestCase()
 
 void tst_MainWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TempTree>();
     QVERIFY(m_dir->isValid());
     Settings::setProgramFolder(m_dir->path());
     m_file = m_dir->filePath(QStringLiteral("Quorvex.ini"));
