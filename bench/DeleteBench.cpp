@@ -1,9 +1,11 @@
-// Deletion speed against `find DIR -type f -delete` on a copy of the same
-// tree, in the same run: deleting every file of selected extensions, and
-// deleting the same number of selected files, each from Yes to the deletion
-// window closing, with the log on and the real timer path.
+// Deletion speed against `find DIR -type f -delete` on an identical tree, in
+// the same round: deleting every file of selected extensions, and deleting
+// the same number of selected files, each from Yes to the deletion window
+// closing, with the log on and the real timer path. Each round makes fresh
+// trees and runs the measures in a rotating order; the ratios are reported
+// as their median and spread over the rounds.
 //
-//   quorvex-bench-delete [--files N] [--in FOLDER] [--no-file-list-view]
+//   quorvex-bench-delete [--files N] [--size BYTES] [--in FOLDER] [--rounds N] [--no-file-list-view]
 #include "app/Program.h"
 #include "model/TextHelpers.h"
 #include "windows/MainWindow.h"
@@ -28,6 +30,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -163,6 +167,8 @@ int main(int argc, char **argv)
                       QStringLiteral("Detach the file-list window's view from the file list.")});
     parser.addOption({QStringLiteral("in"), QStringLiteral("Folder for the trees (default: the temporary folder)."),
                       QStringLiteral("FOLDER"), QDir::tempPath()});
+    parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds of fresh trees (default 5)."),
+                      QStringLiteral("N"), QStringLiteral("5")});
     parser.process(app);
     const int files = parser.value(QStringLiteral("files")).toInt();
     const int size = parser.value(QStringLiteral("size")).toInt();
@@ -173,58 +179,13 @@ int main(int argc, char **argv)
         out << "cannot make the trees\n";
         return 1;
     }
-    out << "building five trees of " << files << " files of " << size << " bytes in " << base.path() << Qt::endl;
-    const Tree peer = makeTree(base.path() + QStringLiteral("/find"), files, size);
-    const Tree floor = makeTree(base.path() + QStringLiteral("/calls"), files, size);
-    const Tree core = makeTree(base.path() + QStringLiteral("/core"), files, size);
-    const Tree byExtension = makeTree(base.path() + QStringLiteral("/extensions"), files, size);
-    const Tree byFile = makeTree(base.path() + QStringLiteral("/files"), files, size);
-    ::sync();
-
-    const Cost find = measure(RUSAGE_CHILDREN, [&] {
-        QProcess::execute(QStringLiteral("find"),
-                          {peer.root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-delete")});
-    });
-    if (countFiles(peer.root) != 0) {
-        out << "find failed\n";
-        return 1;
-    }
-
-    // The system calls an extension run makes per file, in its order (one
-    // extension after the other, each through every folder), and nothing
-    // else: the floor the windows stand on.
-    FileSystem &fs = FileSystem::native();
-    const Cost calls = measure(RUSAGE_SELF, [&] {
-        for (size_t ext = 0; ext < std::size(Extensions); ++ext) {
-            for (const auto &[folder, entries] : floor.folders) {
-                for (size_t i = ext; i < entries.size(); i += std::size(Extensions)) {
-                    const QString path = folder + u'/' + entries[i].name;
-                    (void)fs.deleteListedFile(path, {});
-                }
-            }
-        }
-        fs.releaseFolders();
-    });
+    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
+    out << rounds << " rounds; in each, fresh trees of " << files << " files of " << size << " bytes in "
+        << base.path() << ", the runs in a rotating order" << Qt::endl;
 
     AnswerAll dialogs;
     NoShell shell;
-    // The same run stepped without any window: what the windows add.
-    Cost bare;
-    {
-        Workspace coreWs(dialogs, shell, fs);
-        listTree(coreWs, core);
-        for (const char *ext : Extensions)
-            coreWs.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"), QStringLiteral("0"),
-                                           QStringLiteral("1")});
-        DeletionRun run(coreWs, DeletionRun::Source::SelectedExtensions);
-        bare = measure(RUSAGE_SELF, [&] {
-            run.start();
-            while (run.tick(nullptr, DeletionWindow::TickBudgetNs) == DeletionRun::Tick::Continue) {
-            }
-            run.finish();
-        });
-    }
-
+    FileSystem &fs = FileSystem::native();
     Program program(dialogs, shell, fs);
     Workspace &ws = *program.ws;
     // Measures what the file-list window's view of the file list costs the
@@ -233,49 +194,129 @@ int main(int argc, char **argv)
         program.Form2->Memo1->setModel(nullptr);
     program.Form1->show();
 
-    // Every file of the four extensions.
-    listTree(ws, byExtension);
-    for (const char *ext : Extensions)
-        ws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4), IntToText(files / 4),
-                                   QStringLiteral(" 25.00")});
-    const Cost byExt = measure(RUSAGE_SELF, [&] { program.Form1->BitBtn2Click(); });
-    const int extLeft = countFiles(byExtension.root);
+    enum Kind { Find, Calls, Bare, Form5, Form4, Kinds };
+    const char *names[Kinds] = {"find -type f -delete        ", "file-system calls only      ",
+                                "extension run, no window    ", "selected extensions (Form5) ",
+                                "selected files (Form4)      "};
+    std::vector<Cost> costs[Kinds];
+    int left = 0;
 
-    // The same number of selected files.
-    listTree(ws, byFile);
-    std::vector<QString> cells;
-    cells.reserve(size_t(files) * 3);
-    for (const auto &[folder, entries] : byFile.folders) {
-        for (const FileList::Entry &e : entries) {
-            cells.push_back(e.name);
-            cells.push_back(folder);
-            cells.push_back(IntToText(e.size));
+    for (int round = 0; round < rounds; ++round) {
+        Tree trees[Kinds];
+        for (int k = 0; k < Kinds; ++k)
+            trees[k] = makeTree(base.path() + QStringLiteral("/r%1-%2").arg(round).arg(k), files, size);
+        ::sync();
+        for (int step = 0; step < Kinds; ++step) {
+            const int k = (step + round) % Kinds;
+            const Tree &tree = trees[k];
+            switch (k) {
+            case Find:
+                costs[k].push_back(measure(RUSAGE_CHILDREN, [&] {
+                    QProcess::execute(QStringLiteral("find"), {tree.root, QStringLiteral("-type"),
+                                                               QStringLiteral("f"), QStringLiteral("-delete")});
+                }));
+                break;
+            case Calls: {
+                // What a run asks of the system per file and nothing else:
+                // the floor the windows stand on (the check and the unlink,
+                // in an extension run's order).
+                Workspace calls(dialogs, shell, fs);
+                listTree(calls, tree);
+                std::vector<std::vector<int>> byExtension(std::size(Extensions));
+                for (int i = 0; i < calls.fileList.count(); ++i)
+                    byExtension[size_t(calls.fileList.extensionKey(i)) % std::size(Extensions)].push_back(i);
+                std::vector<std::pair<QString, ListedFile>> work;
+                for (const auto &lines : byExtension) {
+                    for (int i : lines)
+                        work.push_back({calls.fileList.path(i),
+                                        calls.fileList.listedOf(calls.fileList.findFirstPath(calls.fileList.path(i)))});
+                }
+                costs[k].push_back(measure(RUSAGE_SELF, [&] {
+                    for (const auto &[path, listed] : work)
+                        (void)fs.deleteListedFile(path, listed);
+                    fs.releaseFolders();
+                }));
+                break;
+            }
+            case Bare: {
+                // The same run stepped without any window: what the windows add.
+                Workspace bare(dialogs, shell, fs);
+                listTree(bare, tree);
+                for (const char *ext : Extensions)
+                    bare.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"),
+                                                 QStringLiteral("0"), QStringLiteral("1")});
+                DeletionRun run(bare, DeletionRun::Source::SelectedExtensions);
+                costs[k].push_back(measure(RUSAGE_SELF, [&] {
+                    run.start();
+                    while (run.tick(nullptr, DeletionWindow::TickBudgetNs) == DeletionRun::Tick::Continue) {
+                    }
+                    run.finish();
+                }));
+                break;
+            }
+            case Form5:
+                listTree(ws, tree);
+                ws.StringGrid2.clear();
+                for (const char *ext : Extensions)
+                    ws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
+                                               IntToText(files / 4), QStringLiteral(" 25.00")});
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.Form1->BitBtn2Click(); }));
+                break;
+            case Form4: {
+                listTree(ws, tree);
+                ws.StringGrid4.clear();
+                std::vector<QString> cells;
+                cells.reserve(size_t(files) * 3);
+                for (const auto &[folder, entries] : tree.folders) {
+                    for (const FileList::Entry &e : entries) {
+                        cells.push_back(e.name);
+                        cells.push_back(folder);
+                        cells.push_back(IntToText(e.size));
+                    }
+                }
+                ws.StringGrid4.appendRows(std::move(cells));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.Form1->BitBtn4Click(); }));
+                break;
+            }
+            }
+            if (k != Calls)
+                left += countFiles(tree.root);
         }
+        QDir(base.path()).removeRecursively();
+        QDir().mkpath(base.path());
     }
-    ws.StringGrid4.appendRows(std::move(cells));
-    const Cost bySel = measure(RUSAGE_SELF, [&] { program.Form1->BitBtn4Click(); });
-    const int fileLeft = countFiles(byFile.root);
 
-    // Rates by the clock on the wall, as the user sees them, and by processor
-    // time, which a busy machine disturbs less.
-    const auto line = [&](const char *what, const Cost &c) {
-        out << what << qSetFieldWidth(9) << files / c.wall << qSetFieldWidth(0) << " files/s wall, ratio "
-            << (files / c.wall) / (files / find.wall) << "; " << qSetFieldWidth(9) << files / c.cpu
-            << qSetFieldWidth(0) << " files/s cpu, ratio " << (files / c.cpu) / (files / find.cpu) << "\n";
+    // Ratios to find in each round (a run and find measured side by side),
+    // then their median and spread; wall clock as the user sees it, and
+    // processor time, which a busy machine disturbs less.
+    const auto ratios = [&](int k, bool wall) {
+        std::vector<double> r;
+        for (int i = 0; i < rounds; ++i) {
+            const double mine = wall ? costs[k][size_t(i)].wall : costs[k][size_t(i)].cpu;
+            const double theirs = wall ? costs[Find][size_t(i)].wall : costs[Find][size_t(i)].cpu;
+            r.push_back(theirs / mine);
+        }
+        std::sort(r.begin(), r.end());
+        return r;
     };
     out << Qt::fixed;
     out.setRealNumberPrecision(2);
-    out << "find -type f -delete         " << qSetFieldWidth(9) << files / find.wall << qSetFieldWidth(0)
-        << " files/s wall;        " << qSetFieldWidth(9) << files / find.cpu << qSetFieldWidth(0) << " files/s cpu\n";
-    line("file-system calls only      ", calls);
-    line("extension run, no window    ", bare);
-    line("selected extensions (Form5) ", byExt);
-    line("selected files (Form4)      ", bySel);
-    out << "left on disk: " << extLeft << " + " << fileLeft << ", error boxes: " << dialogs.errors
-        << ", log lines: " << program.Form5->run().log().count() << " + " << program.Form4->run().log().count()
-        << Qt::endl;
-    const double need = 0.5 * files / find.wall;
-    const bool ok = extLeft == 0 && fileLeft == 0 && files / byExt.wall >= need && files / bySel.wall >= need;
-    out << (ok ? "PASS" : "FAIL") << ": both at least half the wall rate of find" << Qt::endl;
+    std::vector<double> findRates;
+    for (const Cost &c : costs[Find])
+        findRates.push_back(files / c.wall);
+    std::sort(findRates.begin(), findRates.end());
+    out << names[Find] << " median " << findRates[findRates.size() / 2] << " files/s wall\n";
+    double worstMedian = 1e9;
+    for (int k = Calls; k < Kinds; ++k) {
+        const std::vector<double> w = ratios(k, true);
+        const std::vector<double> c = ratios(k, false);
+        out << names[k] << " ratio to find, wall: median " << w[w.size() / 2] << " (" << w.front() << " to "
+            << w.back() << "); cpu: median " << c[c.size() / 2] << " (" << c.front() << " to " << c.back() << ")\n";
+        if (k == Form5 || k == Form4)
+            worstMedian = std::min(worstMedian, w[w.size() / 2]);
+    }
+    out << "left on disk: " << left << ", error boxes: " << dialogs.errors << Qt::endl;
+    const bool ok = left == 0 && dialogs.errors == 0 && worstMedian >= 0.8;
+    out << (ok ? "PASS" : "FAIL") << ": both windows at least 0.8 of find's rate (median, wall)" << Qt::endl;
     return ok ? 0 : 2;
 }
