@@ -249,7 +249,10 @@ void TForm1::bindStatusBar()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     connect(&ws.status, &StatusPanels::textChanged, this, [this](int panel, const QString &text) {
         StatusBar1.value(panel)->setText(text);
-        keepReadable();
+        // Texts change with every hand-over of a search; the window's
+        // smallest size is worked out again only when they need more room.
+        if (statusBar()->minimumSizeHint().width() != m_statusLeast)
+            keepReadable();
     });
 }
 
@@ -296,7 +299,8 @@ void TForm1::keepReadable()
 {
     // The status bar gives way below its panels' needs instead of growing
     // the window, so the window's smallest width takes the panels' texts in.
-    const QSize least = minimumSizeHint().expandedTo(QSize(statusBar()->minimumSizeHint().width(), 0));
+    m_statusLeast = statusBar()->minimumSizeHint().width();
+    const QSize least = minimumSizeHint().expandedTo(QSize(m_statusLeast, 0));
     if (least != minimumSize())
         setMinimumSize(least);
 }

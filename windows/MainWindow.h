@@ -315,6 +315,7 @@ private:
     // shows whole.
     void keepReadable();
     // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
+    int m_statusLeast = 0; // the status bar's smallest width when last worked out
     int m_extensionTable = 1;
     int m_fileTable = 3;
 };
