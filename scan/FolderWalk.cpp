@@ -70,21 +70,111 @@ bool FolderWalk::openFolder(const Pending &folder, FolderListing &listing)
     }
 }
 
+bool FolderWalk::NodeSet::insert(quint64 device, quint64 inode)
+{
+    if (device == 0 && inode == 0) {
+        const bool added = !m_hasZero;
+        m_hasZero = true;
+        return added;
+    }
+    if ((m_used + 1) * 4 > m_slots.size() * 3) {
+        std::vector<std::pair<quint64, quint64>> old;
+        old.swap(m_slots);
+        m_slots.assign(std::max<std::size_t>(1024, old.size() * 2), {0, 0});
+        m_used = 0;
+        for (const auto &node : old) {
+            if (node.first != 0 || node.second != 0)
+                insert(node.first, node.second);
+        }
+    }
+    quint64 h = (device * 0x9E3779B97F4A7C15ull) ^ inode;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::size_t(h) & mask;; slot = (slot + 1) & mask) {
+        auto &node = m_slots[slot];
+        if (node.first == device && node.second == inode)
+            return false;
+        if (node.first == 0 && node.second == 0) {
+            node = {device, inode};
+            ++m_used;
+            return true;
+        }
+    }
+}
+
+void FolderWalk::NodeSet::clear()
+{
+    m_slots = {};
+    m_used = 0;
+    m_hasZero = false;
+}
+
+void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
+                                    std::size_t length)
+{
+    // Drop what was taken once it is most of the buffer.
+    if (m_head > (std::size_t(1) << 20) && m_head * 2 > m_bytes.size()) {
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
+        m_head = 0;
+    }
+    const quint32 head = place | (isPlace ? 0x80000000u : 0);
+    const quint32 size = quint32(parent.size() + (name ? 1 + qsizetype(length) : 0));
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + 8 + size);
+    char *out = m_bytes.data() + at;
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + 4, &size, 4);
+    std::memcpy(out + 8, parent.constData(), std::size_t(parent.size()));
+    if (name) {
+        out[8 + parent.size()] = '/';
+        std::memcpy(out + 9 + parent.size(), name, length);
+    }
+}
+
+FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes)
+{
+    quint32 head = 0;
+    quint32 size = 0;
+    std::memcpy(&head, m_bytes.data() + m_head, 4);
+    std::memcpy(&size, m_bytes.data() + m_head + 4, 4);
+    const char *bytes = m_bytes.data() + m_head + 8;
+    m_head += 8 + size;
+    Pending folder;
+    folder.placeIndex = head & 0x7FFFFFFFu;
+    folder.place = head & 0x80000000u;
+    folder.bytes = QByteArray(bytes, qsizetype(size));
+    const qsizetype placeLength = placeBytes[folder.placeIndex].size();
+    // Each name of the path decodes alone: the separator is plain ASCII, so
+    // no byte sequence reads across it.
+    folder.text = folder.place ? places[qsizetype(folder.placeIndex)]
+                               : places[qsizetype(folder.placeIndex)]
+            + PathCodec::decode(bytes + placeLength, qsizetype(size) - placeLength);
+    if (m_head == m_bytes.size()) {
+        m_bytes.clear();
+        m_head = 0;
+    }
+    return folder;
+}
+
 bool FolderWalk::run()
 {
     m_pool = std::make_unique<StatPool>(m_helpers);
     m_lastFlush = std::chrono::steady_clock::now();
     m_listed.clear();
 
-    std::deque<Pending> queue;
-    for (const QString &place : m_places)
-        queue.push_back({place, PathCodec::encode(place), true});
+    std::vector<QByteArray> placeBytes;
+    PendingQueue queue;
+    for (const QString &place : m_places) {
+        placeBytes.push_back(PathCodec::encode(place));
+        queue.push(quint32(placeBytes.size() - 1), true, placeBytes.back(), nullptr, 0);
+    }
 
     while (!queue.empty()) {
         if (m_interrupted())
             return false;
-        const Pending folder = std::move(queue.front());
-        queue.pop_front();
+        const Pending folder = queue.pop(m_places, placeBytes);
 
         auto job = std::make_unique<FolderJob>();
         job->folder = folder.text;
@@ -95,7 +185,7 @@ bool FolderWalk::run()
             // A place is listed even on a system volume; below it such
             // folders are not entered. A folder met before (a repeated or
             // nested place, a folder mounted twice) is not listed again.
-            const bool enter = (folder.place || !isVirtual(id.device)) && m_listed.insert({id.device, id.inode}).second;
+            const bool enter = (folder.place || !isVirtual(id.device)) && m_listed.insert(id.device, id.inode);
             if (!enter)
                 job->listing.close();
             FolderListing::Entry e;
@@ -123,12 +213,7 @@ bool FolderWalk::run()
                     job->files.push_back(file);
                     job->names.append(e.name, e.length + 1);
                 } else if (kind == FolderListing::Kind::Folder) {
-                    QByteArray bytes = folder.bytes;
-                    bytes.reserve(bytes.size() + qsizetype(e.length) + 1);
-                    bytes.append('/');
-                    bytes.append(e.name, qsizetype(e.length));
-                    QString text = folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length));
-                    queue.push_back({std::move(text), std::move(bytes), false});
+                    queue.push(folder.placeIndex, false, folder.bytes, e.name, e.length);
                 }
             }
         }
@@ -217,7 +302,6 @@ bool FolderWalk::addToBatch(FolderJob &job)
 {
     if (job.files.empty())
         return true;
-    const quint32 folder = quint32(m_batch.folders.size());
     m_batch.folders.push_back(job.folder);
     m_batch.folderIds.push_back(job.listing.identity());
     for (const FolderJob::File &f : job.files) {
@@ -227,27 +311,25 @@ bool FolderWalk::addToBatch(FolderJob &job)
         FileBatch::Item item;
         item.size = f.size;
         item.identity = f.identity;
-        item.folder = folder;
         item.extension = extensionKey(name, f.length);
-        item.nameOffset = quint32(m_batch.names.size());
         if (isPlainAscii(name, f.length)) {
             m_batch.names.append(name, qsizetype(f.length));
-            item.nameLength = f.length;
         } else {
             const QString text = PathCodec::decode(name, qsizetype(f.length));
             const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
             if (wide) {
                 m_batch.names.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                item.extension |= FileBatch::WideName;
             } else {
                 for (QChar c : text)
                     m_batch.names.append(char(c.unicode()));
             }
-            item.nameLength = quint32(text.size());
-            item.wide = wide;
         }
+        item.nameEnd = quint32(m_batch.names.size());
         m_batch.totalSize += f.size;
         m_batch.items.push_back(item);
     }
+    m_batch.folderEnds.push_back(quint32(m_batch.items.size()));
     if (m_batch.items.size() >= m_batchLines)
         return flush(false);
     return true;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,13 +55,37 @@ private:
         QString text;
         QByteArray bytes;
         bool place;
+        quint32 placeIndex;
     };
-    struct NodeHash
+    // Device and inode pairs, kept flat: a set of them costs 16 bytes a
+    // slot instead of a node each.
+    class NodeSet
     {
-        std::size_t operator()(const std::pair<quint64, quint64> &n) const
-        {
-            return std::hash<quint64>()(n.first * 0x9E3779B97F4A7C15ull ^ n.second);
-        }
+    public:
+        // False when the pair was there already.
+        bool insert(quint64 device, quint64 inode);
+        void clear();
+
+    private:
+        std::vector<std::pair<quint64, quint64>> m_slots;
+        std::size_t m_used = 0;
+        bool m_hasZero = false; // the pair (0, 0), which marks a free slot
+    };
+    // Folders waiting to be listed, oldest first, packed as bytes: the place
+    // they lie below (and whether they are that place), the length and the
+    // path's bytes. A level of a wide tree can hold tens of thousands.
+    class PendingQueue
+    {
+    public:
+        bool empty() const { return m_head == m_bytes.size(); }
+        void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length);
+        // The oldest folder; its text is the place's text followed by the
+        // rest of the path decoded.
+        Pending pop(const QStringList &places, const std::vector<QByteArray> &placeBytes);
+
+    private:
+        std::vector<char> m_bytes;
+        std::size_t m_head = 0;
     };
 
     bool isVirtual(quint64 device) const;
@@ -83,7 +106,7 @@ private:
     std::chrono::milliseconds m_flushInterval{40};
 
     // Device and inode of every folder listed so far.
-    std::unordered_set<std::pair<quint64, quint64>, NodeHash> m_listed;
+    NodeSet m_listed;
     std::vector<std::unique_ptr<FolderJob>> m_inFlight;
     std::size_t m_inFlightFirst = 0;
     std::unique_ptr<StatPool> m_pool;

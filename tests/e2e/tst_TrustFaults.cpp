@@ -142,7 +142,7 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
     Setup s;
     s.file("A/old.tmp", 4);
     s.file("B/notes.tmp", 9);
-    for (int d = 0; d < 200; ++d)
+    for (int d = 0; d < 3000; ++d)
         s.file("B/d" + std::to_string(d) + "/f.dat", 1);
     s.addPlace("A");
     s.search();
