@@ -72,33 +72,45 @@ bool FolderWalk::openFolder(const Pending &folder, FolderListing &listing)
 
 bool FolderWalk::NodeSet::insert(quint64 device, quint64 inode)
 {
-    if (device == 0 && inode == 0) {
-        const bool added = !m_hasZero;
-        m_hasZero = true;
-        return added;
+    // A pair whose device is among the first few met and whose inode fits
+    // in 48 bits is kept as one word; any other pair, in a list of its own.
+    std::size_t deviceIndex = std::find(m_devices.begin(), m_devices.end(), device) - m_devices.begin();
+    if (deviceIndex == m_devices.size() && m_devices.size() < 0xFFFF)
+        m_devices.push_back(device);
+    if (deviceIndex >= 0xFFFF || inode >> 48 != 0) {
+        const std::pair<quint64, quint64> node{device, inode};
+        if (std::find(m_others.begin(), m_others.end(), node) != m_others.end())
+            return false;
+        m_others.push_back(node);
+        return true;
     }
+    // Word 0 marks a free slot; device index + 1 keeps every word above it.
+    const quint64 word = (quint64(deviceIndex + 1) << 48) | inode;
     if ((m_used + 1) * 4 > m_slots.size() * 3) {
-        std::vector<std::pair<quint64, quint64>> old;
+        std::vector<quint64> old;
         old.swap(m_slots);
-        m_slots.assign(std::max<std::size_t>(1024, old.size() * 2), {0, 0});
-        m_used = 0;
-        for (const auto &node : old) {
-            if (node.first != 0 || node.second != 0)
-                insert(node.first, node.second);
+        m_slots.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+        for (quint64 w : old) {
+            if (w != 0)
+                place(w);
         }
     }
-    quint64 h = (device * 0x9E3779B97F4A7C15ull) ^ inode;
-    h ^= h >> 31;
-    h *= 0xBF58476D1CE4E5B9ull;
+    if (!place(word))
+        return false;
+    ++m_used;
+    return true;
+}
+
+bool FolderWalk::NodeSet::place(quint64 word)
+{
+    quint64 h = word * 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = std::size_t(h) & mask;; slot = (slot + 1) & mask) {
-        auto &node = m_slots[slot];
-        if (node.first == device && node.second == inode)
+        if (m_slots[slot] == word)
             return false;
-        if (node.first == 0 && node.second == 0) {
-            node = {device, inode};
-            ++m_used;
+        if (m_slots[slot] == 0) {
+            m_slots[slot] = word;
             return true;
         }
     }
@@ -108,14 +120,16 @@ void FolderWalk::NodeSet::clear()
 {
     m_slots = {};
     m_used = 0;
-    m_hasZero = false;
+    m_devices.clear();
+    m_others.clear();
 }
 
 void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
                                     std::size_t length)
 {
-    // Drop what was taken once it is most of the buffer.
-    if (m_head > (std::size_t(1) << 20) && m_head * 2 > m_bytes.size()) {
+    // Drop what was taken once it is most of the buffer, so the buffer stays
+    // within about twice what waits.
+    if (m_head > (std::size_t(1) << 16) && m_head * 2 > m_bytes.size()) {
         m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
         m_head = 0;
     }

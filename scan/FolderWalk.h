@@ -57,8 +57,8 @@ private:
         bool place;
         quint32 placeIndex;
     };
-    // Device and inode pairs, kept flat: a set of them costs 16 bytes a
-    // slot instead of a node each.
+    // Device and inode pairs, kept flat: most take 8 bytes a slot (an index
+    // of the device and the inode in one word) instead of a node each.
     class NodeSet
     {
     public:
@@ -67,9 +67,12 @@ private:
         void clear();
 
     private:
-        std::vector<std::pair<quint64, quint64>> m_slots;
+        bool place(quint64 word);
+
+        std::vector<quint64> m_slots;
         std::size_t m_used = 0;
-        bool m_hasZero = false; // the pair (0, 0), which marks a free slot
+        std::vector<quint64> m_devices;
+        std::vector<std::pair<quint64, quint64>> m_others; // rare: many devices, huge inodes
     };
     // Folders waiting to be listed, oldest first, packed as bytes: the place
     // they lie below (and whether they are that place), the length and the
