@@ -1,0 +1,39 @@
+#!/bin/sh
+# Scaling benchmark: the search benchmark on 250,000, 1,000,000 and 4,000,000
+# files (folders in the same proportion, 60,000 per million), against the
+# 2-thread reference walk in the same rounds, and a table of time and bytes
+# per listed file at each size with their spread (largest over smallest).
+# Usage: bench/run-scaling-bench.sh [SIZES]   (default "250000 1000000 4000000")
+# Environment: as bench/run-search-bench.sh (BUILD, RUNS, KEEP_TREE...); the
+# trees go under /tmp unless TREE_DIR says otherwise.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+SIZES=${1:-250000 1000000 4000000}
+TREE_DIR=${TREE_DIR:-/tmp}
+OUT=$(mktemp)
+trap 'rm -f "$OUT"' EXIT
+
+for files in $SIZES; do
+    folders=$((files * 6 / 100))
+    echo "== $files files, $folders folders"
+    TREE="$TREE_DIR/quorvex-search-tree-$files-$folders" PEERS="${PEERS:-walk-j2}" \
+        "$HERE/run-search-bench.sh" "$files" "$folders" 6 | tee /dev/stderr | grep '^summary' >>"$OUT"
+done 2>&1
+
+echo
+echo "scaling (medians; us = microseconds of wall time per listed file, program start included)"
+awk '{
+    for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+    us = v["wall_s"] * 1e6 / v["files"]
+    walk = v["walk_j2_s"] == "-" ? "-" : sprintf("%.2f", v["wall_s"] / v["walk_j2_s"])
+    printf "%10d files  %6.2f us/file  %6.1f bytes/file  x walk-j2 %5s  stall %3d ms  first show %3d ms\n",
+           v["files"], us, v["bytes_per_file"], walk, v["stall_ms"], v["first_gap_ms"]
+    if (NR == 1 || us < minus) minus = us
+    if (NR == 1 || us > maxus) maxus = us
+    if (NR == 1 || v["bytes_per_file"] < minb) minb = v["bytes_per_file"]
+    if (NR == 1 || v["bytes_per_file"] > maxb) maxb = v["bytes_per_file"]
+    if (walk != "-") { if (NR == 1 || walk < minw) minw = walk; if (NR == 1 || walk > maxw) maxw = walk }
+} END {
+    printf "spread: time per file %+.0f%%, bytes per file %+.0f%%, ratio to walk-j2 %+.0f%% (target within 15%%)\n",
+           (maxus / minus - 1) * 100, (maxb / minb - 1) * 100, minw > 0 ? (maxw / minw - 1) * 100 : 0
+}' "$OUT"
