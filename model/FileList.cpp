@@ -88,9 +88,10 @@ FileList::Block::Block()
     // Left uninitialised: pages of a block not yet filled cost no memory.
     : identity(new quint64[size_t(BlockLines)])
     , sizeLow(new quint32[size_t(BlockLines)])
-    , sizeHigh(new quint16[size_t(BlockLines)])
+    , sizeHigh(new quint8[size_t(BlockLines)])
     , key(new quint16[size_t(BlockLines)])
-    , nameEnd(new quint32[size_t(BlockLines)])
+    , nameUnits(new quint8[size_t(BlockLines)])
+    , groupStart(new quint32[size_t(BlockLines >> GroupBits)])
 {
 }
 
@@ -151,14 +152,27 @@ qint64 FileList::sizeAt(qsizetype i) const
     return m_bigSizes.at(i);
 }
 
+qsizetype FileList::unitsAt(qsizetype i) const
+{
+    const quint8 units = blockOf(i).nameUnits[size_t(slotOf(i))];
+    return units != LongName ? units : m_longNames.at(i);
+}
+
 FileList::NameView FileList::nameAt(qsizetype i) const
 {
     const Block &b = blockOf(i);
     const qsizetype s = slotOf(i);
-    const quint32 start = s == 0 ? 0 : b.nameEnd[size_t(s) - 1];
+    // The group's first name starts at its recorded place; the names before
+    // this one in the group follow back to back.
+    const qsizetype first = s & ~((qsizetype(1) << GroupBits) - 1);
+    quint32 start = b.groupStart[size_t(s >> GroupBits)];
+    for (qsizetype k = first; k < s; ++k) {
+        const quint8 units = b.nameUnits[size_t(k)];
+        const qsizetype n = units != LongName ? units : m_longNames.at(i - s + k);
+        start += quint32((b.key[size_t(k)] & WideName) ? n * 2 : n);
+    }
     const bool wide = b.key[size_t(s)] & WideName;
-    const qsizetype bytes = qsizetype(b.nameEnd[size_t(s)] - start);
-    return {b.names + start, wide ? bytes / 2 : bytes, wide};
+    return {b.names + start, unitsAt(i), wide};
 }
 
 void FileList::appendName(const NameView &name, QString &out)
@@ -199,20 +213,23 @@ void FileList::push(quint64 identity, qint64 size, int key, const char *name, qu
         size = SizeElsewhere;
     }
     b.sizeLow[s] = quint32(quint64(size));
-    b.sizeHigh[s] = quint16(quint64(size) >> 32);
+    b.sizeHigh[s] = quint8(quint64(size) >> 32);
     quint16 word = quint16(key);
     if (key >= KeyElsewhere) {
         m_bigKeys[i] = key;
         word = KeyElsewhere;
     }
     b.key[s] = word | (wide ? WideName : 0);
-    quint32 bytes = wide ? units * 2 : units;
     // A block holds at most 4 GiB of names; only absurd whole paths could
     // reach it, and they are cut.
-    if (quint64(b.namesUsed) + bytes > 0xFFFFFFFFull)
-        bytes = quint32((0xFFFFFFFFull - b.namesUsed) & ~quint64(wide ? 1 : 0));
-    b.addName(name, bytes);
-    b.nameEnd[s] = b.namesUsed;
+    if (quint64(b.namesUsed) + (wide ? quint64(units) * 2 : units) > 0xFFFFFFFFull)
+        units = quint32((0xFFFFFFFFull - b.namesUsed) >> (wide ? 1 : 0));
+    if ((s & ((size_t(1) << GroupBits) - 1)) == 0)
+        b.groupStart[s >> GroupBits] = b.namesUsed;
+    b.nameUnits[s] = units < LongName ? quint8(units) : LongName;
+    if (units >= LongName)
+        m_longNames[i] = units;
+    b.addName(name, wide ? units * 2 : units);
     m_rows.append(1);
 }
 
@@ -401,8 +418,8 @@ QString FileList::line(int i) const
 qsizetype FileList::lengthAt(qsizetype s) const
 {
     const quint32 f = m_runFolder[size_t(runOf(s))];
-    return m_extensions[size_t(keyAt(s))].size() + (f == NoFolder ? 0 : folderLength(f) + 1) + nameAt(s).units
-        + 2 + digitCount(sizeAt(s));
+    return m_extensions[size_t(keyAt(s))].size() + (f == NoFolder ? 0 : folderLength(f) + 1) + unitsAt(s) + 2
+        + digitCount(sizeAt(s));
 }
 
 qsizetype FileList::lineLength(int i) const
@@ -536,6 +553,7 @@ void FileList::clear()
     m_rows.clear();
     m_bigSizes = {};
     m_bigKeys = {};
+    m_longNames = {};
     m_runStart = {};
     m_runFolder = {};
     m_lastRun = 0;
@@ -638,7 +656,7 @@ qsizetype FileList::firstInRun(qsizetype run, QStringView name) const
     const quint32 sortedAt = m_runSortedAt[size_t(run)];
     if (sortedAt == None) {
         for (qsizetype i = start; i < end; ++i) {
-            if (m_rows.isLive(i) && nameEquals(nameAt(i), name))
+            if (m_rows.isLive(i) && unitsAt(i) == name.size() && nameEquals(nameAt(i), name))
                 return i;
         }
         return -1;
@@ -649,7 +667,7 @@ qsizetype FileList::firstInRun(qsizetype run, QStringView name) const
     auto at = std::lower_bound(first, last, wanted, [this](quint32 i, quint64 h) { return nameHash(i) < h; });
     // Equal hashes stand in storage order: the first live match is the first.
     for (; at != last && nameHash(*at) == wanted; ++at) {
-        if (m_rows.isLive(*at) && nameEquals(nameAt(*at), name))
+        if (m_rows.isLive(*at) && unitsAt(*at) == name.size() && nameEquals(nameAt(*at), name))
             return *at;
     }
     return -1;
@@ -670,7 +688,7 @@ qsizetype FileList::firstStoredWithPath(const QString &path) const
         for (size_t slot = size_t(mix(hashText(HashSeed, path))) & mask; m_wholeSlots[slot] != EmptySlot;
              slot = (slot + 1) & mask) {
             const qsizetype i = m_wholeSlots[slot];
-            if (m_rows.isLive(i) && nameEquals(nameAt(i), path))
+            if (m_rows.isLive(i) && unitsAt(i) == path.size() && nameEquals(nameAt(i), path))
                 consider(i);
         }
     }

@@ -20,8 +20,9 @@ struct FileBatch;
 // line as that text.
 //
 // Lines are kept compact so that millions of them stay cheap: a line takes
-// its name's code units (one byte each when they fit) and 20 bytes more
-// (identity 8, size 6, extension key and name width 2, end of name 4); the
+// its name's code units (one byte each when they fit) and about 16 bytes
+// more (identity 8, size 5, extension key and name width 2, name length 1,
+// and where every 64th name starts); the
 // files of one folder share a run that names the folder, and folder texts
 // are stored as the part that differs from the folder before. Removing a
 // line leaves a tombstone (LiveRows), so neither a removal nor reading line
@@ -125,9 +126,11 @@ private:
     // key is too large and kept in m_bigKeys; the top bit marks a UTF-16 name.
     static constexpr quint16 WideName = 0x8000;
     static constexpr quint16 KeyElsewhere = 0x7FFF;
-    // Sizes from 0 to SizeElsewhere - 1 are kept in 48 bits; others (huge
-    // or negative) in m_bigSizes.
-    static constexpr qint64 SizeElsewhere = (qint64(1) << 48) - 1;
+    // Sizes from 0 to SizeElsewhere - 1 (a TiB) are kept in 40 bits;
+    // others (larger or negative) in m_bigSizes.
+    static constexpr qint64 SizeElsewhere = (qint64(1) << 40) - 1;
+    static constexpr int GroupBits = 6;
+    static constexpr quint8 LongName = 255;
     // Runs of files at most this long are searched name by name; longer ones
     // get a sorted index.
     static constexpr qsizetype SmallRun = 32;
@@ -141,11 +144,13 @@ private:
 
         std::unique_ptr<quint64[]> identity;
         std::unique_ptr<quint32[]> sizeLow;
-        std::unique_ptr<quint16[]> sizeHigh;
+        std::unique_ptr<quint8[]> sizeHigh;
         std::unique_ptr<quint16[]> key;
-        // End of each line's name in `names`; a name starts where the one
-        // before it ends.
-        std::unique_ptr<quint32[]> nameEnd;
+        // Each line's name length in code units (LongName: kept in
+        // m_longNames); names stand back to back in `names`, and where the
+        // names of each group of 64 lines start is kept.
+        std::unique_ptr<quint8[]> nameUnits;
+        std::unique_ptr<quint32[]> groupStart;
         char *names = nullptr;
         quint32 namesUsed = 0;
         quint32 namesCapacity = 0;
@@ -166,6 +171,7 @@ private:
     const Block &blockOf(qsizetype i) const { return *m_blocks[size_t(i >> BlockBits)]; }
     static qsizetype slotOf(qsizetype i) { return i & (BlockLines - 1); }
     int keyAt(qsizetype i) const;
+    qsizetype unitsAt(qsizetype i) const;
     qint64 sizeAt(qsizetype i) const;
     NameView nameAt(qsizetype i) const;
     static void appendName(const NameView &name, QString &out);
@@ -191,6 +197,7 @@ private:
     LiveRows m_rows;
     std::unordered_map<qsizetype, qint64> m_bigSizes;
     std::unordered_map<qsizetype, int> m_bigKeys;
+    std::unordered_map<qsizetype, qsizetype> m_longNames;
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
 

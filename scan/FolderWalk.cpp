@@ -124,6 +124,30 @@ void FolderWalk::NodeSet::clear()
     m_others.clear();
 }
 
+namespace {
+
+void putVarint(std::vector<char> &out, std::size_t v)
+{
+    while (v >= 0x80) {
+        out.push_back(char(0x80 | (v & 0x7F)));
+        v >>= 7;
+    }
+    out.push_back(char(v));
+}
+
+std::size_t getVarint(const char *&p)
+{
+    std::size_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = static_cast<unsigned char>(*p++);
+        v |= std::size_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+} // namespace
+
 void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
                                     std::size_t length)
 {
@@ -133,38 +157,46 @@ void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArra
         m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
         m_head = 0;
     }
-    const quint32 head = place | (isPlace ? 0x80000000u : 0);
-    const quint32 size = quint32(parent.size() + (name ? 1 + qsizetype(length) : 0));
-    const std::size_t at = m_bytes.size();
-    m_bytes.resize(at + 8 + size);
-    char *out = m_bytes.data() + at;
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + 4, &size, 4);
-    std::memcpy(out + 8, parent.constData(), std::size_t(parent.size()));
+    m_path.assign(parent.constData(), std::size_t(parent.size()));
     if (name) {
-        out[8 + parent.size()] = '/';
-        std::memcpy(out + 9 + parent.size(), name, length);
+        m_path += '/';
+        m_path.append(name, length);
     }
+    std::size_t shared = 0;
+    const std::size_t most = std::min(m_path.size(), m_lastPushed.size());
+    while (shared < most && m_path[shared] == m_lastPushed[shared])
+        ++shared;
+    const quint32 head = place | (isPlace ? 0x80000000u : 0);
+    const char *headBytes = reinterpret_cast<const char *>(&head);
+    m_bytes.insert(m_bytes.end(), headBytes, headBytes + 4);
+    putVarint(m_bytes, shared);
+    putVarint(m_bytes, m_path.size() - shared);
+    m_bytes.insert(m_bytes.end(), m_path.begin() + std::ptrdiff_t(shared), m_path.end());
+    m_lastPushed.swap(m_path);
 }
 
 FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes)
 {
+    // Entries are read in the order they were written: the path before this
+    // one is the one popped last.
     quint32 head = 0;
-    quint32 size = 0;
     std::memcpy(&head, m_bytes.data() + m_head, 4);
-    std::memcpy(&size, m_bytes.data() + m_head + 4, 4);
-    const char *bytes = m_bytes.data() + m_head + 8;
-    m_head += 8 + size;
+    const char *p = m_bytes.data() + m_head + 4;
+    const std::size_t shared = getVarint(p);
+    const std::size_t rest = getVarint(p);
+    m_lastPopped.resize(shared);
+    m_lastPopped.append(p, rest);
+    m_head = std::size_t(p + rest - m_bytes.data());
     Pending folder;
     folder.placeIndex = head & 0x7FFFFFFFu;
     folder.place = head & 0x80000000u;
-    folder.bytes = QByteArray(bytes, qsizetype(size));
+    folder.bytes = QByteArray(m_lastPopped.data(), qsizetype(m_lastPopped.size()));
     const qsizetype placeLength = placeBytes[folder.placeIndex].size();
     // Each name of the path decodes alone: the separator is plain ASCII, so
     // no byte sequence reads across it.
     folder.text = folder.place ? places[qsizetype(folder.placeIndex)]
                                : places[qsizetype(folder.placeIndex)]
-            + PathCodec::decode(bytes + placeLength, qsizetype(size) - placeLength);
+            + PathCodec::decode(folder.bytes.constData() + placeLength, folder.bytes.size() - placeLength);
     if (m_head == m_bytes.size()) {
         m_bytes.clear();
         m_head = 0;

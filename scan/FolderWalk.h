@@ -75,8 +75,10 @@ private:
         std::vector<std::pair<quint64, quint64>> m_others; // rare: many devices, huge inodes
     };
     // Folders waiting to be listed, oldest first, packed as bytes: the place
-    // they lie below (and whether they are that place), the length and the
-    // path's bytes. A level of a wide tree can hold tens of thousands.
+    // they lie below (and whether they are that place), and the path's bytes
+    // as the length it shares with the path queued before it and the rest.
+    // Folders queue beside their siblings, so most take little more than
+    // their own name; a level of a wide tree can hold tens of thousands.
     class PendingQueue
     {
     public:
@@ -89,6 +91,9 @@ private:
     private:
         std::vector<char> m_bytes;
         std::size_t m_head = 0;
+        std::string m_lastPushed;
+        std::string m_lastPopped;
+        std::string m_path;
     };
 
     bool isVirtual(quint64 device) const;

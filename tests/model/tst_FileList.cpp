@@ -85,15 +85,16 @@ private Q_SLOTS:
         QCOMPARE(list.path(1000), u"/r/f"_qs + QString::number(expected[1000]));
     }
 
-    // The compact store keeps sizes in 48 bits and extension keys in 15; the
+    // The compact store keeps sizes in 40 bits and extension keys in 15; the
     // rest goes elsewhere and must read back the same.
     void fieldsBeyondTheCompactWidths_data()
     {
         QTest::addColumn<qint64>("size");
         QTest::newRow("zero") << qint64(0);
+        QTest::newRow("2^32") << (qint64(1) << 32);
+        QTest::newRow("largest kept in place") << (qint64(1) << 40) - 2;
+        QTest::newRow("the marker value itself") << (qint64(1) << 40) - 1;
         QTest::newRow("above 2^40") << (qint64(1) << 40) + 3;
-        QTest::newRow("largest kept in place") << (qint64(1) << 48) - 2;
-        QTest::newRow("the marker value itself") << (qint64(1) << 48) - 1;
         QTest::newRow("2^48") << (qint64(1) << 48);
         QTest::newRow("largest") << std::numeric_limits<qint64>::max();
         QTest::newRow("negative") << qint64(-5);
@@ -140,6 +141,9 @@ private Q_SLOTS:
         QTest::addColumn<qsizetype>("kept");
         const qsizetype limit = FileList::MaxNameUnits;
         QTest::newRow("empty") << QString() << qsizetype(0);
+        QTest::newRow("254 units") << QString(254, u'c') << qsizetype(254);
+        QTest::newRow("255 units") << QString(255, u'c') << qsizetype(255);
+        QTest::newRow("wide 300 units") << QString(300, QChar(0x6587)) << qsizetype(300);
         QTest::newRow("at the limit") << QString(limit, u'a') << limit;
         QTest::newRow("wide at the limit") << QString(limit, QChar(0x6587)) << limit;
         QTest::newRow("beyond the limit is cut") << QString(limit + 3, u'b') << limit;
@@ -151,7 +155,14 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(qsizetype, kept);
         FileList list;
+        std::vector<FileList::Entry> entries;
+        for (int i = 0; i < 70; ++i)
+            entries.push_back({u"n%1"_qs.arg(i), i}); // the name below starts past a group of 64
+        list.appendFolder(u"/e"_qs, entries);
         list.appendFolder(u"/d"_qs, {{u"before"_qs, 1}, {name, 2}, {u"after"_qs, 3}});
+        for (int i = 0; i < 70; ++i)
+            list.removeFirstPath(u"/e/n%1"_qs.arg(i));
+        QCOMPARE(list.count(), 3);
         QCOMPARE(list.nameOf(1), name.left(kept));
         QCOMPARE(list.nameOf(0), u"before"_qs);
         QCOMPARE(list.nameOf(2), u"after"_qs);
