@@ -119,7 +119,9 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
-    QString *rowPtr(int row) { return m_cells.data() + size_t(row) * size_t(m_colCount); }
+    // Data row `row` (>= 1); the headers are kept apart, so the cells of an
+    // empty table's rows can be taken over whole.
+    QString *rowPtr(int row) { return m_cells.data() + size_t(row - 1) * size_t(m_colCount); }
     bool batching() const { return m_batchDepth > 0; }
     void touch();
     // Clamps Row to the last row without a signal, while the views are told
@@ -135,7 +137,8 @@ private:
     int m_rowBeforeBatch = 1;
     quint64 m_orderStamp = 0;
     int m_appendedSinceStamp = 0;
-    std::vector<QString> m_cells;
+    std::vector<QString> m_headers;
+    std::vector<QString> m_cells; // data rows 1 .. m_rowCount - 1, row-major
     QList<int> m_widths;
     Selection m_selection;
 };

@@ -438,6 +438,52 @@ bool orderedSince(const GridModel &grid, const SortState &state)
     return false;
 }
 
+// Sorts entries[from..] by `before`. When every entry's high word is known,
+// and there are many, the high words are put in order by a radix sort (which
+// `before` agrees with: unequal high words decide) and only runs of equal
+// high words are left to `before`.
+template <class Entry, class Before>
+void sortEntries(std::vector<Entry> &entries, size_t from, bool up, const Before &before)
+{
+    const auto first = entries.begin() + std::ptrdiff_t(from);
+    const size_t n = entries.size() - from;
+    const bool allHigh = std::all_of(first, entries.end(), [](const Entry &e) { return e.flags & HighKnown; });
+    if (!allHigh || n < 4096) {
+        std::sort(first, entries.end(), before);
+        return;
+    }
+    quint64 bitsUsed = 0;
+    for (auto it = first; it != entries.end(); ++it)
+        bitsUsed |= it->key.high;
+    constexpr int DigitBits = 11;
+    constexpr size_t Digits = size_t(1) << DigitBits;
+    std::vector<Entry> spare(n);
+    Entry *source = &*first;
+    Entry *target = spare.data();
+    for (int shift = 0; shift < 64 && (bitsUsed >> shift) != 0; shift += DigitBits) {
+        std::vector<size_t> counts(Digits + 1, 0);
+        for (size_t i = 0; i < n; ++i)
+            ++counts[((source[i].key.high >> shift) & (Digits - 1)) + 1];
+        for (size_t d = 1; d <= Digits; ++d)
+            counts[d] += counts[d - 1];
+        for (size_t i = 0; i < n; ++i)
+            target[counts[(source[i].key.high >> shift) & (Digits - 1)]++] = source[i];
+        std::swap(source, target);
+    }
+    if (source != &*first)
+        std::copy(source, source + n, first);
+    if (!up)
+        std::reverse(first, entries.end());
+    for (auto run = first; run != entries.end();) {
+        auto end = run + 1;
+        while (end != entries.end() && end->key.high == run->key.high)
+            ++end;
+        if (end - run > 1)
+            std::sort(run, end, before);
+        run = end;
+    }
+}
+
 } // namespace
 
 QString sortText(const GridModel &grid, int key, int row)
@@ -518,7 +564,7 @@ bool reorder(GridModel &grid, const SortState &state)
         rememberOrdered(grid, state);
         return true;
     }
-    std::sort(entries.begin() + sorted, entries.end(), before);
+    sortEntries(entries, size_t(sorted), up, before);
     std::inplace_merge(entries.begin(), entries.begin() + sorted, entries.end(), before);
     std::vector<int> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
