@@ -164,13 +164,21 @@ FileList::NameView FileList::nameAt(qsizetype i) const
     const qsizetype s = slotOf(i);
     // The group's first name starts at its recorded place; the names before
     // this one in the group follow back to back.
-    const qsizetype first = s & ~((qsizetype(1) << GroupBits) - 1);
+    qsizetype first = s & ~((qsizetype(1) << GroupBits) - 1);
     quint32 start = b.groupStart[size_t(s >> GroupBits)];
+    // Readers mostly go forward through the lines: go on from the last
+    // name found when it lies in the same group.
+    if (m_lastNameIndex >= 0 && m_lastNameIndex <= i && (m_lastNameIndex >> GroupBits) == (i >> GroupBits)) {
+        first = slotOf(m_lastNameIndex);
+        start = m_lastNameStart;
+    }
     for (qsizetype k = first; k < s; ++k) {
         const quint8 units = b.nameUnits[size_t(k)];
         const qsizetype n = units != LongName ? units : m_longNames.at(i - s + k);
         start += quint32((b.key[size_t(k)] & WideName) ? n * 2 : n);
     }
+    m_lastNameIndex = i;
+    m_lastNameStart = start;
     const bool wide = b.key[size_t(s)] & WideName;
     return {b.names + start, unitsAt(i), wide};
 }
@@ -554,6 +562,7 @@ void FileList::clear()
     m_bigSizes = {};
     m_bigKeys = {};
     m_longNames = {};
+    m_lastNameIndex = -1;
     m_runStart = {};
     m_runFolder = {};
     m_lastRun = 0;

@@ -198,6 +198,9 @@ private:
     std::unordered_map<qsizetype, qint64> m_bigSizes;
     std::unordered_map<qsizetype, int> m_bigKeys;
     std::unordered_map<qsizetype, qsizetype> m_longNames;
+    // Where the name last found starts; -1 when none.
+    mutable qsizetype m_lastNameIndex = -1;
+    mutable quint32 m_lastNameStart = 0;
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
 
