@@ -8,6 +8,7 @@
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "widgets/GridView.h"
+#include "tables/Listing.h"
 #include "tables/Ordering.h"
 
 #include <QApplication>
@@ -123,6 +124,16 @@ int main(int argc, char **argv)
 
     // 1. Listing one extension: filter, fill, order by size.
     ws.ChosenExtension = QStringLiteral("TXT");
+    // Once by its parts, to see where the time goes; then as the command.
+    timer.restart();
+    Listing::listChosenExtension(ws);
+    const double fillPart = msSince(timer);
+    timer.restart();
+    form.Refresh3Click();
+    const double orderPart = msSince(timer);
+    settle();
+    ws.StringGrid3.clear();
+    settle();
     timer.restart();
     form.Showfileswithextension1Click();
     const double listing = msSince(timer);
@@ -139,7 +150,8 @@ int main(int argc, char **argv)
                                                    tmp.filePath(QStringLiteral("sort.out"))));
     std::printf("listed %d files; grep %.1f ms + sort %.1f ms; views settled in %.1f ms\n", listed, grep, sortListed,
                 listingPaint);
-    report("list extension (filter, fill, order)", listing, grep + sortListed, 2.0);
+    std::printf("  its parts, timed alone: filter and fill %.1f ms, order %.1f ms\n", fillPart, orderPart);
+    report("list extension (filter, fill, order)", listing, grep + sortListed, 1.0);
 
     // 2. Reordering a table of every line, under each key, from file-list
     // order each time.
