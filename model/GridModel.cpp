@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -10,6 +11,12 @@ quint64 nextStamp()
     static std::atomic<quint64> last{0};
     return ++last;
 }
+
+// Cells this many or more are let go a slice at a time, one slice per turn
+// of the event loop: freeing the texts of a table of half a million rows
+// takes a good part of a second, and the GUI need not stand still for it.
+constexpr size_t DisposeApartFrom = 65536;
+constexpr size_t DisposeSlice = 32768;
 
 } // namespace
 
@@ -38,7 +45,15 @@ void GridModel::setRowCount(int rows)
         else
             beginRemoveRows({}, rows - 1, m_rowCount - 2);
     }
-    m_cells.resize(size_t(rows - 1) * size_t(m_colCount));
+    const size_t keep = size_t(rows - 1) * size_t(m_colCount);
+    if (!grow && m_cells.size() - keep >= DisposeApartFrom) {
+        std::vector<QString> kept(std::make_move_iterator(m_cells.begin()),
+                                  std::make_move_iterator(m_cells.begin() + std::ptrdiff_t(keep)));
+        kept.swap(m_cells);
+        disposeSoon(std::move(kept));
+    } else {
+        m_cells.resize(keep);
+    }
     m_rowCount = rows;
     keepRowInside();
     if (!batching()) {
@@ -133,7 +148,8 @@ void GridModel::appendRows(std::vector<QString> &&cells)
     if (wasEmpty) {
         // The blank row goes; the rows received become the table as they are.
         cells.resize(size_t(added) * size_t(m_colCount));
-        m_cells = std::move(cells);
+        m_cells.swap(cells);
+        disposeSoon(std::move(cells));
     } else {
         m_cells.reserve(size_t(newCount - 1) * size_t(m_colCount));
         std::move(cells.begin(), cells.begin() + ptrdiff_t(added) * m_colCount, std::back_inserter(m_cells));
@@ -191,6 +207,30 @@ void GridModel::moveDataRow(int from, int to)
     if (!batching())
         Q_EMIT dataChanged(index(std::min(from, to) - 1, 0), index(std::max(from, to) - 1, m_colCount - 1),
                            {Qt::DisplayRole});
+}
+
+void GridModel::disposeSoon(std::vector<QString> &&cells)
+{
+    if (cells.size() < DisposeApartFrom) {
+        cells.clear();
+        return;
+    }
+    m_doomed.push_back(std::move(cells));
+    if (m_doomed.size() == 1)
+        QMetaObject::invokeMethod(this, &GridModel::disposeSlice, Qt::QueuedConnection);
+}
+
+void GridModel::disposeSlice()
+{
+    if (m_doomed.empty())
+        return;
+    std::vector<QString> &cells = m_doomed.back();
+    const size_t keep = cells.size() > DisposeSlice ? cells.size() - DisposeSlice : 0;
+    cells.erase(cells.begin() + std::ptrdiff_t(keep), cells.end());
+    if (cells.empty())
+        m_doomed.pop_back();
+    if (!m_doomed.empty())
+        QMetaObject::invokeMethod(this, &GridModel::disposeSlice, Qt::QueuedConnection);
 }
 
 void GridModel::touch()

@@ -129,6 +129,10 @@ private:
     // the end of the batch.
     void keepRowInside();
     void tellRowChange(int rowBefore);
+    // Lets go of cells no row holds any more: a large array a slice per
+    // turn of the event loop, a small one at once.
+    void disposeSoon(std::vector<QString> &&cells);
+    void disposeSlice();
 
     int m_colCount;
     int m_rowCount = 2;
@@ -139,6 +143,7 @@ private:
     int m_appendedSinceStamp = 0;
     std::vector<QString> m_headers;
     std::vector<QString> m_cells; // data rows 1 .. m_rowCount - 1, row-major
+    std::vector<std::vector<QString>> m_doomed;
     QList<int> m_widths;
     Selection m_selection;
 };

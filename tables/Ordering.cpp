@@ -162,11 +162,12 @@ public:
     // directories of a file table), each row's key is the rank of its field
     // 0 among them. Field 0 is followed by a TAB, so texts without a TAB
     // rank as field 0 + TAB; equal ranks mean equal fields and the rest of
-    // the row decides. Returns false when the column does not suit.
+    // the row decides. Returns false when the column does not suit: more
+    // than a quarter of its cells are texts of their own. Whatever the
+    // order of the rows, so a table ordered by another key ranks as well.
     bool rankFirstField(int n)
     {
         const int column = m_layout.columns[0];
-        const int sample = std::min(n, 4096);
         QHash<const QChar *, int> slotOf;
         std::vector<const QString *> distinct;
         std::vector<int> slots(size_t(n) + 1);
@@ -180,11 +181,9 @@ public:
                 distinct.push_back(&cell);
             }
             slots[size_t(row)] = it.value();
-            if (row == sample && int(distinct.size()) * 4 > sample)
+            if (int(distinct.size()) * 4 > n)
                 return false;
         }
-        if (int(distinct.size()) * 4 > n)
-            return false;
         std::vector<int> order(distinct.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
