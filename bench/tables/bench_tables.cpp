@@ -213,8 +213,9 @@ int main(int argc, char **argv)
     timer.restart();
     form.Addtoselectedall2Click();
     settle();
-    std::printf("add all to selected, %d rows: %.1f ms (GUI busy)\n", ws.StringGrid4.RowCount() - 1,
-                msSince(timer));
+    const double addAll = msSince(timer);
+    std::printf("add all to selected, %d rows: %.1f ms GUI busy (limit 250) %s\n", ws.StringGrid4.RowCount() - 1,
+                addAll, addAll <= 250 ? "ok" : "OVER");
 
     form.Removeallfromselected1Click();
     settle();
@@ -236,5 +237,41 @@ int main(int argc, char **argv)
     std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n",
                 ws.StringGrid3.RowCount() - 1, worstOut, worstOut <= 100 ? "ok" : "OVER");
     std::printf("single move back into it (merge into order): worst %.1f ms of 5\n", worstBack);
+
+    // 4. Every other command on these tables, one at a time, with the views
+    // shown: how long each keeps the GUI thread busy.
+    ws.ChosenExtension = QStringLiteral("TXT");
+    form.Showfileswithextension1Click();
+    settle();
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"analysis of the file list", [&] { form.Analyzefilesinfo1Click(); }},
+        {"list the extension", [&] { form.Showfileswithextension1Click(); }},
+        {"available files by filename", [&] { form.Sortbyfilename1Click(); }},
+        {"available files by directory", [&] { form.Sortbydirectory1Click(); }},
+        {"available files reversed", [&] { form.Reverseorder3->trigger(); }},
+        {"available files by size", [&] { form.Sortbysize1Click(); }},
+        {"add all to selected", [&] { form.Addtoselectedall2Click(); }},
+        {"selected files by filename", [&] { form.Sortbyfilename2Click(); }},
+        {"selected files by directory", [&] { form.Sortbydirectory2Click(); }},
+        {"selected files by size", [&] { form.Sortbysize2Click(); }},
+        {"status summary", [&] { form.Showstatus1Click(); }},
+        {"remove all from selected", [&] { form.Removeallfromselected1Click(); }},
+        {"clear the tables", [&] { form.Cleartables1Click(); }},
+    };
+    double worst = 0;
+    const char *worstName = "";
+    for (const auto &[name, run] : commands) {
+        timer.restart();
+        run();
+        settle();
+        const double ms = msSince(timer);
+        std::printf("  %-32s %7.1f ms\n", name, ms);
+        if (ms > worst) {
+            worst = ms;
+            worstName = name;
+        }
+    }
+    std::printf("longest single command: %s, %.1f ms (limit 250) %s\n", worstName, worst,
+                worst <= 250 ? "ok" : "OVER");
     return 0;
 }
