@@ -143,11 +143,7 @@ public:
         } else {
             // Texts often share a long beginning (a folder, a name pattern);
             // the key is taken after the part that every text shares.
-            m_shared = sharedPrefix(n, 0);
-            for (int row = 1; row <= n; ++row) {
-                m_hasFast[size_t(row)] = HighKnown | LowKnown;
-                m_fast[size_t(row)] = prefixKey(row);
-            }
+            prefixKeys(n);
             return;
         }
         // Field 0 is decided by `high`; ties go to the rest of the text.
@@ -281,6 +277,55 @@ private:
             shared = k;
         }
         return shared;
+    }
+
+    // The keys of a text key: the shared beginning, then eight code units
+    // after it. Each row's cells are read once: the beginning of every text
+    // is copied while the shared part is measured, and the keys are cut from
+    // those copies when they reach far enough.
+    void prefixKeys(int n)
+    {
+        constexpr qsizetype HeadUnits = 24;
+        std::vector<char16_t> heads(size_t(n + 1) * HeadUnits, 0);
+        Pieces p;
+        piecesOf(1, 0, p);
+        QString first;
+        for (int i = 0; i < p.count; ++i)
+            first += p.part[i];
+        qsizetype shared = first.size();
+        for (int row = 1; row <= n; ++row) {
+            piecesOf(row, 0, p);
+            char16_t *head = heads.data() + size_t(row) * HeadUnits;
+            qsizetype k = 0;     // units read
+            bool same = true;    // all of them equal to the first text's
+            for (int i = 0; i < p.count && (k < HeadUnits || (same && k < shared)); ++i) {
+                const QStringView part = p.part[i];
+                for (qsizetype j = 0; j < part.size() && (k < HeadUnits || (same && k < shared)); ++j, ++k) {
+                    const char16_t u = part.at(j).unicode();
+                    if (k < HeadUnits)
+                        head[k] = u;
+                    if (same && (k >= shared || u != first.at(k).unicode())) {
+                        same = false;
+                        shared = std::min(shared, k);
+                    }
+                }
+            }
+            if (same)
+                shared = std::min(shared, k); // this text ends inside the shared part
+        }
+        m_shared = shared;
+        for (int row = 1; row <= n; ++row) {
+            m_hasFast[size_t(row)] = HighKnown | LowKnown;
+            if (shared + 8 > HeadUnits) {
+                m_fast[size_t(row)] = prefixKey(row);
+                continue;
+            }
+            const char16_t *units = heads.data() + size_t(row) * HeadUnits + shared;
+            quint64 words[2] = {0, 0};
+            for (int k = 0; k < 8; ++k)
+                words[k / 4] |= quint64(units[k]) << (16 * (3 - k % 4));
+            m_fast[size_t(row)] = {words[0], words[1]};
+        }
     }
 
     // The first eight code units of the text from field `fromField` on,
