@@ -36,6 +36,15 @@ KeyLayout layoutOf(const GridModel &grid, int key)
     }
 }
 
+// Asks for the text of a cell a few rows ahead: a table's texts lie
+// wherever they were made, so a pass over its rows waits on memory at every
+// row unless it asks early.
+void prefetchCell(const GridModel &grid, int column, int row)
+{
+    if (row < grid.RowCount())
+        __builtin_prefetch(grid.cell(column, row).constData());
+}
+
 const QString &blanks()
 {
     static const QString text(64, u' ');
@@ -127,6 +136,7 @@ public:
         m_hasFast.resize(size_t(n) + 1);
         if (m_layout.padWidth > 0) {
             for (int row = 1; row <= n; ++row) {
+                prefetchCell(grid, m_layout.columns[0], row + 8);
                 const QString &cell = grid.cell(m_layout.columns[0], row);
                 quint64 value = 0;
                 const bool fits = cell.size() <= m_layout.padWidth && groupedValue(cell, value);
@@ -149,6 +159,7 @@ public:
         // Field 0 is decided by `high`; ties go to the rest of the text.
         m_restShared = sharedPrefix(n, 1);
         for (int row = 1; row <= n; ++row) {
+            prefetchCell(m_grid, m_layout.columns[1], row + 8);
             if (restKey(row, m_fast[size_t(row)].low))
                 m_hasFast[size_t(row)] |= LowKnown;
         }
@@ -294,6 +305,7 @@ private:
             first += p.part[i];
         qsizetype shared = first.size();
         for (int row = 1; row <= n; ++row) {
+            prefetchCell(m_grid, m_layout.columns[0], row + 8);
             piecesOf(row, 0, p);
             char16_t *head = heads.data() + size_t(row) * HeadUnits;
             qsizetype k = 0;     // units read
