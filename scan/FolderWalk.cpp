@@ -316,6 +316,26 @@ quint32 FolderWalk::extensionKey(const char *name, std::size_t length)
     const char *dot = static_cast<const char *>(memrchr(name, '.', length));
     const char *ext = dot ? dot + 1 : name + length;
     const std::size_t n = std::size_t(name + length - ext);
+    // Most files share a few extensions: a short one met lately is known by
+    // its bytes as listed, without case mapping or a look-up by text.
+    if (n < sizeof(RecentExtension::bytes)) {
+        quint32 h = 2166136261u;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(ext[i])) * 16777619u;
+        RecentExtension &recent = m_recent[(h ^ (h >> 16)) % m_recent.size()];
+        if (recent.length == n && std::memcmp(recent.bytes, ext, n) == 0)
+            return recent.key;
+        const quint32 key = extensionKeyOf(ext, n);
+        std::memcpy(recent.bytes, ext, n);
+        recent.length = quint8(n);
+        recent.key = key;
+        return key;
+    }
+    return extensionKeyOf(ext, n);
+}
+
+quint32 FolderWalk::extensionKeyOf(const char *ext, std::size_t n)
+{
     m_upper.assign(ext, n);
     if (isPlainAscii(ext, n)) {
         for (char &c : m_upper) {

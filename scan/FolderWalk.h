@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ private:
     bool emitReady(std::size_t allowInFlight);
     bool addToBatch(FolderJob &job);
     quint32 extensionKey(const char *name, std::size_t length);
+    // The key of the extension `ext` (the bytes after the last dot).
+    quint32 extensionKeyOf(const char *ext, std::size_t n);
     bool flush(bool last);
 
     QStringList m_places;
@@ -124,4 +127,11 @@ private:
     std::unordered_map<std::string, quint32> m_extensionKeys;
     quint32 m_extensionCount = 0;
     std::string m_upper;
+    struct RecentExtension
+    {
+        char bytes[15];
+        quint8 length = 0xFF; // 0xFF: empty
+        quint32 key = 0;
+    };
+    std::array<RecentExtension, 256> m_recent;
 };
