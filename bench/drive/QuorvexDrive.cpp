@@ -166,6 +166,10 @@ int main(int argc, char *argv[])
     TForm1 &form1 = *program.Form1;
     form1.show();
     QCoreApplication::processEvents();
+    // The empty program is the main window as the user sees it: painted once,
+    // so that its own backing store is not counted as the search's.
+    form1.repaint();
+    QCoreApplication::processEvents();
     const qint64 emptyRss = statusField("VmRSS:");
     const qint64 startMs = clock.elapsed();
 
