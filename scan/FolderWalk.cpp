@@ -222,7 +222,13 @@ bool FolderWalk::run()
             return false;
         const Pending folder = queue.pop(m_places, placeBytes);
 
-        auto job = std::make_unique<FolderJob>();
+        std::unique_ptr<FolderJob> job;
+        if (m_spareJobs.empty()) {
+            job = std::make_unique<FolderJob>();
+        } else {
+            job = std::move(m_spareJobs.back());
+            m_spareJobs.pop_back();
+        }
         job->folder = folder.text;
         if (!openFolder(folder, job->listing))
             return false;
@@ -282,13 +288,26 @@ bool FolderWalk::run()
     return flush(true);
 }
 
+void FolderWalk::recycle(std::unique_ptr<FolderJob> job)
+{
+    // A job handed over is no longer seen by the helpers; its buffers serve
+    // the next folder, so a folder costs no allocation of its own.
+    if (m_spareJobs.size() >= MaxInFlight)
+        return;
+    job->folder = QString();
+    job->names.clear();
+    job->files.clear();
+    job->done.store(false);
+    m_spareJobs.push_back(std::move(job));
+}
+
 bool FolderWalk::emitReady(std::size_t allowInFlight)
 {
     for (;;) {
         while (m_inFlightFirst < m_inFlight.size() && m_inFlight[m_inFlightFirst]->done.load()) {
             if (!addToBatch(*m_inFlight[m_inFlightFirst]))
                 return false;
-            m_inFlight[m_inFlightFirst].reset();
+            recycle(std::move(m_inFlight[m_inFlightFirst]));
             ++m_inFlightFirst;
         }
         if (m_inFlightFirst == m_inFlight.size()) {

@@ -102,6 +102,7 @@ private:
     // closed. False when the walk was interrupted meanwhile.
     bool openFolder(const Pending &folder, FolderListing &listing);
     bool emitReady(std::size_t allowInFlight);
+    void recycle(std::unique_ptr<FolderJob> job);
     bool addToBatch(FolderJob &job);
     quint32 extensionKey(const char *name, std::size_t length);
     // The key of the extension `ext` (the bytes after the last dot).
@@ -119,6 +120,8 @@ private:
     // Device and inode of every folder listed so far.
     NodeSet m_listed;
     std::vector<std::unique_ptr<FolderJob>> m_inFlight;
+    // Jobs handed over, kept for the next folders.
+    std::vector<std::unique_ptr<FolderJob>> m_spareJobs;
     std::size_t m_inFlightFirst = 0;
     std::unique_ptr<StatPool> m_pool;
 
