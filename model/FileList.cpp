@@ -35,10 +35,14 @@ quint64 mix(quint64 h)
 
 int digitCount(qint64 v)
 {
+    // Compared against powers of ten: a division per digit costs more than
+    // measuring a line is worth.
+    const bool negative = v < 0;
+    const quint64 magnitude = negative ? 0 - quint64(v) : quint64(v);
     int digits = 1;
-    for (; v >= 10 || v <= -10; v /= 10)
+    for (quint64 power = 10; digits < 20 && magnitude >= power; power *= 10)
         ++digits;
-    return v < 0 ? digits + 1 : digits;
+    return negative ? digits + 1 : digits;
 }
 
 bool fitsLatin1(QStringView text)
