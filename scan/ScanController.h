@@ -31,7 +31,7 @@ public:
     // and an empty third panel. Written only by hand-overs: the first of a
     // search and the last at once, those between at most every
     // ReportIntervalMs (each rewrite repaints two windows' status bars).
-    static constexpr int ReportIntervalMs = 50;
+    static constexpr int ReportIntervalMs = 100;
     StatusPanels panels{3};
 
     // Set by Search before it wakes the scanner: the next wake starts a new
