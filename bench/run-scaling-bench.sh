@@ -12,14 +12,17 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 SIZES=${1:-250000 1000000 4000000}
 TREE_DIR=${TREE_DIR:-/tmp}
 OUT=$(mktemp)
-trap 'rm -f "$OUT"' EXIT
+trap 'rm -f "$OUT" "$OUT.size"' EXIT
 
 for files in $SIZES; do
     folders=$((files * 6 / 100))
     echo "== $files files, $folders folders"
     TREE="$TREE_DIR/quorvex-search-tree-$files-$folders" PEERS="${PEERS:-walk-j2}" \
-        "$HERE/run-search-bench.sh" "$files" "$folders" 6 | tee /dev/stderr | grep '^summary' >>"$OUT"
-done 2>&1
+        "$HERE/run-search-bench.sh" "$files" "$folders" 6 >"$OUT.size" 2>&1 || true
+    cat "$OUT.size"
+    grep '^summary' "$OUT.size" >>"$OUT"
+done
+rm -f "$OUT.size"
 
 echo
 echo "scaling (medians; us = microseconds of wall time per listed file, program start included)"
