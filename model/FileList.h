@@ -22,12 +22,12 @@ struct FileBatch;
 // Lines are kept compact so that millions of them stay cheap: a line takes
 // its name's code units (one byte each when they fit) and about 16 bytes
 // more (identity 8, size 5, extension key and name width 2, name length 1,
-// and where every 64th name starts); the
-// files of one folder share a run that names the folder, and folder texts
-// are stored as the part that differs from the folder before. Removing a
-// line leaves a tombstone (LiveRows), so neither a removal nor reading line
-// i costs time in proportion to the whole list. Line indexes are always the
-// rows of the live lines, 0 to count() - 1.
+// and where every 64th name starts); the files of one folder share a run
+// that names the folder, and folder texts are stored as the part that
+// differs from the folder before. Removing a line leaves a tombstone
+// (LiveRows), so neither a removal nor reading line i costs time in
+// proportion to the whole list. Line indexes are always the rows of the live
+// lines, 0 to count() - 1.
 class FileList : public QAbstractListModel, public LongestLineSource
 {
     Q_OBJECT
