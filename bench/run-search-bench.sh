@@ -25,6 +25,14 @@ REFWALK_SRC=${REFWALK_SRC:-$HERE/../shared/bench/reference-walk.cpp}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
+# /usr/bin/time gives each command's CPU user and system time.
+if [ ! -x /usr/bin/time ] && command -v apt-get >/dev/null 2>&1; then
+    apt-get install -y -qq time >/dev/null 2>&1 || true
+fi
+if [ ! -x /usr/bin/time ]; then
+    echo "/usr/bin/time is needed (Debian package time)" >&2
+    exit 1
+fi
 for tool in gdu ncdu; do
     if ! command -v $tool >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
         apt-get install -y -qq $tool >/dev/null 2>&1 || echo "($tool could not be installed: skipped)"
