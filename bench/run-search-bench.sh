@@ -1,23 +1,54 @@
 #!/bin/sh
 # Search benchmark: generates a tree, then in one run times quorvex-drive
 # ("Search" until the extension table is filled, program start included)
-# against find, and gdu and ncdu when they can be had, and prints ratios.
+# against a reference walk (getdents64 + fstatat, 2 threads and 1), find,
+# ncdu and gdu, in alternating rounds, and prints the medians, the CPU user
+# and system time of each and the ratios. Quorvex's own figures (longest GUI
+# stall, bytes per listed file above the empty program, with the path index
+# built) are medians of the same rounds.
 # Usage: bench/run-search-bench.sh [FILES] [FOLDERS] [DEPTH]
-# Environment: BUILD (build folder, default build), TREE (where the tree goes).
+# Environment: BUILD (build folder, default build), TREE (where the tree goes,
+# default under /tmp), RUNS (rounds, default 5), REFWALK_SRC (the reference
+# walk's source, default ../shared/bench/reference-walk.cpp beside the
+# project), PEERS (which peers to run, default "walk-j2 walk-j1 find ncdu
+# gdu"), KEEP_TREE=1 keeps the tree afterwards. The last line, "summary",
+# sums it up for bench/run-scaling-bench.sh.
 set -eu
 FILES=${1:-1000000}
 FOLDERS=${2:-60000}
 DEPTH=${3:-6}
+RUNS=${RUNS:-5}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$HERE/build}
 TREE=${TREE:-/tmp/quorvex-search-tree-$FILES-$FOLDERS}
+REFWALK_SRC=${REFWALK_SRC:-$HERE/../shared/bench/reference-walk.cpp}
 OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
 
+# /usr/bin/time gives each command's CPU user and system time.
+if [ ! -x /usr/bin/time ] && command -v apt-get >/dev/null 2>&1; then
+    apt-get install -y -qq time >/dev/null 2>&1 || true
+fi
+if [ ! -x /usr/bin/time ]; then
+    echo "/usr/bin/time is needed (Debian package time)" >&2
+    exit 1
+fi
 for tool in gdu ncdu; do
     if ! command -v $tool >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
-        apt-get install -y -qq $tool >/dev/null 2>&1 || echo "($tool could not be installed)"
+        apt-get install -y -qq $tool >/dev/null 2>&1 || echo "($tool could not be installed: skipped)"
     fi
 done
+
+REFWALK=
+if [ -f "$REFWALK_SRC" ] && command -v g++ >/dev/null 2>&1; then
+    if g++ -O2 -std=c++20 -pthread -o "$OUT/reference-walk" "$REFWALK_SRC" 2>"$OUT/refwalk.err"; then
+        REFWALK="$OUT/reference-walk"
+    else
+        echo "(reference walk did not build: skipped)"
+    fi
+else
+    echo "(no reference walk at $REFWALK_SRC: skipped)"
+fi
 
 if [ ! -f "$TREE.done" ]; then
     rm -rf "$TREE"
@@ -26,32 +57,86 @@ if [ ! -f "$TREE.done" ]; then
     touch "$TREE.done"
 fi
 
-# Warm the cache once for everyone.
-find "$TREE" -type f -printf '%s\n' >/dev/null
+# The commands, by name; each round runs every one once, in this order.
+PEERS=${PEERS:-walk-j2 walk-j1 find ncdu gdu}
+NAMES="quorvex"
+for peer in $PEERS; do
+    case $peer in
+    walk-*) [ -n "$REFWALK" ] && NAMES="$NAMES $peer" ;;
+    find) NAMES="$NAMES find" ;;
+    *) if command -v "$peer" >/dev/null 2>&1; then NAMES="$NAMES $peer"; else echo "($peer missing: skipped)"; fi ;;
+    esac
+done
 
-seconds() { # command... ; prints wall seconds and peak KiB
-    /usr/bin/time -f '%e %M' -o "$OUT/time" "$@" >"$OUT/stdout" 2>"$OUT/stderr" || true
-    cat "$OUT/time"
+run_one() { # name: appends "wall user sys peakKiB" to $OUT/name.times
+    name=$1
+    case $name in
+    quorvex) set -- "$BUILD/bench/quorvex-drive" "$TREE" ;;
+    walk-j2) set -- "$REFWALK" -j2 -q "$TREE" ;;
+    walk-j1) set -- "$REFWALK" -q "$TREE" ;;
+    find) set -- find "$TREE" -type f -printf '%s\n' ;;
+    ncdu) set -- ncdu -0 -o /dev/null "$TREE" ;;
+    gdu) set -- gdu -n -p -a "$TREE" ;;
+    esac
+    /usr/bin/time -f '%e %U %S %M' -o "$OUT/time" "$@" >"$OUT/stdout" 2>"$OUT/stderr" || true
+    cat "$OUT/time" >>"$OUT/$name.times"
+    if [ "$name" = quorvex ]; then
+        cp "$OUT/stdout" "$OUT/table"
+        cat "$OUT/stderr" >>"$OUT/drive.log"
+    fi
 }
 
-set -- $(seconds find "$TREE" -type f -printf '%s\n'); FIND_S=$1; FIND_KB=$2
-set -- $(seconds "$BUILD/bench/quorvex-drive" "$TREE"); DRIVE_S=$1; DRIVE_KB=$2
-cp "$OUT/stdout" "$OUT/table"; cp "$OUT/stderr" "$OUT/drive.log"
-GDU_S=-; NCDU_S=-
-if command -v gdu >/dev/null 2>&1; then set -- $(seconds gdu -n -p "$TREE"); GDU_S=$1; fi
-if command -v ncdu >/dev/null 2>&1; then set -- $(seconds ncdu -0 -o /dev/null "$TREE"); NCDU_S=$1; fi
+echo "load before: $(uptime)"
+# One warm-up round, not counted: every peer starts from the same warm cache.
+for name in $NAMES; do run_one "$name"; done
+for name in $NAMES; do rm -f "$OUT/$name.times"; done
+rm -f "$OUT/drive.log"
+round=1
+while [ $round -le "$RUNS" ]; do
+    for name in $NAMES; do run_one "$name"; done
+    round=$((round + 1))
+done
+echo "load after:  $(uptime)"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+drive_median() { grep "^$1 " "$OUT/drive.log" | awk '{ print $2 }' | median; }
 
 LISTED=$(awk -F'\t' '{ gsub(/ /, "", $2); n += $2 } END { print n + 0 }' "$OUT/table")
 VISIBLE=$(find "$TREE" -type f -not -path '*/.*' -printf '.' | wc -c)
 echo "tree: $FILES files, $FOLDERS folders; listed by quorvex $LISTED, non-hidden files by find $VISIBLE"
-grep -E '^(files|startup_ms|search_ms|total_ms|analysis_ms|longest_gui_stall_ms|bytes_per_file)' "$OUT/drive.log"
-echo "find -printf %s:  ${FIND_S} s  (peak ${FIND_KB} KiB)"
-echo "quorvex-drive:    ${DRIVE_S} s  (peak ${DRIVE_KB} KiB)"
-echo "gdu:              ${GDU_S} s"
-echo "ncdu:             ${NCDU_S} s"
-awk -v d="$DRIVE_S" -v f="$FIND_S" -v g="$GDU_S" -v n="$NCDU_S" 'BEGIN {
-    printf "ratio quorvex/find: %.2f\n", d / f
-    if (g != "-") printf "ratio quorvex/gdu:  %.2f\n", d / g
-    if (n != "-") printf "ratio quorvex/ncdu: %.2f\n", d / n
-}'
-rm -rf "$OUT"
+echo "rounds: $RUNS, alternating; medians"
+Q_WALL=$(column_median "$OUT/quorvex.times" 1)
+printf '%-10s %8s %8s %8s %10s %8s\n' command wall_s user_s sys_s peak_KiB "x quorvex"
+for name in $NAMES; do
+    W=$(column_median "$OUT/$name.times" 1)
+    U=$(column_median "$OUT/$name.times" 2)
+    S=$(column_median "$OUT/$name.times" 3)
+    M=$(column_median "$OUT/$name.times" 4)
+    printf '%-10s %8s %8s %8s %10s %8.2f\n' "$name" "$W" "$U" "$S" "$M" "$(awk -v a="$W" -v b="$Q_WALL" 'BEGIN { print a / b }')"
+    eval "WALL_$(echo "$name" | tr '-' '_')=$W"
+done
+for key in files startup_ms search_ms analysis_ms longest_gui_stall_ms first_gap_ms path_index_ms bytes_per_file; do
+    echo "$key $(drive_median $key)"
+done
+ratio() { # label ours peer [limit]
+    if [ -n "$3" ]; then
+        awk -v l="$1" -v a="$2" -v b="$3" -v m="${4:-}" 'BEGIN {
+            r = a / b
+            if (m == "") printf "ratio %-16s %5.2f\n", l, r
+            else printf "ratio %-16s %5.2f  (target at most %s) %s\n", l, r, m, r <= m ? "ok" : "OVER"
+        }'
+    fi
+}
+ratio "quorvex/walk-j2" "$Q_WALL" "${WALL_walk_j2:-}" 1.15
+ratio "quorvex/walk-j1" "$Q_WALL" "${WALL_walk_j1:-}"
+ratio "quorvex/find" "$Q_WALL" "${WALL_find:-}" 0.5
+ratio "quorvex/ncdu" "$Q_WALL" "${WALL_ncdu:-}"
+ratio "quorvex/gdu" "$Q_WALL" "${WALL_gdu:-}"
+awk -v b="$(drive_median bytes_per_file)" 'BEGIN { printf "memory: %.1f bytes per listed file above the empty program (target at most 40) %s\n", b, b <= 40 ? "ok" : "OVER" }'
+awk -v s="$(drive_median longest_gui_stall_ms)" 'BEGIN { printf "longest GUI stall: %d ms (target at most 30) %s\n", s, s <= 30 ? "ok" : "OVER" }'
+awk -v w="$Q_WALL" -v n="$LISTED" 'BEGIN { if (n > 0) printf "time per listed file: %.2f us\n", w * 1e6 / n }'
+echo "summary files=$LISTED wall_s=$Q_WALL walk_j2_s=${WALL_walk_j2:--} bytes_per_file=$(drive_median bytes_per_file) stall_ms=$(drive_median longest_gui_stall_ms) first_gap_ms=$(drive_median first_gap_ms)"
+if [ "${KEEP_TREE:-0}" != 1 ]; then
+    rm -rf "$TREE" "$TREE.done"
+fi

@@ -12,26 +12,30 @@
 // name, size and extension key, so that appending them costs little.
 struct FileBatch
 {
+    // Set in Item::extension when the name is stored as UTF-16.
+    static constexpr quint32 WideName = 0x80000000u;
+
     struct Item
     {
         qint64 size = 0;
-        quint64 identity = 0;   // FileIdentity::fingerprint() at listing, 0 when unknown
-        quint32 folder = 0;     // index into `folders`
-        quint32 extension = 0;  // the scanner's key for this search
-        quint32 nameOffset = 0; // into `names`
-        quint32 nameLength = 0; // in code units
-        bool wide = false;      // name stored as UTF-16, else as Latin-1
+        quint64 identity = 0;  // FileIdentity::fingerprint() at listing, 0 when unknown
+        quint32 extension = 0; // the scanner's key for this search, | WideName
+        quint32 nameEnd = 0;   // end of the name in `names`; it starts where the item before ends (0 first)
     };
 
     std::vector<QString> folders;
     // Who each folder was when listed, beside `folders`: a deletion checks
     // that the folder at that path is still the same one.
     std::vector<FolderListing::Identity> folderIds;
+    // The items of folder k are those from folderEnds[k - 1] (0 for the
+    // first folder) up to, not including, folderEnds[k].
+    std::vector<quint32> folderEnds;
     // Texts of the extension keys used for the first time in this batch; key
     // `firstNewExtension + i` is `newExtensions[i]`.
     std::vector<QString> newExtensions;
     quint32 firstNewExtension = 0;
     std::vector<Item> items;
+    // Names back to back, as Latin-1 or (WideName) UTF-16 code units.
     QByteArray names;
     qint64 totalSize = 0;
     // The walk ended with these lines.

@@ -1,10 +1,12 @@
 #include "model/FileList.h"
-#include "model/LineListModel.h"
+#include "model/FileBatch.h"
 #include "model/TextHelpers.h"
 #include "platform/PathCodec.h"
-#include "model/FileBatch.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -31,84 +33,443 @@ quint64 mix(quint64 h)
     return h;
 }
 
+int digitCount(qint64 v)
+{
+    // Compared against powers of ten: a division per digit costs more than
+    // measuring a line is worth.
+    const bool negative = v < 0;
+    const quint64 magnitude = negative ? 0 - quint64(v) : quint64(v);
+    int digits = 1;
+    for (quint64 power = 10; digits < 20 && magnitude >= power; power *= 10)
+        ++digits;
+    return negative ? digits + 1 : digits;
+}
+
+bool fitsLatin1(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+void putVarint(std::vector<char> &out, quint64 v)
+{
+    while (v >= 0x80) {
+        out.push_back(char(0x80 | (v & 0x7F)));
+        v >>= 7;
+    }
+    out.push_back(char(v));
+}
+
+quint64 getVarint(const char *&p)
+{
+    quint64 v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = static_cast<unsigned char>(*p++);
+        v |= quint64(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+// Open addressing over 32-bit values; `capacity` a power of two.
+void insertSlot(std::vector<quint32> &slots, quint64 hash, quint32 value)
+{
+    const size_t mask = slots.size() - 1;
+    size_t slot = size_t(hash) & mask;
+    while (slots[slot] != EmptySlot)
+        slot = (slot + 1) & mask;
+    slots[slot] = value;
+}
+
 } // namespace
+
+// ---- Blocks of lines ------------------------------------------------------
+
+FileList::Block::Block()
+    // Left uninitialised: pages of a block not yet filled cost no memory.
+    : identity(new quint64[size_t(BlockLines)])
+    , sizeLow(new quint32[size_t(BlockLines)])
+    , sizeHigh(new quint8[size_t(BlockLines)])
+    , key(new quint16[size_t(BlockLines)])
+    , nameUnits(new quint8[size_t(BlockLines)])
+    , groupStart(new quint32[size_t(BlockLines >> GroupBits)])
+{
+}
+
+FileList::Block::~Block()
+{
+    std::free(names);
+}
+
+void FileList::Block::addName(const char *bytes, quint32 size)
+{
+    if (namesCapacity - namesUsed < size) {
+        quint64 capacity = std::max<quint64>(quint64(namesCapacity) * 2, 64 * 1024);
+        capacity = std::max<quint64>(capacity, quint64(namesUsed) + size);
+        capacity = std::min<quint64>(capacity, 0xFFFFFFFFull);
+        char *grown = static_cast<char *>(std::realloc(names, size_t(capacity)));
+        if (!grown)
+            throw std::bad_alloc();
+        names = grown;
+        namesCapacity = quint32(capacity);
+    }
+    if (size > 0)
+        std::memcpy(names + namesUsed, bytes, size);
+    namesUsed += size;
+}
+
+void FileList::Block::shrink()
+{
+    if (namesUsed == namesCapacity || namesUsed == 0)
+        return;
+    if (char *fitted = static_cast<char *>(std::realloc(names, namesUsed))) {
+        names = fitted;
+        namesCapacity = namesUsed;
+    }
+}
 
 FileList::FileList(QObject *parent)
     : QAbstractListModel(parent)
 {
 }
 
-const FileList::Line &FileList::at(int row) const
+FileList::~FileList() = default;
+
+int FileList::keyAt(qsizetype i) const
 {
-    const qsizetype i = m_rows.indexOfRow(row);
-    return m_blocks[size_t(i >> BlockBits)][size_t(i & ((1 << BlockBits) - 1))];
+    const quint16 word = blockOf(i).key[size_t(slotOf(i))] & ~WideName;
+    if (word != KeyElsewhere)
+        return word;
+    return m_bigKeys.at(i);
 }
 
-void FileList::push(const Line &line)
+qint64 FileList::sizeAt(qsizetype i) const
+{
+    const Block &b = blockOf(i);
+    const qsizetype s = slotOf(i);
+    const qint64 v = (qint64(b.sizeHigh[size_t(s)]) << 32) | b.sizeLow[size_t(s)];
+    if (v != SizeElsewhere)
+        return v;
+    return m_bigSizes.at(i);
+}
+
+qsizetype FileList::unitsAt(qsizetype i) const
+{
+    const quint8 units = blockOf(i).nameUnits[size_t(slotOf(i))];
+    return units != LongName ? units : m_longNames.at(i);
+}
+
+FileList::NameView FileList::nameAt(qsizetype i) const
+{
+    const Block &b = blockOf(i);
+    const qsizetype s = slotOf(i);
+    // The group's first name starts at its recorded place; the names before
+    // this one in the group follow back to back.
+    qsizetype first = s & ~((qsizetype(1) << GroupBits) - 1);
+    quint32 start = b.groupStart[size_t(s >> GroupBits)];
+    // Readers mostly go forward through the lines: go on from the last
+    // name found when it lies in the same group.
+    if (m_lastNameIndex >= 0 && m_lastNameIndex <= i && (m_lastNameIndex >> GroupBits) == (i >> GroupBits)) {
+        first = slotOf(m_lastNameIndex);
+        start = m_lastNameStart;
+    }
+    for (qsizetype k = first; k < s; ++k) {
+        const quint8 units = b.nameUnits[size_t(k)];
+        const qsizetype n = units != LongName ? units : m_longNames.at(i - s + k);
+        start += quint32((b.key[size_t(k)] & WideName) ? n * 2 : n);
+    }
+    m_lastNameIndex = i;
+    m_lastNameStart = start;
+    const bool wide = b.key[size_t(s)] & WideName;
+    return {b.names + start, unitsAt(i), wide};
+}
+
+void FileList::appendName(const NameView &name, QString &out)
+{
+    if (name.wide)
+        out.append(reinterpret_cast<const QChar *>(name.bytes), name.units);
+    else
+        out.append(QLatin1String(name.bytes, name.units));
+}
+
+bool FileList::nameEquals(const NameView &name, QStringView text)
+{
+    if (name.units != text.size())
+        return false;
+    if (name.wide)
+        return std::memcmp(name.bytes, text.utf16(), size_t(name.units) * 2) == 0;
+    for (qsizetype k = 0; k < name.units; ++k) {
+        if (text[k].unicode() != static_cast<unsigned char>(name.bytes[k]))
+            return false;
+    }
+    return true;
+}
+
+void FileList::push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide)
 {
     const qsizetype i = m_rows.stored();
-    if ((i >> BlockBits) >= qsizetype(m_blocks.size()))
-        m_blocks.push_back(std::make_unique<Line[]>(size_t(1) << BlockBits));
-    m_blocks[size_t(i >> BlockBits)][size_t(i & ((1 << BlockBits) - 1))] = line;
+    const size_t block = size_t(i >> BlockBits);
+    if (block == m_blocks.size()) {
+        if (!m_blocks.empty())
+            m_blocks.back()->shrink();
+        m_blocks.push_back(std::make_unique<Block>());
+    }
+    Block &b = *m_blocks[block];
+    const size_t s = size_t(slotOf(i));
+    b.identity[s] = identity;
+    if (size < 0 || size >= SizeElsewhere) {
+        m_bigSizes[i] = size;
+        size = SizeElsewhere;
+    }
+    b.sizeLow[s] = quint32(quint64(size));
+    b.sizeHigh[s] = quint8(quint64(size) >> 32);
+    quint16 word = quint16(key);
+    if (key >= KeyElsewhere) {
+        m_bigKeys[i] = key;
+        word = KeyElsewhere;
+    }
+    b.key[s] = word | (wide ? WideName : 0);
+    // A block holds at most 4 GiB of names; only absurd whole paths could
+    // reach it, and they are cut.
+    if (quint64(b.namesUsed) + (wide ? quint64(units) * 2 : units) > 0xFFFFFFFFull)
+        units = quint32((0xFFFFFFFFull - b.namesUsed) >> (wide ? 1 : 0));
+    if ((s & ((size_t(1) << GroupBits) - 1)) == 0)
+        b.groupStart[s >> GroupBits] = b.namesUsed;
+    b.nameUnits[s] = units < LongName ? quint8(units) : LongName;
+    if (units >= LongName)
+        m_longNames[i] = units;
+    b.addName(name, wide ? units * 2 : units);
     m_rows.append(1);
-    if (!m_pathSlots.empty())
-        indexPath(i);
+}
+
+void FileList::pushText(quint64 identity, qint64 size, int key, QStringView name)
+{
+    name = name.left(MaxNameUnits);
+    if (!fitsLatin1(name)) {
+        push(identity, size, key, reinterpret_cast<const char *>(name.utf16()), quint32(name.size()), true);
+        return;
+    }
+    std::string latin(size_t(name.size()), '\0');
+    for (qsizetype k = 0; k < name.size(); ++k)
+        latin[size_t(k)] = char(name[k].unicode());
+    push(identity, size, key, latin.data(), quint32(name.size()), false);
+}
+
+quint32 FileList::startRun(quint32 folder)
+{
+    m_runStart.push_back(quint32(m_rows.stored()));
+    m_runFolder.push_back(folder);
+    const quint32 run = quint32(m_runStart.size() - 1);
+    if (folder != NoFolder) {
+        if (m_folderRun[folder] == None)
+            m_folderRun[folder] = run;
+        else
+            m_folderRunsSplit = true;
+    }
+    return run;
+}
+
+qsizetype FileList::runOf(qsizetype i) const
+{
+    // Readers mostly go through the lines in order: try the last run and
+    // the one after it before searching.
+    const qsizetype runs = qsizetype(m_runStart.size());
+    qsizetype r = m_lastRun;
+    if (r < runs && m_runStart[size_t(r)] <= i) {
+        if (i < runEnd(r))
+            return r;
+        if (r + 1 < runs && i < runEnd(r + 1)) {
+            m_lastRun = r + 1;
+            return r + 1;
+        }
+    }
+    r = qsizetype(std::upper_bound(m_runStart.begin(), m_runStart.end(), quint32(i)) - m_runStart.begin()) - 1;
+    m_lastRun = r;
+    return r;
+}
+
+qsizetype FileList::runEnd(qsizetype run) const
+{
+    return run + 1 < qsizetype(m_runStart.size()) ? qsizetype(m_runStart[size_t(run) + 1]) : m_rows.stored();
+}
+
+// ---- Folders ----------------------------------------------------------------
+
+quint32 FileList::addFolder(const QString &text, const FileIdentity &identity)
+{
+    const quint32 folder = quint32(m_folderAt.size());
+    qsizetype shared = 0;
+    if (folder % FolderRestart != 0) {
+        const qsizetype most = std::min(text.size(), m_lastFolderText.size());
+        while (shared < most && text[shared] == m_lastFolderText[shared])
+            ++shared;
+    }
+    const QStringView rest = QStringView(text).mid(shared);
+    const bool wide = !fitsLatin1(rest);
+    m_folderAt.push_back(quint32(m_folderBytes.size()));
+    putVarint(m_folderBytes, quint64(shared));
+    putVarint(m_folderBytes, quint64(rest.size()));
+    m_folderBytes.push_back(wide ? 1 : 0);
+    if (wide) {
+        const char *bytes = reinterpret_cast<const char *>(rest.utf16());
+        m_folderBytes.insert(m_folderBytes.end(), bytes, bytes + rest.size() * 2);
+    } else {
+        for (QChar c : rest)
+            m_folderBytes.push_back(char(c.unicode()));
+    }
+    m_folderIds.push_back(identity);
+    m_folderRun.push_back(None);
+    m_lastFolderText = text;
+    return folder;
+}
+
+const QString &FileList::folderText(quint32 folder) const
+{
+    if (folder == m_cachedFolder)
+        return m_cachedFolderText;
+    // Step from the cached text when it is the folder before and no restart
+    // lies between; else rebuild from the last restart.
+    quint32 from = folder - folder % FolderRestart;
+    if (m_cachedFolder != NoFolder && m_cachedFolder >= from && m_cachedFolder < folder)
+        from = m_cachedFolder + 1;
+    else
+        m_cachedFolderText.clear();
+    for (quint32 f = from; f <= folder; ++f) {
+        const char *p = m_folderBytes.data() + m_folderAt[f];
+        const qsizetype shared = qsizetype(getVarint(p));
+        const qsizetype units = qsizetype(getVarint(p));
+        const bool wide = *p++ != 0;
+        m_cachedFolderText.truncate(shared);
+        if (wide)
+            m_cachedFolderText.append(reinterpret_cast<const QChar *>(p), units);
+        else
+            m_cachedFolderText.append(QLatin1String(p, units));
+    }
+    // An empty folder text (the root) stays a text, not a null string.
+    if (m_cachedFolderText.isNull())
+        m_cachedFolderText = QStringLiteral("");
+    m_cachedFolder = folder;
+    return m_cachedFolderText;
+}
+
+qsizetype FileList::folderLength(quint32 folder) const
+{
+    const char *p = m_folderBytes.data() + m_folderAt[folder];
+    const qsizetype shared = qsizetype(getVarint(p));
+    return shared + qsizetype(getVarint(p));
+}
+
+// ---- Reading lines ----------------------------------------------------------
+
+qint64 FileList::size(int i) const
+{
+    return sizeAt(storageOf(i));
+}
+
+QString FileList::nameOf(int i) const
+{
+    QString out;
+    appendName(nameAt(storageOf(i)), out);
+    return out;
+}
+
+bool FileList::folderOf(int i, QString &folder) const
+{
+    const quint32 f = m_runFolder[size_t(runOf(storageOf(i)))];
+    if (f == NoFolder)
+        return false;
+    folder = folderText(f);
+    return true;
 }
 
 QString FileList::path(int i) const
 {
-    const Line &l = at(i);
-    if (l.folder == NoFolder)
-        return m_names.text(l.name);
-    const QString &folder = m_folders[l.folder];
+    const qsizetype s = storageOf(i);
+    const quint32 f = m_runFolder[size_t(runOf(s))];
+    const NameView name = nameAt(s);
+    if (f == NoFolder) {
+        QString out;
+        appendName(name, out);
+        return out;
+    }
+    const QString &folder = folderText(f);
     QString out;
-    out.reserve(folder.size() + 1 + NameArena::length(l.name));
+    out.reserve(folder.size() + 1 + name.units);
     out += folder;
     out += NativeSeparator;
-    m_names.appendTo(l.name, out);
+    appendName(name, out);
     return out;
-}
-
-const QString *FileList::folderOf(int i) const
-{
-    const Line &l = at(i);
-    return l.folder == NoFolder ? nullptr : &m_folders[l.folder];
 }
 
 QString FileList::line(int i) const
 {
     // Built in one allocation: views read every line they show or measure.
-    const Line &l = at(i);
-    const QString &extension = m_extensions[l.extension];
-    const QString *folder = l.folder == NoFolder ? nullptr : &m_folders[l.folder];
-    char digits[24];
-    const int digitCount = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(l.size));
-    const qsizetype nameLength = NameArena::length(l.name);
+    const qsizetype s = storageOf(i);
+    const quint32 f = m_runFolder[size_t(runOf(s))];
+    const QString &extension = m_extensions[size_t(keyAt(s))];
+    const NameView name = nameAt(s);
+    const QString digits = QString::number(sizeAt(s));
+    const QString *folder = f == NoFolder ? nullptr : &folderText(f);
     QString out;
-    out.reserve(extension.size() + (folder ? folder->size() + 1 : 0) + nameLength + 2 + digitCount);
+    out.reserve(extension.size() + (folder ? folder->size() + 1 : 0) + name.units + 2 + digits.size());
     out += extension;
     out += u'\t';
     if (folder) {
         out += *folder;
         out += NativeSeparator;
     }
-    m_names.appendTo(l.name, out);
+    appendName(name, out);
     out += u'\t';
-    out += QLatin1String(digits, digitCount);
+    out += digits;
     return out;
+}
+
+qsizetype FileList::lengthAt(qsizetype s) const
+{
+    const quint32 f = m_runFolder[size_t(runOf(s))];
+    return m_extensions[size_t(keyAt(s))].size() + (f == NoFolder ? 0 : folderLength(f) + 1) + unitsAt(s) + 2
+        + digitCount(sizeAt(s));
 }
 
 qsizetype FileList::lineLength(int i) const
 {
-    const Line &l = at(i);
-    qsizetype digits = 1;
-    for (qint64 v = l.size; v >= 10 || v <= -10; v /= 10)
-        ++digits;
-    if (l.size < 0)
-        ++digits;
-    return m_extensions[l.extension].size() + (l.folder == NoFolder ? 0 : m_folders[l.folder].size() + 1)
-        + NameArena::length(l.name) + 2 + digits;
+    return lengthAt(storageOf(i));
 }
+
+int FileList::longestLine(int first, int last) const
+{
+    int longest = -1;
+    qsizetype longestLength = -1;
+    for (int row = std::max(first, 0); row <= last && row < count(); ++row) {
+        const qsizetype length = lengthAt(storageOf(row));
+        if (length > longestLength) {
+            longestLength = length;
+            longest = row;
+        }
+    }
+    return longest;
+}
+
+void FileList::tally(std::vector<qint64> &files, std::vector<qint64> &bytes, std::vector<int> &firstSeen) const
+{
+    files.assign(m_extensions.size(), 0);
+    bytes.assign(m_extensions.size(), 0);
+    firstSeen.clear();
+    const qsizetype stored = m_rows.stored();
+    for (qsizetype i = 0; i < stored; ++i) {
+        if (!m_rows.isLive(i))
+            continue;
+        const int key = keyAt(i);
+        if (files[size_t(key)]++ == 0)
+            firstSeen.push_back(key);
+        bytes[size_t(key)] += sizeAt(i);
+    }
+}
+
+// ---- Appending --------------------------------------------------------------
 
 QString FileList::upperExtension(QStringView name)
 {
@@ -151,18 +512,17 @@ void FileList::appendFolder(const QString &folder, const std::vector<Entry> &ent
     if (entries.empty())
         return;
     beginInsertRows({}, count(), count() + int(entries.size()) - 1);
-    const quint32 folderKey = quint32(m_folders.size());
-    m_folders.push_back(folder);
-    m_folderIds.resize(m_folders.size());
+    startRun(addFolder(folder, {}));
     for (const Entry &e : entries)
-        push({e.size, 0, folderKey, quint32(internExtension(upperExtension(e.name))), m_names.add(e.name)});
+        pushText(0, e.size, internExtension(upperExtension(e.name)), e.name);
     endInsertRows();
 }
 
 void FileList::appendLine(const QString &extension, const QString &path, qint64 size)
 {
     beginInsertRows({}, count(), count());
-    push({size, 0, NoFolder, quint32(internExtension(extension)), m_names.add(path)});
+    startRun(NoFolder);
+    pushText(0, size, internExtension(extension), path);
     endInsertRows();
 }
 
@@ -177,14 +537,22 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
     if (batch.items.empty())
         return;
     beginInsertRows({}, count(), count() + int(batch.items.size()) - 1);
-    const quint32 folderBase = quint32(m_folders.size());
-    m_folders.insert(m_folders.end(), batch.folders.begin(), batch.folders.end());
-    m_folderIds.insert(m_folderIds.end(), batch.folderIds.begin(), batch.folderIds.end());
-    m_folderIds.resize(m_folders.size());
     const char *names = batch.names.constData();
-    for (const FileBatch::Item &item : batch.items) {
-        push({item.size, item.identity, folderBase + item.folder, quint32(extensionKeys[item.extension]),
-              m_names.addRaw(names + item.nameOffset, item.nameLength, item.wide)});
+    size_t item = 0;
+    quint32 nameStart = 0;
+    for (size_t k = 0; k < batch.folders.size(); ++k) {
+        const size_t end = std::min<size_t>(batch.folderEnds[k], batch.items.size());
+        if (item >= end)
+            continue; // a folder whose files all went away
+        startRun(addFolder(batch.folders[k], batch.folderIds[k]));
+        for (; item < end; ++item) {
+            const FileBatch::Item &it = batch.items[item];
+            const bool wide = it.extension & FileBatch::WideName;
+            const quint32 bytes = it.nameEnd - nameStart;
+            push(it.identity, it.size, extensionKeys[it.extension & ~FileBatch::WideName], names + nameStart,
+                 wide ? bytes / 2 : bytes, wide);
+            nameStart = it.nameEnd;
+        }
     }
     endInsertRows();
 }
@@ -193,95 +561,177 @@ void FileList::clear()
 {
     beginResetModel();
     m_blocks.clear();
+    m_blocks.shrink_to_fit();
     m_rows.clear();
-    m_names.clear();
-    m_folders.clear();
-    m_folderIds.clear();
-    m_pathSlots = {};
+    m_bigSizes = {};
+    m_bigKeys = {};
+    m_longNames = {};
+    m_lastNameIndex = -1;
+    m_runStart = {};
+    m_runFolder = {};
+    m_lastRun = 0;
+    m_folderAt = {};
+    m_folderBytes = {};
+    m_folderIds = {};
+    m_folderRun = {};
+    m_folderRunsSplit = false;
+    m_lastFolderText.clear();
+    m_cachedFolder = NoFolder;
+    m_cachedFolderText.clear();
     m_folderHashes = {};
-    m_pathIndexed = 0;
+    m_folderSlots = {};
+    m_wholeSlots = {};
+    m_wholeCount = 0;
+    m_runSortedAt = {};
+    m_runSorted = {};
     endResetModel();
 }
 
-bool FileList::pathEquals(qsizetype index, QStringView path) const
-{
-    const Line &l = m_blocks[size_t(index >> BlockBits)][size_t(index & ((1 << BlockBits) - 1))];
-    if (l.folder == NoFolder)
-        return m_names.equals(l.name, path);
-    const QString &folder = m_folders[l.folder];
-    const qsizetype f = folder.size();
-    if (path.size() != f + 1 + NameArena::length(l.name) || path[f] != NativeSeparator
-        || path.left(f) != QStringView(folder))
-        return false;
-    return m_names.equals(l.name, path.mid(f + 1));
-}
+// ---- Look-up by path ----------------------------------------------------------
 
-quint64 FileList::pathHash(qsizetype index) const
+quint64 FileList::nameHash(qsizetype i) const
 {
-    const Line &l = m_blocks[size_t(index >> BlockBits)][size_t(index & ((1 << BlockBits) - 1))];
+    const NameView name = nameAt(i);
     quint64 h = HashSeed;
-    if (l.folder != NoFolder) {
-        // The state after "folder/" is shared by all the folder's files.
-        while (m_folderHashes.size() <= l.folder) {
-            const QString &folder = m_folders[m_folderHashes.size()];
-            m_folderHashes.push_back(hashUnit(hashText(HashSeed, folder), NativeSeparator.unicode()));
+    if (name.wide) {
+        for (qsizetype k = 0; k < name.units; ++k) {
+            char16_t u;
+            std::memcpy(&u, name.bytes + k * 2, 2);
+            h = hashUnit(h, u);
         }
-        h = m_folderHashes[l.folder];
+    } else {
+        for (qsizetype k = 0; k < name.units; ++k)
+            h = hashUnit(h, static_cast<unsigned char>(name.bytes[k]));
     }
-    const qsizetype n = NameArena::length(l.name);
-    for (qsizetype k = 0; k < n; ++k)
-        h = hashUnit(h, m_names.unit(l.name, k));
     return mix(h);
 }
 
-void FileList::indexPath(qsizetype index) const
+void FileList::extendPathIndex() const
 {
-    if (qsizetype(m_pathIndexed + 1) * 2 > qsizetype(m_pathSlots.size())) {
-        buildPathIndex();
-        return;
+    // Folders added since the last look-up.
+    const size_t folders = m_folderAt.size();
+    if (m_folderHashes.size() < folders) {
+        if (m_folderSlots.size() < folders * 2 + 2) {
+            size_t capacity = 1024;
+            while (capacity < folders * 2 + 2)
+                capacity *= 2;
+            m_folderSlots.assign(capacity, EmptySlot);
+            for (size_t f = 0; f < m_folderHashes.size(); ++f)
+                insertSlot(m_folderSlots, m_folderHashes[f], quint32(f));
+        }
+        for (size_t f = m_folderHashes.size(); f < folders; ++f) {
+            m_folderHashes.push_back(mix(hashText(HashSeed, folderText(quint32(f)))));
+            insertSlot(m_folderSlots, m_folderHashes.back(), quint32(f));
+        }
     }
-    const size_t mask = m_pathSlots.size() - 1;
-    size_t slot = size_t(pathHash(index)) & mask;
-    while (m_pathSlots[slot] != EmptySlot)
-        slot = (slot + 1) & mask;
-    m_pathSlots[slot] = quint32(index);
-    ++m_pathIndexed;
+    // Runs added since: whole-path lines into their table, long runs sorted.
+    const size_t runs = m_runStart.size();
+    for (size_t r = m_runSortedAt.size(); r < runs; ++r) {
+        const qsizetype start = m_runStart[r];
+        const qsizetype end = runEnd(qsizetype(r));
+        if (m_runFolder[r] == NoFolder) {
+            m_runSortedAt.push_back(None);
+            for (qsizetype i = start; i < end; ++i) {
+                if (size_t(m_wholeCount + 1) * 2 > m_wholeSlots.size()) {
+                    size_t capacity = std::max<size_t>(64, m_wholeSlots.size() * 2);
+                    std::vector<quint32> old;
+                    old.swap(m_wholeSlots);
+                    m_wholeSlots.assign(capacity, EmptySlot);
+                    for (quint32 v : old) {
+                        if (v != EmptySlot)
+                            insertSlot(m_wholeSlots, nameHash(v), v);
+                    }
+                }
+                insertSlot(m_wholeSlots, nameHash(i), quint32(i));
+                ++m_wholeCount;
+            }
+            continue;
+        }
+        if (end - start <= SmallRun) {
+            m_runSortedAt.push_back(None);
+            continue;
+        }
+        m_runSortedAt.push_back(quint32(m_runSorted.size()));
+        std::vector<std::pair<quint64, quint32>> keyed;
+        keyed.reserve(size_t(end - start));
+        for (qsizetype i = start; i < end; ++i)
+            keyed.emplace_back(nameHash(i), quint32(i));
+        std::sort(keyed.begin(), keyed.end());
+        for (const auto &k : keyed)
+            m_runSorted.push_back(k.second);
+    }
 }
 
-void FileList::buildPathIndex() const
+qsizetype FileList::firstInRun(qsizetype run, QStringView name) const
 {
-    size_t capacity = 1024;
-    while (capacity < size_t(m_rows.stored()) * 2 + 2)
-        capacity *= 2;
-    m_pathSlots.assign(capacity, EmptySlot);
-    m_pathIndexed = 0;
-    const size_t mask = capacity - 1;
-    // Removed lines need no slot: they can never be found again.
-    for (qsizetype i = 0; i < m_rows.stored(); ++i) {
-        if (!m_rows.isLive(i))
-            continue;
-        size_t slot = size_t(pathHash(i)) & mask;
-        while (m_pathSlots[slot] != EmptySlot)
-            slot = (slot + 1) & mask;
-        m_pathSlots[slot] = quint32(i);
-        ++m_pathIndexed;
+    const qsizetype start = m_runStart[size_t(run)];
+    const qsizetype end = runEnd(run);
+    const quint32 sortedAt = m_runSortedAt[size_t(run)];
+    if (sortedAt == None) {
+        for (qsizetype i = start; i < end; ++i) {
+            if (m_rows.isLive(i) && unitsAt(i) == name.size() && nameEquals(nameAt(i), name))
+                return i;
+        }
+        return -1;
     }
+    const quint64 wanted = mix(hashText(HashSeed, name));
+    const auto first = m_runSorted.begin() + sortedAt;
+    const auto last = first + (end - start);
+    auto at = std::lower_bound(first, last, wanted, [this](quint32 i, quint64 h) { return nameHash(i) < h; });
+    // Equal hashes stand in storage order: the first live match is the first.
+    for (; at != last && nameHash(*at) == wanted; ++at) {
+        if (m_rows.isLive(*at) && unitsAt(*at) == name.size() && nameEquals(nameAt(*at), name))
+            return *at;
+    }
+    return -1;
 }
 
 qsizetype FileList::firstStoredWithPath(const QString &path) const
 {
     if (m_rows.live() == 0)
         return -1;
-    if (m_pathSlots.empty())
-        buildPathIndex();
-    const size_t mask = m_pathSlots.size() - 1;
-    size_t slot = size_t(mix(hashText(HashSeed, path))) & mask;
-    // Equal paths share a probe chain; the earliest live one is the first.
+    extendPathIndex();
     qsizetype best = -1;
-    for (; m_pathSlots[slot] != EmptySlot; slot = (slot + 1) & mask) {
-        const qsizetype i = m_pathSlots[slot];
-        if ((best < 0 || i < best) && m_rows.isLive(i) && pathEquals(i, path))
+    const auto consider = [&best](qsizetype i) {
+        if (i >= 0 && (best < 0 || i < best))
             best = i;
+    };
+    if (m_wholeCount > 0) {
+        const size_t mask = m_wholeSlots.size() - 1;
+        for (size_t slot = size_t(mix(hashText(HashSeed, path))) & mask; m_wholeSlots[slot] != EmptySlot;
+             slot = (slot + 1) & mask) {
+            const qsizetype i = m_wholeSlots[slot];
+            if (m_rows.isLive(i) && unitsAt(i) == path.size() && nameEquals(nameAt(i), path))
+                consider(i);
+        }
+    }
+    // The path is a folder, the separator and a name: try the folder at
+    // every separator.
+    if (m_folderSlots.empty())
+        return best;
+    const size_t mask = m_folderSlots.size() - 1;
+    quint64 h = HashSeed;
+    for (qsizetype p = 0; p < path.size(); h = hashUnit(h, path[p].unicode()), ++p) {
+        if (path[p] != NativeSeparator)
+            continue;
+        const quint64 folderHash = mix(h);
+        const QStringView folderPart = QStringView(path).left(p);
+        const QStringView name = QStringView(path).mid(p + 1);
+        for (size_t slot = size_t(folderHash) & mask; m_folderSlots[slot] != EmptySlot; slot = (slot + 1) & mask) {
+            const quint32 f = m_folderSlots[slot];
+            if (m_folderHashes[f] != folderHash || folderLength(f) != folderPart.size()
+                || folderText(f) != folderPart)
+                continue;
+            if (!m_folderRunsSplit) {
+                if (m_folderRun[f] != None)
+                    consider(firstInRun(m_folderRun[f], name));
+                continue;
+            }
+            for (size_t r = 0; r < m_runFolder.size(); ++r) {
+                if (m_runFolder[r] == f)
+                    consider(firstInRun(qsizetype(r), name));
+            }
+        }
     }
     return best;
 }
@@ -294,13 +744,13 @@ int FileList::indexOfPath(const QString &path) const
 
 ListedFile FileList::listedOf(qsizetype found) const
 {
-    if (found < 0)
+    if (found < 0 || found >= m_rows.stored())
         return {};
-    const Line &l = m_blocks[size_t(found >> BlockBits)][size_t(found & ((1 << BlockBits) - 1))];
     ListedFile listed;
-    listed.file = l.identity;
-    if (l.folder < m_folderIds.size())
-        listed.folder = m_folderIds[l.folder];
+    listed.file = blockOf(found).identity[size_t(slotOf(found))];
+    const quint32 f = m_runFolder[size_t(runOf(found))];
+    if (f != NoFolder)
+        listed.folder = m_folderIds[f];
     return listed;
 }
 
@@ -315,7 +765,7 @@ bool FileList::removeFirstPath(const QString &path)
 
 void FileList::removeFound(qsizetype found)
 {
-    if (found < 0 || !m_rows.isLive(found))
+    if (found < 0 || found >= m_rows.stored() || !m_rows.isLive(found))
         return;
     const int row = int(m_rows.rowOfIndex(found));
     beginRemoveRows({}, row, row);

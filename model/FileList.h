@@ -2,12 +2,15 @@
 
 #include "platform/DirectoryWalker.h"
 #include "platform/FileIdentity.h"
+#include "model/LineListModel.h"
 #include "model/LiveRows.h"
-#include "model/NameArena.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QString>
+
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct FileBatch;
@@ -16,12 +19,16 @@ struct FileBatch;
 // reads extension, TAB, full path, TAB, size in bytes; the model shows each
 // line as that text.
 //
-// Lines are kept compact so that a million of them stay cheap: each folder's
-// text once, names in a NameArena, the extension as an interned key. Removing
-// a line leaves a tombstone (LiveRows), so neither a removal nor reading line
-// i costs time in proportion to the whole list. Line indexes are always the
-// rows of the live lines, 0 to count() - 1.
-class FileList : public QAbstractListModel
+// Lines are kept compact so that millions of them stay cheap: a line takes
+// its name's code units (one byte each when they fit) and about 16 bytes
+// more (identity 8, size 5, extension key and name width 2, name length 1,
+// and where every 64th name starts); the files of one folder share a run
+// that names the folder, and folder texts are stored as the part that
+// differs from the folder before. Removing a line leaves a tombstone
+// (LiveRows), so neither a removal nor reading line i costs time in
+// proportion to the whole list. Line indexes are always the rows of the live
+// lines, 0 to count() - 1.
+class FileList : public QAbstractListModel, public LongestLineSource
 {
     Q_OBJECT
 
@@ -33,29 +40,40 @@ public:
         qint64 size = 0;
     };
 
+    // Longest name kept, in code units; a longer one (only an absurd path
+    // given whole) is cut to this.
+    static constexpr qsizetype MaxNameUnits = qsizetype(1) << 19;
+
     explicit FileList(QObject *parent = nullptr);
+    ~FileList() override;
 
     int count() const { return int(m_rows.live()); }
 
     QString line(int i) const;
     // The length of line(i) in characters, without building it.
     qsizetype lineLength(int i) const;
-    QString extension(int i) const { return m_extensions[at(i).extension]; }
+    QString extension(int i) const { return m_extensions[size_t(extensionKey(i))]; }
     QString path(int i) const;
     // The parts path(i) is made of, without building it: the folder, one text
-    // shared by every file of that folder (null when the line holds its whole
-    // path as its name), and the name that follows the folder and separator.
-    const QString *folderOf(int i) const;
-    QString nameOf(int i) const { return m_names.text(at(i).name); }
-    qint64 size(int i) const { return at(i).size; }
+    // shared by consecutive lines of that folder, and the name that follows
+    // the folder and separator. folderOf() is false, and leaves `folder`
+    // alone, when the line holds its whole path as its name.
+    bool folderOf(int i, QString &folder) const;
+    QString nameOf(int i) const;
+    qint64 size(int i) const;
 
     // Interned extensions: keys run from 0 to extensionKeyCount() - 1.
-    int extensionKey(int i) const { return int(at(i).extension); }
+    int extensionKey(int i) const { return keyAt(storageOf(i)); }
     int extensionKeyCount() const { return int(m_extensions.size()); }
     const QString &extensionOfKey(int key) const { return m_extensions[size_t(key)]; }
     // -1 when no line ever had this extension.
     int keyOfExtension(const QString &extension) const { return m_extensionKeys.value(extension, -1); }
     int internExtension(const QString &extension);
+
+    // Files and bytes of each extension key over the live lines, and the keys
+    // in the order each first appears. `files` and `bytes` are resized to
+    // extensionKeyCount().
+    void tally(std::vector<qint64> &files, std::vector<qint64> &bytes, std::vector<int> &firstSeen) const;
 
     // The upper-cased extension of a file name. Escaped bytes of names that
     // are not text (PathCodec) are kept as they are: case mapping would turn
@@ -94,42 +112,126 @@ public:
     ListedFile listedOf(qsizetype found) const;
     void removeFound(qsizetype found);
 
+    int longestLine(int first, int last) const override;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    static constexpr int BlockBits = 16;
+    static constexpr qsizetype BlockLines = qsizetype(1) << BlockBits;
     static constexpr quint32 NoFolder = 0xFFFFFFFFu;
+    static constexpr quint32 None = 0xFFFFFFFFu;
+    // Extension word: the key in the low 15 bits, or KeyElsewhere when the
+    // key is too large and kept in m_bigKeys; the top bit marks a UTF-16 name.
+    static constexpr quint16 WideName = 0x8000;
+    static constexpr quint16 KeyElsewhere = 0x7FFF;
+    // Sizes from 0 to SizeElsewhere - 1 (a TiB) are kept in 40 bits;
+    // others (larger or negative) in m_bigSizes.
+    static constexpr qint64 SizeElsewhere = (qint64(1) << 40) - 1;
+    static constexpr int GroupBits = 6;
+    static constexpr quint8 LongName = 255;
+    // Runs of files at most this long are searched name by name; longer ones
+    // get a sorted index.
+    static constexpr qsizetype SmallRun = 32;
 
-    struct Line
+    struct Block
     {
-        qint64 size;
-        quint64 identity;  // the file's fingerprint at listing, 0 when unknown
-        quint32 folder;    // NoFolder: the name holds the whole path
-        quint32 extension;
-        NameArena::Ref name;
+        Block();
+        ~Block();
+        Block(const Block &) = delete;
+        Block &operator=(const Block &) = delete;
+
+        std::unique_ptr<quint64[]> identity;
+        std::unique_ptr<quint32[]> sizeLow;
+        std::unique_ptr<quint8[]> sizeHigh;
+        std::unique_ptr<quint16[]> key;
+        // Each line's name length in code units (LongName: kept in
+        // m_longNames); names stand back to back in `names`, and where the
+        // names of each group of 64 lines start is kept.
+        std::unique_ptr<quint8[]> nameUnits;
+        std::unique_ptr<quint32[]> groupStart;
+        char *names = nullptr;
+        quint32 namesUsed = 0;
+        quint32 namesCapacity = 0;
+
+        void addName(const char *bytes, quint32 size);
+        void shrink();
     };
 
-    const Line &at(int row) const;
-    void push(const Line &line);
-    qsizetype firstStoredWithPath(const QString &path) const;
-    bool pathEquals(qsizetype index, QStringView path) const;
-    quint64 pathHash(qsizetype index) const;
-    void indexPath(qsizetype index) const;
-    void buildPathIndex() const;
+    // A name as stored: bytes, code units and width.
+    struct NameView
+    {
+        const char *bytes;
+        qsizetype units;
+        bool wide;
+    };
 
-    // Lines in blocks of fixed size, so growing never copies them.
-    static constexpr int BlockBits = 16;
-    std::vector<std::unique_ptr<Line[]>> m_blocks;
+    qsizetype storageOf(int row) const { return m_rows.indexOfRow(row); }
+    const Block &blockOf(qsizetype i) const { return *m_blocks[size_t(i >> BlockBits)]; }
+    static qsizetype slotOf(qsizetype i) { return i & (BlockLines - 1); }
+    int keyAt(qsizetype i) const;
+    qsizetype unitsAt(qsizetype i) const;
+    qint64 sizeAt(qsizetype i) const;
+    NameView nameAt(qsizetype i) const;
+    static void appendName(const NameView &name, QString &out);
+    static bool nameEquals(const NameView &name, QStringView text);
+    qsizetype lengthAt(qsizetype i) const;
+
+    void push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide);
+    void pushText(quint64 identity, qint64 size, int key, QStringView name);
+    quint32 startRun(quint32 folder);
+    qsizetype runOf(qsizetype i) const;
+    qsizetype runEnd(qsizetype run) const;
+
+    quint32 addFolder(const QString &text, const FileIdentity &identity);
+    const QString &folderText(quint32 folder) const;
+    qsizetype folderLength(quint32 folder) const;
+
+    qsizetype firstStoredWithPath(const QString &path) const;
+    qsizetype firstInRun(qsizetype run, QStringView name) const;
+    void extendPathIndex() const;
+    quint64 nameHash(qsizetype i) const;
+
+    std::vector<std::unique_ptr<Block>> m_blocks;
     LiveRows m_rows;
-    NameArena m_names;
-    std::vector<QString> m_folders;
-    std::vector<FolderListing::Identity> m_folderIds; // beside m_folders
+    std::unordered_map<qsizetype, qint64> m_bigSizes;
+    std::unordered_map<qsizetype, int> m_bigKeys;
+    std::unordered_map<qsizetype, qsizetype> m_longNames;
+    // Where the name last found starts; -1 when none.
+    mutable qsizetype m_lastNameIndex = -1;
+    mutable quint32 m_lastNameStart = 0;
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
 
-    // Path look-up, built on the first removal or search by path: open
-    // addressing over storage indexes, keyed by a hash of the path text.
-    mutable std::vector<quint32> m_pathSlots;
+    // Runs: run r holds the lines from m_runStart[r] up to the next run's
+    // start, all of folder m_runFolder[r] (NoFolder: names are whole paths).
+    std::vector<quint32> m_runStart;
+    std::vector<quint32> m_runFolder;
+    mutable qsizetype m_lastRun = 0;
+
+    // Folders, front-coded: at m_folderAt[f] in m_folderBytes stand the
+    // number of code units shared with folder f - 1, the number that follow,
+    // a width byte and those units. Every FolderRestart-th folder shares
+    // nothing, so any text is rebuilt in a few steps.
+    static constexpr quint32 FolderRestart = 16;
+    std::vector<quint32> m_folderAt;
+    std::vector<char> m_folderBytes;
+    std::vector<FileIdentity> m_folderIds;
+    std::vector<quint32> m_folderRun; // the folder's first run
+    bool m_folderRunsSplit = false;   // some folder has more than one run
+    QString m_lastFolderText;
+    mutable quint32 m_cachedFolder = NoFolder;
+    mutable QString m_cachedFolderText;
+
+    // Path look-up, built on the first removal or search by path and
+    // extended as lines come: folders by the hash of their text, lines that
+    // hold their whole path by the hash of it, and in each long run its
+    // lines ordered by the hash of their name.
     mutable std::vector<quint64> m_folderHashes;
-    mutable qsizetype m_pathIndexed = 0;
+    mutable std::vector<quint32> m_folderSlots;
+    mutable std::vector<quint32> m_wholeSlots;
+    mutable qsizetype m_wholeCount = 0;
+    mutable std::vector<quint32> m_runSortedAt;
+    mutable std::vector<quint32> m_runSorted;
 };

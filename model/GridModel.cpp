@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -11,18 +12,23 @@ quint64 nextStamp()
     return ++last;
 }
 
+// Cells this many or more are let go a slice at a time, one slice per turn
+// of the event loop: freeing the texts of a table of half a million rows
+// takes a good part of a second, and the GUI need not stand still for it.
+constexpr size_t DisposeApartFrom = 65536;
+constexpr size_t DisposeSlice = 32768;
+
 } // namespace
 
 GridModel::GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent)
     : QAbstractTableModel(parent)
     , m_colCount(int(headers.size()))
-    , m_cells(size_t(2 * headers.size()))
+    , m_headers(headers.begin(), headers.end())
+    , m_cells(size_t(headers.size()))
     , m_widths(widths)
 {
     m_widths.resize(m_colCount);
     touch();
-    for (int c = 0; c < m_colCount; ++c)
-        m_cells[size_t(c)] = headers.at(c);
 }
 
 void GridModel::setRowCount(int rows)
@@ -39,7 +45,15 @@ void GridModel::setRowCount(int rows)
         else
             beginRemoveRows({}, rows - 1, m_rowCount - 2);
     }
-    m_cells.resize(size_t(rows) * size_t(m_colCount));
+    const size_t keep = size_t(rows - 1) * size_t(m_colCount);
+    if (!grow && m_cells.size() - keep >= DisposeApartFrom) {
+        std::vector<QString> kept(std::make_move_iterator(m_cells.begin()),
+                                  std::make_move_iterator(m_cells.begin() + std::ptrdiff_t(keep)));
+        kept.swap(m_cells);
+        disposeSoon(std::move(kept));
+    } else {
+        m_cells.resize(keep);
+    }
     m_rowCount = rows;
     keepRowInside();
     if (!batching()) {
@@ -56,14 +70,19 @@ const QString &GridModel::cell(int col, int row) const
     static const QString none;
     if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
         return none;
-    return m_cells[size_t(row) * size_t(m_colCount) + size_t(col)];
+    if (row == 0)
+        return m_headers[size_t(col)];
+    return m_cells[size_t(row - 1) * size_t(m_colCount) + size_t(col)];
 }
 
 void GridModel::setCell(int col, int row, const QString &text)
 {
     if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
         return;
-    m_cells[size_t(row) * size_t(m_colCount) + size_t(col)] = text;
+    if (row == 0)
+        m_headers[size_t(col)] = text;
+    else
+        m_cells[size_t(row - 1) * size_t(m_colCount) + size_t(col)] = text;
     touch();
     if (batching())
         return;
@@ -97,7 +116,7 @@ void GridModel::removeDataRow(int row)
     const int rowBefore = m_row;
     if (!batching())
         beginRemoveRows({}, row - 1, row - 1);
-    auto first = m_cells.begin() + ptrdiff_t(row) * m_colCount;
+    auto first = m_cells.begin() + ptrdiff_t(row - 1) * m_colCount;
     m_cells.erase(first, first + m_colCount);
     --m_rowCount;
     keepRowInside();
@@ -154,9 +173,15 @@ void GridModel::appendRows(std::vector<QString> &&cells)
         else
             beginInsertRows({}, m_rowCount - 1, newCount - 2);
     }
-    m_cells.resize(size_t(firstNew) * size_t(m_colCount));
-    m_cells.reserve(size_t(newCount) * size_t(m_colCount));
-    std::move(cells.begin(), cells.begin() + ptrdiff_t(added) * m_colCount, std::back_inserter(m_cells));
+    if (wasEmpty) {
+        // The blank row goes; the rows received become the table as they are.
+        cells.resize(size_t(added) * size_t(m_colCount));
+        m_cells.swap(cells);
+        disposeSoon(std::move(cells));
+    } else {
+        m_cells.reserve(size_t(newCount - 1) * size_t(m_colCount));
+        std::move(cells.begin(), cells.begin() + ptrdiff_t(added) * m_colCount, std::back_inserter(m_cells));
+    }
     m_rowCount = newCount;
     if (!batching()) {
         if (wasEmpty)
@@ -180,26 +205,20 @@ void GridModel::permuteDataRows(const std::vector<int> &rows)
     while (rows[size_t(last)] == last + 1)
         --last;
     touch();
-    // Follow each cycle of the permutation, keeping one row aside per cycle:
-    // every cell moves once.
-    std::vector<char> done(size_t(n), 0);
-    std::vector<QString> aside(static_cast<size_t>(m_colCount));
-    for (int start = first; start <= last; ++start) {
-        if (done[size_t(start)] || rows[size_t(start)] == start + 1)
-            continue;
-        std::move(rowPtr(start + 1), rowPtr(start + 1) + m_colCount, aside.begin());
-        int j = start;
-        for (;;) {
-            done[size_t(j)] = 1;
-            const int source = rows[size_t(j)];
-            if (source == start + 1) {
-                std::move(aside.begin(), aside.end(), rowPtr(j + 1));
-                break;
-            }
-            std::move(rowPtr(source), rowPtr(source) + m_colCount, rowPtr(j + 1));
-            j = source - 1;
-        }
+    // Gathered into a new array: each row is read once from wherever it
+    // stands and written in order, which costs far fewer cache misses than
+    // following the cycles in place.
+    const size_t cols = size_t(m_colCount);
+    std::vector<QString> ordered(m_cells.size());
+    for (int j = 0; j < n; ++j) {
+        if (j + 8 < n)
+            __builtin_prefetch(rowPtr(rows[size_t(j) + 8]));
+        QString *source = rowPtr(rows[size_t(j)]);
+        QString *target = ordered.data() + size_t(j) * cols;
+        for (size_t c = 0; c < cols; ++c)
+            target[c].swap(source[c]);
     }
+    m_cells.swap(ordered);
     if (!batching())
         Q_EMIT dataChanged(index(first, 0), index(last, m_colCount - 1), {Qt::DisplayRole});
 }
@@ -216,6 +235,30 @@ void GridModel::moveDataRow(int from, int to)
     if (!batching())
         Q_EMIT dataChanged(index(std::min(from, to) - 1, 0), index(std::max(from, to) - 1, m_colCount - 1),
                            {Qt::DisplayRole});
+}
+
+void GridModel::disposeSoon(std::vector<QString> &&cells)
+{
+    if (cells.size() < DisposeApartFrom) {
+        cells.clear();
+        return;
+    }
+    m_doomed.push_back(std::move(cells));
+    if (m_doomed.size() == 1)
+        QMetaObject::invokeMethod(this, &GridModel::disposeSlice, Qt::QueuedConnection);
+}
+
+void GridModel::disposeSlice()
+{
+    if (m_doomed.empty())
+        return;
+    std::vector<QString> &cells = m_doomed.back();
+    const size_t keep = cells.size() > DisposeSlice ? cells.size() - DisposeSlice : 0;
+    cells.erase(cells.begin() + std::ptrdiff_t(keep), cells.end());
+    if (cells.empty())
+        m_doomed.pop_back();
+    if (!m_doomed.empty())
+        QMetaObject::invokeMethod(this, &GridModel::disposeSlice, Qt::QueuedConnection);
 }
 
 void GridModel::touch()

@@ -122,7 +122,9 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
-    QString *rowPtr(int row) { return m_cells.data() + size_t(row) * size_t(m_colCount); }
+    // Data row `row` (>= 1); the headers are kept apart, so the cells of an
+    // empty table's rows can be taken over whole.
+    QString *rowPtr(int row) { return m_cells.data() + size_t(row - 1) * size_t(m_colCount); }
     bool batching() const { return m_batchDepth > 0; }
     void touch();
     // Clamps Row to the last row without a signal, while the views are told
@@ -130,6 +132,10 @@ private:
     // the end of the batch.
     void keepRowInside();
     void tellRowChange(int rowBefore);
+    // Lets go of cells no row holds any more: a large array a slice per
+    // turn of the event loop, a small one at once.
+    void disposeSoon(std::vector<QString> &&cells);
+    void disposeSlice();
 
     int m_colCount;
     int m_rowCount = 2;
@@ -138,7 +144,9 @@ private:
     int m_rowBeforeBatch = 1;
     quint64 m_orderStamp = 0;
     int m_appendedSinceStamp = 0;
-    std::vector<QString> m_cells;
+    std::vector<QString> m_headers;
+    std::vector<QString> m_cells; // data rows 1 .. m_rowCount - 1, row-major
+    std::vector<std::vector<QString>> m_doomed;
     QList<int> m_widths;
     Selection m_selection;
 };

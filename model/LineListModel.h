@@ -11,6 +11,20 @@
 // their texts.
 inline constexpr int LineLengthRole = Qt::UserRole + 0x4D4C;
 
+// A list model of lines that finds its longest line in a range of rows on its
+// own, without a call per row through the model interface: a view measuring
+// a hand-over of thousands of lines asks once.
+class LongestLineSource
+{
+public:
+    // The row in first..last whose line has the most characters (the first
+    // such row on a tie), or -1 when the range is empty.
+    virtual int longestLine(int first, int last) const = 0;
+
+protected:
+    ~LongestLineSource() = default;
+};
+
 // An ordered list of text lines, one per model row: the lines of a log.
 // Appending a batch costs time proportional to the batch; reading line i is
 // constant time.

@@ -33,15 +33,10 @@ bool FolderListing::open(const QByteArray &path, Links links, int *error)
         ::close(fd);
         return false;
     }
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        if (error)
-            *error = errno;
-        ::close(fd);
-        return false;
-    }
-    m_dir = dir;
     m_fd = fd;
+    m_filled = 0;
+    m_at = 0;
+    m_ended = false;
     m_identity = st.identity;
     return true;
 }
@@ -53,11 +48,26 @@ bool FolderListing::isOutOfDescriptors(int error)
 
 bool FolderListing::next(Entry &entry)
 {
-    if (!m_dir)
+    // Read straight from the descriptor in large steps: a folder of a few
+    // dozen entries costs one call, and no directory stream (with its own
+    // checks of the descriptor) is set up per folder.
+    constexpr int BufferSize = 32 * 1024;
+    if (m_fd < 0 || m_ended)
         return false;
-    const dirent *d = ::readdir(static_cast<DIR *>(m_dir));
-    if (!d)
-        return false;
+    while (m_at >= m_filled) {
+        if (!m_buffer)
+            m_buffer.reset(new char[BufferSize]);
+        const ssize_t n = ::getdents64(m_fd, m_buffer.get(), BufferSize);
+        if (n <= 0) {
+            m_ended = true;
+            m_buffer.reset();
+            return false;
+        }
+        m_filled = int(n);
+        m_at = 0;
+    }
+    const auto *d = reinterpret_cast<const struct dirent64 *>(m_buffer.get() + m_at);
+    m_at += d->d_reclen;
     entry.name = d->d_name;
     entry.length = std::strlen(d->d_name);
     switch (d->d_type) {
@@ -103,8 +113,10 @@ bool FolderListing::leadsToFolder(const char *name) const
 
 void FolderListing::close()
 {
-    if (m_dir)
-        ::closedir(static_cast<DIR *>(m_dir));
-    m_dir = nullptr;
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
+    m_buffer.reset();
+    m_filled = 0;
+    m_at = 0;
 }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <memory>
 
 // One folder opened for listing, and the look-ups the scanner makes in it.
 // Names are the system's bytes; the caller decides how to show them.
@@ -52,7 +53,7 @@ public:
     // denied, no descriptor left; `error` then holds the system's error
     // number.
     bool open(const QByteArray &path, Links links = Links::Follow, int *error = nullptr);
-    bool isOpen() const { return m_dir != nullptr; }
+    bool isOpen() const { return m_fd >= 0; }
     // True for the errors of an open() that failed only because the process
     // or the system had no descriptor left.
     static bool isOutOfDescriptors(int error);
@@ -70,7 +71,11 @@ public:
     void close();
 
 private:
-    void *m_dir = nullptr;
     int m_fd = -1;
+    // Entries read ahead, while the listing is being read; let go at its end.
+    std::unique_ptr<char[]> m_buffer;
+    int m_filled = 0;
+    int m_at = 0;
+    bool m_ended = false;
     Identity m_identity;
 };

@@ -70,23 +70,165 @@ bool FolderWalk::openFolder(const Pending &folder, FolderListing &listing)
     }
 }
 
+bool FolderWalk::NodeSet::insert(quint64 device, quint64 inode)
+{
+    // A pair whose device is among the first few met and whose inode fits
+    // in 48 bits is kept as one word; any other pair, in a list of its own.
+    std::size_t deviceIndex = std::find(m_devices.begin(), m_devices.end(), device) - m_devices.begin();
+    if (deviceIndex == m_devices.size() && m_devices.size() < 0xFFFF)
+        m_devices.push_back(device);
+    if (deviceIndex >= 0xFFFF || inode >> 48 != 0) {
+        const std::pair<quint64, quint64> node{device, inode};
+        if (std::find(m_others.begin(), m_others.end(), node) != m_others.end())
+            return false;
+        m_others.push_back(node);
+        return true;
+    }
+    // Word 0 marks a free slot; device index + 1 keeps every word above it.
+    const quint64 word = (quint64(deviceIndex + 1) << 48) | inode;
+    if ((m_used + 1) * 4 > m_slots.size() * 3) {
+        std::vector<quint64> old;
+        old.swap(m_slots);
+        m_slots.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+        for (quint64 w : old) {
+            if (w != 0)
+                place(w);
+        }
+    }
+    if (!place(word))
+        return false;
+    ++m_used;
+    return true;
+}
+
+bool FolderWalk::NodeSet::place(quint64 word)
+{
+    quint64 h = word * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::size_t(h) & mask;; slot = (slot + 1) & mask) {
+        if (m_slots[slot] == word)
+            return false;
+        if (m_slots[slot] == 0) {
+            m_slots[slot] = word;
+            return true;
+        }
+    }
+}
+
+void FolderWalk::NodeSet::clear()
+{
+    m_slots = {};
+    m_used = 0;
+    m_devices.clear();
+    m_others.clear();
+}
+
+namespace {
+
+void putVarint(std::vector<char> &out, std::size_t v)
+{
+    while (v >= 0x80) {
+        out.push_back(char(0x80 | (v & 0x7F)));
+        v >>= 7;
+    }
+    out.push_back(char(v));
+}
+
+std::size_t getVarint(const char *&p)
+{
+    std::size_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = static_cast<unsigned char>(*p++);
+        v |= std::size_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+} // namespace
+
+void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
+                                    std::size_t length)
+{
+    // Drop what was taken once it is most of the buffer, so the buffer stays
+    // within about twice what waits.
+    if (m_head > (std::size_t(1) << 16) && m_head * 2 > m_bytes.size()) {
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
+        m_head = 0;
+    }
+    m_path.assign(parent.constData(), std::size_t(parent.size()));
+    if (name) {
+        m_path += '/';
+        m_path.append(name, length);
+    }
+    std::size_t shared = 0;
+    const std::size_t most = std::min(m_path.size(), m_lastPushed.size());
+    while (shared < most && m_path[shared] == m_lastPushed[shared])
+        ++shared;
+    const quint32 head = place | (isPlace ? 0x80000000u : 0);
+    const char *headBytes = reinterpret_cast<const char *>(&head);
+    m_bytes.insert(m_bytes.end(), headBytes, headBytes + 4);
+    putVarint(m_bytes, shared);
+    putVarint(m_bytes, m_path.size() - shared);
+    m_bytes.insert(m_bytes.end(), m_path.begin() + std::ptrdiff_t(shared), m_path.end());
+    m_lastPushed.swap(m_path);
+}
+
+FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes)
+{
+    // Entries are read in the order they were written: the path before this
+    // one is the one popped last.
+    quint32 head = 0;
+    std::memcpy(&head, m_bytes.data() + m_head, 4);
+    const char *p = m_bytes.data() + m_head + 4;
+    const std::size_t shared = getVarint(p);
+    const std::size_t rest = getVarint(p);
+    m_lastPopped.resize(shared);
+    m_lastPopped.append(p, rest);
+    m_head = std::size_t(p + rest - m_bytes.data());
+    Pending folder;
+    folder.placeIndex = head & 0x7FFFFFFFu;
+    folder.place = head & 0x80000000u;
+    folder.bytes = QByteArray(m_lastPopped.data(), qsizetype(m_lastPopped.size()));
+    const qsizetype placeLength = placeBytes[folder.placeIndex].size();
+    // Each name of the path decodes alone: the separator is plain ASCII, so
+    // no byte sequence reads across it.
+    folder.text = folder.place ? places[qsizetype(folder.placeIndex)]
+                               : places[qsizetype(folder.placeIndex)]
+            + PathCodec::decode(folder.bytes.constData() + placeLength, folder.bytes.size() - placeLength);
+    if (m_head == m_bytes.size()) {
+        m_bytes.clear();
+        m_head = 0;
+    }
+    return folder;
+}
+
 bool FolderWalk::run()
 {
     m_pool = std::make_unique<StatPool>(m_helpers);
     m_lastFlush = std::chrono::steady_clock::now();
     m_listed.clear();
 
-    std::deque<Pending> queue;
-    for (const QString &place : m_places)
-        queue.push_back({place, PathCodec::encode(place), true});
+    std::vector<QByteArray> placeBytes;
+    PendingQueue queue;
+    for (const QString &place : m_places) {
+        placeBytes.push_back(PathCodec::encode(place));
+        queue.push(quint32(placeBytes.size() - 1), true, placeBytes.back(), nullptr, 0);
+    }
 
     while (!queue.empty()) {
         if (m_interrupted())
             return false;
-        const Pending folder = std::move(queue.front());
-        queue.pop_front();
+        const Pending folder = queue.pop(m_places, placeBytes);
 
-        auto job = std::make_unique<FolderJob>();
+        std::unique_ptr<FolderJob> job;
+        if (m_spareJobs.empty()) {
+            job = std::make_unique<FolderJob>();
+        } else {
+            job = std::move(m_spareJobs.back());
+            m_spareJobs.pop_back();
+        }
         job->folder = folder.text;
         if (!openFolder(folder, job->listing))
             return false;
@@ -95,7 +237,7 @@ bool FolderWalk::run()
             // A place is listed even on a system volume; below it such
             // folders are not entered. A folder met before (a repeated or
             // nested place, a folder mounted twice) is not listed again.
-            const bool enter = (folder.place || !isVirtual(id.device)) && m_listed.insert({id.device, id.inode}).second;
+            const bool enter = (folder.place || !isVirtual(id.device)) && m_listed.insert(id.device, id.inode);
             if (!enter)
                 job->listing.close();
             FolderListing::Entry e;
@@ -123,12 +265,7 @@ bool FolderWalk::run()
                     job->files.push_back(file);
                     job->names.append(e.name, e.length + 1);
                 } else if (kind == FolderListing::Kind::Folder) {
-                    QByteArray bytes = folder.bytes;
-                    bytes.reserve(bytes.size() + qsizetype(e.length) + 1);
-                    bytes.append('/');
-                    bytes.append(e.name, qsizetype(e.length));
-                    QString text = folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length));
-                    queue.push_back({std::move(text), std::move(bytes), false});
+                    queue.push(folder.placeIndex, false, folder.bytes, e.name, e.length);
                 }
             }
         }
@@ -151,13 +288,26 @@ bool FolderWalk::run()
     return flush(true);
 }
 
+void FolderWalk::recycle(std::unique_ptr<FolderJob> job)
+{
+    // A job handed over is no longer seen by the helpers; its buffers serve
+    // the next folder, so a folder costs no allocation of its own.
+    if (m_spareJobs.size() >= MaxInFlight)
+        return;
+    job->folder = QString();
+    job->names.clear();
+    job->files.clear();
+    job->done.store(false);
+    m_spareJobs.push_back(std::move(job));
+}
+
 bool FolderWalk::emitReady(std::size_t allowInFlight)
 {
     for (;;) {
         while (m_inFlightFirst < m_inFlight.size() && m_inFlight[m_inFlightFirst]->done.load()) {
             if (!addToBatch(*m_inFlight[m_inFlightFirst]))
                 return false;
-            m_inFlight[m_inFlightFirst].reset();
+            recycle(std::move(m_inFlight[m_inFlightFirst]));
             ++m_inFlightFirst;
         }
         if (m_inFlightFirst == m_inFlight.size()) {
@@ -185,6 +335,26 @@ quint32 FolderWalk::extensionKey(const char *name, std::size_t length)
     const char *dot = static_cast<const char *>(memrchr(name, '.', length));
     const char *ext = dot ? dot + 1 : name + length;
     const std::size_t n = std::size_t(name + length - ext);
+    // Most files share a few extensions: a short one met lately is known by
+    // its bytes as listed, without case mapping or a look-up by text.
+    if (n < sizeof(RecentExtension::bytes)) {
+        quint32 h = 2166136261u;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(ext[i])) * 16777619u;
+        RecentExtension &recent = m_recent[(h ^ (h >> 16)) % m_recent.size()];
+        if (recent.length == n && std::memcmp(recent.bytes, ext, n) == 0)
+            return recent.key;
+        const quint32 key = extensionKeyOf(ext, n);
+        std::memcpy(recent.bytes, ext, n);
+        recent.length = quint8(n);
+        recent.key = key;
+        return key;
+    }
+    return extensionKeyOf(ext, n);
+}
+
+quint32 FolderWalk::extensionKeyOf(const char *ext, std::size_t n)
+{
     m_upper.assign(ext, n);
     if (isPlainAscii(ext, n)) {
         for (char &c : m_upper) {
@@ -217,7 +387,6 @@ bool FolderWalk::addToBatch(FolderJob &job)
 {
     if (job.files.empty())
         return true;
-    const quint32 folder = quint32(m_batch.folders.size());
     m_batch.folders.push_back(job.folder);
     m_batch.folderIds.push_back(job.listing.identity());
     for (const FolderJob::File &f : job.files) {
@@ -227,27 +396,25 @@ bool FolderWalk::addToBatch(FolderJob &job)
         FileBatch::Item item;
         item.size = f.size;
         item.identity = f.identity;
-        item.folder = folder;
         item.extension = extensionKey(name, f.length);
-        item.nameOffset = quint32(m_batch.names.size());
         if (isPlainAscii(name, f.length)) {
             m_batch.names.append(name, qsizetype(f.length));
-            item.nameLength = f.length;
         } else {
             const QString text = PathCodec::decode(name, qsizetype(f.length));
             const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
             if (wide) {
                 m_batch.names.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                item.extension |= FileBatch::WideName;
             } else {
                 for (QChar c : text)
                     m_batch.names.append(char(c.unicode()));
             }
-            item.nameLength = quint32(text.size());
-            item.wide = wide;
         }
+        item.nameEnd = quint32(m_batch.names.size());
         m_batch.totalSize += f.size;
         m_batch.items.push_back(item);
     }
+    m_batch.folderEnds.push_back(quint32(m_batch.items.size()));
     if (m_batch.items.size() >= m_batchLines)
         return flush(false);
     return true;

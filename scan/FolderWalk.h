@@ -5,12 +5,12 @@
 
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,13 +56,45 @@ private:
         QString text;
         QByteArray bytes;
         bool place;
+        quint32 placeIndex;
     };
-    struct NodeHash
+    // Device and inode pairs, kept flat: most take 8 bytes a slot (an index
+    // of the device and the inode in one word) instead of a node each.
+    class NodeSet
     {
-        std::size_t operator()(const std::pair<quint64, quint64> &n) const
-        {
-            return std::hash<quint64>()(n.first * 0x9E3779B97F4A7C15ull ^ n.second);
-        }
+    public:
+        // False when the pair was there already.
+        bool insert(quint64 device, quint64 inode);
+        void clear();
+
+    private:
+        bool place(quint64 word);
+
+        std::vector<quint64> m_slots;
+        std::size_t m_used = 0;
+        std::vector<quint64> m_devices;
+        std::vector<std::pair<quint64, quint64>> m_others; // rare: many devices, huge inodes
+    };
+    // Folders waiting to be listed, oldest first, packed as bytes: the place
+    // they lie below (and whether they are that place), and the path's bytes
+    // as the length it shares with the path queued before it and the rest.
+    // Folders queue beside their siblings, so most take little more than
+    // their own name; a level of a wide tree can hold tens of thousands.
+    class PendingQueue
+    {
+    public:
+        bool empty() const { return m_head == m_bytes.size(); }
+        void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length);
+        // The oldest folder; its text is the place's text followed by the
+        // rest of the path decoded.
+        Pending pop(const QStringList &places, const std::vector<QByteArray> &placeBytes);
+
+    private:
+        std::vector<char> m_bytes;
+        std::size_t m_head = 0;
+        std::string m_lastPushed;
+        std::string m_lastPopped;
+        std::string m_path;
     };
 
     bool isVirtual(quint64 device) const;
@@ -70,8 +102,11 @@ private:
     // closed. False when the walk was interrupted meanwhile.
     bool openFolder(const Pending &folder, FolderListing &listing);
     bool emitReady(std::size_t allowInFlight);
+    void recycle(std::unique_ptr<FolderJob> job);
     bool addToBatch(FolderJob &job);
     quint32 extensionKey(const char *name, std::size_t length);
+    // The key of the extension `ext` (the bytes after the last dot).
+    quint32 extensionKeyOf(const char *ext, std::size_t n);
     bool flush(bool last);
 
     QStringList m_places;
@@ -83,8 +118,10 @@ private:
     std::chrono::milliseconds m_flushInterval{40};
 
     // Device and inode of every folder listed so far.
-    std::unordered_set<std::pair<quint64, quint64>, NodeHash> m_listed;
+    NodeSet m_listed;
     std::vector<std::unique_ptr<FolderJob>> m_inFlight;
+    // Jobs handed over, kept for the next folders.
+    std::vector<std::unique_ptr<FolderJob>> m_spareJobs;
     std::size_t m_inFlightFirst = 0;
     std::unique_ptr<StatPool> m_pool;
 
@@ -93,4 +130,11 @@ private:
     std::unordered_map<std::string, quint32> m_extensionKeys;
     quint32 m_extensionCount = 0;
     std::string m_upper;
+    struct RecentExtension
+    {
+        char bytes[15];
+        quint8 length = 0xFF; // 0xFF: empty
+        quint32 key = 0;
+    };
+    std::array<RecentExtension, 256> m_recent;
 };

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <thread>
 
@@ -23,6 +24,9 @@ ScanController::ScanController(Workspace &ws, QObject *parent)
 {
     const unsigned cores = std::thread::hardware_concurrency();
     m_helpers = cores > 2 ? 3 : 1;
+    m_reportTimer = new QTimer(this);
+    m_reportTimer->setSingleShot(true);
+    connect(m_reportTimer, &QTimer::timeout, this, &ScanController::report);
     renew();
 }
 
@@ -40,6 +44,9 @@ void ScanController::renew()
     m_channel->notify = [this] { QMetaObject::invokeMethod(this, &ScanController::handOver, Qt::QueuedConnection); };
     m_started = false;
     m_searching = false;
+    // A report still due belongs to the walk that was dropped.
+    m_reportTimer->stop();
+    m_sinceReport.invalidate();
 }
 
 void ScanController::retire()
@@ -66,6 +73,8 @@ void ScanController::wake(const QStringList &places)
     ScanStarting = false;
     m_ws.TotalSize = 0;
     m_searching = true;
+    m_reportTimer->stop();
+    m_sinceReport.invalidate();
     Q_EMIT searchStarted();
     {
         std::lock_guard lock(m_channel->mutex);
@@ -134,11 +143,23 @@ void ScanController::handOver()
     }
     if (!handed)
         return;
+    if (finished) {
+        m_reportTimer->stop();
+        report();
+        m_searching = false;
+        Q_EMIT searchFinished();
+        return;
+    }
+    if (!m_sinceReport.isValid() || m_sinceReport.elapsed() >= ReportIntervalMs)
+        report();
+    else if (!m_reportTimer->isActive())
+        m_reportTimer->start(int(ReportIntervalMs - m_sinceReport.elapsed()));
+}
+
+void ScanController::report()
+{
+    m_sinceReport.start();
     panels.setText(0, QStringLiteral("Files: ") + GroupDigits(IntToText(m_ws.fileList.count())));
     panels.setText(1, QStringLiteral("Amount: ") + GroupDigits(Int64ToText(m_ws.TotalSize)));
     Q_EMIT handedOver();
-    if (finished) {
-        m_searching = false;
-        Q_EMIT searchFinished();
-    }
 }

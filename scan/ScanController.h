@@ -2,12 +2,14 @@
 
 #include "model/StatusPanels.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
+class QTimer;
 class Workspace;
 struct ScanChannel;
 
@@ -26,7 +28,10 @@ public:
     ~ScanController() override;
 
     // The texts of the file-list window's status bar: "Files: ", "Amount: "
-    // and an empty third panel. Written only by hand-overs.
+    // and an empty third panel. Written only by hand-overs: the first of a
+    // search and the last at once, those between at most every
+    // ReportIntervalMs (each rewrite repaints two windows' status bars).
+    static constexpr int ReportIntervalMs = 100;
     StatusPanels panels{3};
 
     // Set by Search before it wakes the scanner: the next wake starts a new
@@ -59,7 +64,8 @@ public:
 Q_SIGNALS:
     // A new search begins: the window resets its activity bar.
     void searchStarted();
-    // Lines were handed over and the panels updated.
+    // Lines were handed over and the panels updated; while lines keep
+    // coming, at most every ReportIntervalMs.
     void handedOver();
     // The walk is complete and every line has been handed over.
     void searchFinished();
@@ -67,6 +73,8 @@ Q_SIGNALS:
 private:
     void retire();
     void renew();
+    // Rewrites the panels from the list and tells of the hand-over.
+    void report();
 
     Workspace &m_ws;
     std::shared_ptr<ScanChannel> m_channel;
@@ -77,4 +85,6 @@ private:
     // The scanner's extension keys of the current search, mapped to the
     // file list's keys.
     std::vector<int> m_extensionKeys;
+    QElapsedTimer m_sinceReport;
+    QTimer *m_reportTimer = nullptr;
 };

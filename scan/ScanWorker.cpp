@@ -9,7 +9,7 @@ namespace {
 
 // Hand-overs waiting for the GUI; beyond this the scanner waits, so a busy
 // GUI thread cannot make the waiting lines grow without bound.
-constexpr std::size_t MaxWaitingBatches = 32;
+constexpr std::size_t MaxWaitingBatches = 8;
 
 bool deliver(ScanChannel &channel, quint64 generation, FileBatch &&batch)
 {

@@ -25,16 +25,10 @@ void analyzeFileList(Workspace &ws)
     // Count per interned extension, remembering the order in which each
     // extension first appears.
     const FileList &list = ws.fileList;
-    std::vector<qint64> files(size_t(list.extensionKeyCount()), 0);
-    std::vector<qint64> amount(size_t(list.extensionKeyCount()), 0);
+    std::vector<qint64> files;
+    std::vector<qint64> amount;
     std::vector<int> order;
-    const int lines = list.count();
-    for (int i = 0; i < lines; ++i) {
-        const int key = list.extensionKey(i);
-        if (files[size_t(key)]++ == 0)
-            order.push_back(key);
-        amount[size_t(key)] += list.size(i);
-    }
+    list.tally(files, amount, order);
     if (order.empty())
         return;
 

@@ -60,18 +60,18 @@ void listChosenExtension(Workspace &ws)
     // an empty table; the root itself names its folder.
     const QString root(NativeSeparator);
     QString lastDirectory;
+    QString folder;
     for (int i = 0; i < lines; ++i) {
         if (list.extensionKey(i) != key)
             continue;
-        const QString *folder = list.folderOf(i);
         QString name = list.nameOf(i);
-        if (folder && !holdsSeparator(name)) {
+        if (list.folderOf(i, folder) && !holdsSeparator(name)) {
             // The path is folder, separator, name: the name is the Filename
             // and the folder's own text, shared by all its files, the
             // Directory. Equal directories then also compare at once when
             // the table is ordered.
             cells.push_back(std::move(name));
-            cells.push_back(folder->isEmpty() ? root : *folder);
+            cells.push_back(folder.isEmpty() ? root : folder);
         } else {
             const QString path = list.path(i);
             const qsizetype cut = path.lastIndexOf(NativeSeparator);

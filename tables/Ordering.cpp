@@ -36,6 +36,15 @@ KeyLayout layoutOf(const GridModel &grid, int key)
     }
 }
 
+// Asks for the text of a cell a few rows ahead: a table's texts lie
+// wherever they were made, so a pass over its rows waits on memory at every
+// row unless it asks early.
+void prefetchCell(const GridModel &grid, int column, int row)
+{
+    if (row < grid.RowCount())
+        __builtin_prefetch(grid.cell(column, row).constData());
+}
+
 const QString &blanks()
 {
     static const QString text(64, u' ');
@@ -127,6 +136,7 @@ public:
         m_hasFast.resize(size_t(n) + 1);
         if (m_layout.padWidth > 0) {
             for (int row = 1; row <= n; ++row) {
+                prefetchCell(grid, m_layout.columns[0], row + 8);
                 const QString &cell = grid.cell(m_layout.columns[0], row);
                 quint64 value = 0;
                 const bool fits = cell.size() <= m_layout.padWidth && groupedValue(cell, value);
@@ -143,16 +153,13 @@ public:
         } else {
             // Texts often share a long beginning (a folder, a name pattern);
             // the key is taken after the part that every text shares.
-            m_shared = sharedPrefix(n, 0);
-            for (int row = 1; row <= n; ++row) {
-                m_hasFast[size_t(row)] = HighKnown | LowKnown;
-                m_fast[size_t(row)] = prefixKey(row);
-            }
+            prefixKeys(n);
             return;
         }
         // Field 0 is decided by `high`; ties go to the rest of the text.
         m_restShared = sharedPrefix(n, 1);
         for (int row = 1; row <= n; ++row) {
+            prefetchCell(m_grid, m_layout.columns[1], row + 8);
             if (restKey(row, m_fast[size_t(row)].low))
                 m_hasFast[size_t(row)] |= LowKnown;
         }
@@ -162,11 +169,12 @@ public:
     // directories of a file table), each row's key is the rank of its field
     // 0 among them. Field 0 is followed by a TAB, so texts without a TAB
     // rank as field 0 + TAB; equal ranks mean equal fields and the rest of
-    // the row decides. Returns false when the column does not suit.
+    // the row decides. Returns false when the column does not suit: more
+    // than a quarter of its cells are texts of their own. Whatever the
+    // order of the rows, so a table ordered by another key ranks as well.
     bool rankFirstField(int n)
     {
         const int column = m_layout.columns[0];
-        const int sample = std::min(n, 4096);
         QHash<const QChar *, int> slotOf;
         std::vector<const QString *> distinct;
         std::vector<int> slots(size_t(n) + 1);
@@ -180,11 +188,9 @@ public:
                 distinct.push_back(&cell);
             }
             slots[size_t(row)] = it.value();
-            if (row == sample && int(distinct.size()) * 4 > sample)
+            if (int(distinct.size()) * 4 > n)
                 return false;
         }
-        if (int(distinct.size()) * 4 > n)
-            return false;
         std::vector<int> order(distinct.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
@@ -282,6 +288,56 @@ private:
             shared = k;
         }
         return shared;
+    }
+
+    // The keys of a text key: the shared beginning, then eight code units
+    // after it. Each row's cells are read once: the beginning of every text
+    // is copied while the shared part is measured, and the keys are cut from
+    // those copies when they reach far enough.
+    void prefixKeys(int n)
+    {
+        constexpr qsizetype HeadUnits = 24;
+        std::vector<char16_t> heads(size_t(n + 1) * HeadUnits, 0);
+        Pieces p;
+        piecesOf(1, 0, p);
+        QString first;
+        for (int i = 0; i < p.count; ++i)
+            first += p.part[i];
+        qsizetype shared = first.size();
+        for (int row = 1; row <= n; ++row) {
+            prefetchCell(m_grid, m_layout.columns[0], row + 8);
+            piecesOf(row, 0, p);
+            char16_t *head = heads.data() + size_t(row) * HeadUnits;
+            qsizetype k = 0;  // units read
+            bool same = true; // all of them equal to the first text's
+            for (int i = 0; i < p.count && (k < HeadUnits || (same && k < shared)); ++i) {
+                const QStringView part = p.part[i];
+                for (qsizetype j = 0; j < part.size() && (k < HeadUnits || (same && k < shared)); ++j, ++k) {
+                    const char16_t u = part.at(j).unicode();
+                    if (k < HeadUnits)
+                        head[k] = u;
+                    if (same && (k >= shared || u != first.at(k).unicode())) {
+                        same = false;
+                        shared = std::min(shared, k);
+                    }
+                }
+            }
+            if (same)
+                shared = std::min(shared, k); // this text ends inside the shared part
+        }
+        m_shared = shared;
+        for (int row = 1; row <= n; ++row) {
+            m_hasFast[size_t(row)] = HighKnown | LowKnown;
+            if (shared + 8 > HeadUnits) {
+                m_fast[size_t(row)] = prefixKey(row);
+                continue;
+            }
+            const char16_t *units = heads.data() + size_t(row) * HeadUnits + shared;
+            quint64 words[2] = {0, 0};
+            for (int k = 0; k < 8; ++k)
+                words[k / 4] |= quint64(units[k]) << (16 * (3 - k % 4));
+            m_fast[size_t(row)] = {words[0], words[1]};
+        }
     }
 
     // The first eight code units of the text from field `fromField` on,
@@ -438,6 +494,52 @@ bool orderedSince(const GridModel &grid, const SortState &state)
     return false;
 }
 
+// Sorts entries[from..] by `before`. When every entry's high word is known,
+// and there are many, the high words are put in order by a radix sort (which
+// `before` agrees with: unequal high words decide) and only runs of equal
+// high words are left to `before`.
+template <class Entry, class Before>
+void sortEntries(std::vector<Entry> &entries, size_t from, bool up, const Before &before)
+{
+    const auto first = entries.begin() + std::ptrdiff_t(from);
+    const size_t n = entries.size() - from;
+    const bool allHigh = std::all_of(first, entries.end(), [](const Entry &e) { return e.flags & HighKnown; });
+    if (!allHigh || n < 4096) {
+        std::sort(first, entries.end(), before);
+        return;
+    }
+    quint64 bitsUsed = 0;
+    for (auto it = first; it != entries.end(); ++it)
+        bitsUsed |= it->key.high;
+    constexpr int DigitBits = 11;
+    constexpr size_t Digits = size_t(1) << DigitBits;
+    std::vector<Entry> spare(n);
+    Entry *source = &*first;
+    Entry *target = spare.data();
+    for (int shift = 0; shift < 64 && (bitsUsed >> shift) != 0; shift += DigitBits) {
+        std::vector<size_t> counts(Digits + 1, 0);
+        for (size_t i = 0; i < n; ++i)
+            ++counts[((source[i].key.high >> shift) & (Digits - 1)) + 1];
+        for (size_t d = 1; d <= Digits; ++d)
+            counts[d] += counts[d - 1];
+        for (size_t i = 0; i < n; ++i)
+            target[counts[(source[i].key.high >> shift) & (Digits - 1)]++] = source[i];
+        std::swap(source, target);
+    }
+    if (source != &*first)
+        std::copy(source, source + n, first);
+    if (!up)
+        std::reverse(first, entries.end());
+    for (auto run = first; run != entries.end();) {
+        auto end = run + 1;
+        while (end != entries.end() && end->key.high == run->key.high)
+            ++end;
+        if (end - run > 1)
+            std::sort(run, end, before);
+        run = end;
+    }
+}
+
 } // namespace
 
 QString sortText(const GridModel &grid, int key, int row)
@@ -518,7 +620,7 @@ bool reorder(GridModel &grid, const SortState &state)
         rememberOrdered(grid, state);
         return true;
     }
-    std::sort(entries.begin() + sorted, entries.end(), before);
+    sortEntries(entries, size_t(sorted), up, before);
     std::inplace_merge(entries.begin(), entries.begin() + sorted, entries.end(), before);
     std::vector<int> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)

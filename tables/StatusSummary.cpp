@@ -67,8 +67,12 @@ void showStatus(Workspace &ws)
     QString selectedFiles;
     if (!files.isEmpty()) {
         quint64 size = 0;
-        for (int row = 1; row < files.RowCount(); ++row)
+        for (int row = 1; row < files.RowCount(); ++row) {
+            // The texts lie wherever they were made: ask for them early.
+            if (row + 8 < files.RowCount())
+                __builtin_prefetch(files.cell(2, row + 8).constData());
             size += quint64(cellNumber(files.cell(2, row)));
+        }
         selectedFiles =
             figures(QStringLiteral("Sel.files: "), IntToText(files.RowCount() - 1), Int64ToText(qint64(size)));
     }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 MemoView::MemoView(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -54,10 +55,39 @@ void MemoView::scheduleRefresh()
 void MemoView::refresh()
 {
     m_refreshPending = false;
+    // Following the end scrolls on every hand-over; the drawing of it is
+    // left to repaintSoon().
+    m_inRefresh = true;
     updateScrollBars();
     if (m_followEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    m_inRefresh = false;
     m_followEnd = false;
+    repaintSoon();
+}
+
+void MemoView::repaintSoon()
+{
+    // Laying out a screenful of long lines costs several milliseconds; a
+    // search that hands lines over on every turn would spend most of the
+    // GUI thread on drawing them.
+    if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= RepaintIntervalMs) {
+        viewport()->update();
+        return;
+    }
+    if (m_repaintPending)
+        return;
+    m_repaintPending = true;
+    QTimer::singleShot(int(RepaintIntervalMs - m_sincePaint.elapsed()), this, [this] {
+        m_repaintPending = false;
+        viewport()->update();
+    });
+}
+
+void MemoView::scrollContentsBy(int, int)
+{
+    if (m_inRefresh)
+        return; // refresh() repaints when it is done
     viewport()->update();
 }
 
@@ -78,15 +108,19 @@ void MemoView::measure(int first, int last)
     if (!m_model || last < first)
         return;
     int longest = -1;
-    qsizetype longestLength = -1;
-    const bool lengthRole = m_model->data(m_model->index(first, 0), LineLengthRole).isValid();
-    for (int i = first; i <= last; ++i) {
-        const QModelIndex index = m_model->index(i, 0);
-        const qsizetype length = lengthRole ? m_model->data(index, LineLengthRole).toLongLong()
-                                            : m_model->data(index, Qt::DisplayRole).toString().size();
-        if (length > longestLength) {
-            longestLength = length;
-            longest = i;
+    if (const auto *source = dynamic_cast<const LongestLineSource *>(m_model.data())) {
+        longest = source->longestLine(first, last);
+    } else {
+        qsizetype longestLength = -1;
+        const bool lengthRole = m_model->data(m_model->index(first, 0), LineLengthRole).isValid();
+        for (int i = first; i <= last; ++i) {
+            const QModelIndex index = m_model->index(i, 0);
+            const qsizetype length = lengthRole ? m_model->data(index, LineLengthRole).toLongLong()
+                                                : m_model->data(index, Qt::DisplayRole).toString().size();
+            if (length > longestLength) {
+                longestLength = length;
+                longest = i;
+            }
         }
     }
     if (longest >= 0) {
@@ -111,6 +145,7 @@ void MemoView::updateScrollBars()
 
 void MemoView::paintEvent(QPaintEvent *)
 {
+    m_sincePaint.start();
     QPainter painter(viewport());
     if (!m_model)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QAbstractItemModel;
@@ -8,7 +9,9 @@ class QAbstractItemModel;
 // A read-only, memo-like view of a list model's lines: one line per row, no
 // wrapping, both scroll bars. It paints only the lines in sight, so a list of
 // millions of lines costs nothing to show, and it follows the end of the list
-// while the user keeps it scrolled to the bottom.
+// while the user keeps it scrolled to the bottom. While lines stream in, it
+// repaints at most every RepaintIntervalMs: the scroll bars and the position
+// follow every change at once, only the drawing waits.
 class MemoView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -23,10 +26,13 @@ public:
     // Index of the first line in sight.
     int topLine() const;
 
+    static constexpr int RepaintIntervalMs = 100;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void measure(int first, int last);
@@ -35,9 +41,14 @@ private:
     // however many lines a turn adds or removes.
     void scheduleRefresh();
     void refresh();
+    // Repaints now, or once the interval since the last paint has passed.
+    void repaintSoon();
 
     QPointer<QAbstractItemModel> m_model;
     int m_widest = 0;
     bool m_refreshPending = false;
     bool m_followEnd = false;
+    bool m_inRefresh = false;
+    bool m_repaintPending = false;
+    QElapsedTimer m_sincePaint;
 };

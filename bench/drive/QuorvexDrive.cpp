@@ -167,6 +167,10 @@ int main(int argc, char *argv[])
     TForm1 &form1 = *program.Form1;
     form1.show();
     QCoreApplication::processEvents();
+    // The empty program is the main window as the user sees it: painted once,
+    // so that its own backing store is not counted as the search's.
+    form1.repaint();
+    QCoreApplication::processEvents();
     const qint64 emptyRss = statusField("VmRSS:");
     const qint64 startMs = clock.elapsed();
 
@@ -175,25 +179,32 @@ int main(int argc, char *argv[])
         form1.BitBtn3Click();
     }
 
-    // How long the GUI thread goes without turning its event loop.
+    // How long the GUI thread goes without turning its event loop, from
+    // "Search" until the file-list window has closed: the first show of the
+    // window, every hand-over and the closing analysis are inside.
     QElapsedTimer beat;
-    beat.start();
     qint64 longestStall = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(5);
-    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, [&] {
+    qint64 firstGap = -1;
+    const auto gapEnds = [&] {
         const qint64 gap = beat.restart();
-        if (gap > 50 && qEnvironmentVariableIsSet("QUORVEX_DRIVE_STALLS"))
+        if (firstGap < 0)
+            firstGap = gap;
+        if (gap > 30 && qEnvironmentVariableIsSet("QUORVEX_DRIVE_STALLS"))
             std::fprintf(stderr, "stall %lld ms at %lld ms, %d lines\n", (long long)gap, (long long)clock.elapsed(),
                          program.ws->fileList.count());
         longestStall = std::max(longestStall, gap);
-    });
-    QObject::connect(form1.Scanner, &ScanController::searchFinished, &heartbeat, [&] { heartbeat.stop(); });
+    };
+    QTimer heartbeat;
+    heartbeat.setInterval(5);
+    QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, gapEnds);
     heartbeat.start();
     const qint64 searchStart = clock.elapsed();
+    beat.start();
     // Shows the file-list window modally; returns when the search has ended,
     // the table is filled and the window is closed.
     form1.BitBtn1->click();
+    gapEnds();
+    heartbeat.stop();
     const qint64 endMs = clock.elapsed();
 
     // The closing analysis once more, alone, to time it.
@@ -202,14 +213,22 @@ int main(int argc, char *argv[])
     form1.Analyzefilesinfo1Click();
     const qint64 analysisMs = analysisClock.elapsed();
 
+    // A deletion looks files up by path: the index it needs is part of what
+    // a listed file costs.
+    QElapsedTimer indexClock;
+    indexClock.start();
+    if (program.ws->fileList.count() > 0)
+        program.ws->fileList.findFirstPath(program.ws->fileList.path(program.ws->fileList.count() - 1));
+    const qint64 pathIndexMs = indexClock.elapsed();
+
     printTable(*program.ws);
     const qint64 peak = statusField("VmHWM:");
     const qint64 files = program.ws->fileList.count();
     std::fprintf(stderr,
                  "files %lld\nstartup_ms %lld\nsearch_ms %lld\ntotal_ms %lld\nanalysis_ms %lld\n"
-                 "longest_gui_stall_ms %lld\nempty_rss_bytes %lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\n",
+                 "longest_gui_stall_ms %lld\nfirst_gap_ms %lld\npath_index_ms %lld\nempty_rss_bytes %lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\n",
                  (long long)files, (long long)startMs, (long long)(endMs - searchStart), (long long)endMs,
-                 (long long)analysisMs, (long long)longestStall, (long long)emptyRss, (long long)peak,
+                 (long long)analysisMs, (long long)longestStall, (long long)firstGap, (long long)pathIndexMs, (long long)emptyRss, (long long)peak,
                  files ? double(peak - emptyRss) / double(files) : 0.0);
 
     DriveContext context{program, [&] { printTable(*program.ws); },

@@ -8,6 +8,7 @@
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "widgets/GridView.h"
+#include "tables/Listing.h"
 #include "tables/Ordering.h"
 
 #include <QApplication>
@@ -123,6 +124,16 @@ int main(int argc, char **argv)
 
     // 1. Listing one extension: filter, fill, order by size.
     ws.ChosenExtension = QStringLiteral("TXT");
+    // Once by its parts, to see where the time goes; then as the command.
+    timer.restart();
+    Listing::listChosenExtension(ws);
+    const double fillPart = msSince(timer);
+    timer.restart();
+    form.Refresh3Click();
+    const double orderPart = msSince(timer);
+    settle();
+    ws.StringGrid3.clear();
+    settle();
     timer.restart();
     form.Showfileswithextension1Click();
     const double listing = msSince(timer);
@@ -139,7 +150,8 @@ int main(int argc, char **argv)
                                                    tmp.filePath(QStringLiteral("sort.out"))));
     std::printf("listed %d files; grep %.1f ms + sort %.1f ms; views settled in %.1f ms\n", listed, grep, sortListed,
                 listingPaint);
-    report("list extension (filter, fill, order)", listing, grep + sortListed, 2.0);
+    std::printf("  its parts, timed alone: filter and fill %.1f ms, order %.1f ms\n", fillPart, orderPart);
+    report("list extension (filter, fill, order)", listing, grep + sortListed, 1.0);
 
     // 2. Reordering a table of every line, under each key, from file-list
     // order each time.
@@ -201,8 +213,9 @@ int main(int argc, char **argv)
     timer.restart();
     form.Addtoselectedall2Click();
     settle();
-    std::printf("add all to selected, %d rows: %.1f ms (GUI busy)\n", ws.StringGrid4.RowCount() - 1,
-                msSince(timer));
+    const double addAll = msSince(timer);
+    std::printf("add all to selected, %d rows: %.1f ms GUI busy (limit 250) %s\n", ws.StringGrid4.RowCount() - 1,
+                addAll, addAll <= 250 ? "ok" : "OVER");
 
     form.Removeallfromselected1Click();
     settle();
@@ -224,5 +237,41 @@ int main(int argc, char **argv)
     std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n",
                 ws.StringGrid3.RowCount() - 1, worstOut, worstOut <= 100 ? "ok" : "OVER");
     std::printf("single move back into it (merge into order): worst %.1f ms of 5\n", worstBack);
+
+    // 4. Every other command on these tables, one at a time, with the views
+    // shown: how long each keeps the GUI thread busy.
+    ws.ChosenExtension = QStringLiteral("TXT");
+    form.Showfileswithextension1Click();
+    settle();
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"analysis of the file list", [&] { form.Analyzefilesinfo1Click(); }},
+        {"list the extension", [&] { form.Showfileswithextension1Click(); }},
+        {"available files by filename", [&] { form.Sortbyfilename1Click(); }},
+        {"available files by directory", [&] { form.Sortbydirectory1Click(); }},
+        {"available files reversed", [&] { form.Reverseorder3->trigger(); }},
+        {"available files by size", [&] { form.Sortbysize1Click(); }},
+        {"add all to selected", [&] { form.Addtoselectedall2Click(); }},
+        {"selected files by filename", [&] { form.Sortbyfilename2Click(); }},
+        {"selected files by directory", [&] { form.Sortbydirectory2Click(); }},
+        {"selected files by size", [&] { form.Sortbysize2Click(); }},
+        {"status summary", [&] { form.Showstatus1Click(); }},
+        {"remove all from selected", [&] { form.Removeallfromselected1Click(); }},
+        {"clear the tables", [&] { form.Cleartables1Click(); }},
+    };
+    double worst = 0;
+    const char *worstName = "";
+    for (const auto &[name, run] : commands) {
+        timer.restart();
+        run();
+        settle();
+        const double ms = msSince(timer);
+        std::printf("  %-32s %7.1f ms\n", name, ms);
+        if (ms > worst) {
+            worst = ms;
+            worstName = name;
+        }
+    }
+    std::printf("longest single command: %s, %.1f ms (limit 250) %s\n", worstName, worst,
+                worst <= 250 ? "ok" : "OVER");
     return 0;
 }

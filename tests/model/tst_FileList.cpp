@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 class tst_FileList : public QObject
 {
     Q_OBJECT
@@ -81,6 +83,138 @@ private Q_SLOTS:
             QCOMPARE(list.size(row), expected[size_t(row)]);
         QCOMPARE(list.indexOfPath(u"/r/f2999"_qs), 1999);
         QCOMPARE(list.path(1000), u"/r/f"_qs + QString::number(expected[1000]));
+    }
+
+    // The compact store keeps sizes in 40 bits and extension keys in 15; the
+    // rest goes elsewhere and must read back the same.
+    void fieldsBeyondTheCompactWidths_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("2^32") << (qint64(1) << 32);
+        QTest::newRow("largest kept in place") << (qint64(1) << 40) - 2;
+        QTest::newRow("the marker value itself") << (qint64(1) << 40) - 1;
+        QTest::newRow("above 2^40") << (qint64(1) << 40) + 3;
+        QTest::newRow("2^48") << (qint64(1) << 48);
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+        QTest::newRow("negative") << qint64(-5);
+    }
+
+    void fieldsBeyondTheCompactWidths()
+    {
+        QFETCH(qint64, size);
+        FileList list;
+        list.appendFolder(u"/d"_qs, {{u"a.x"_qs, 7}, {u"b.x"_qs, size}, {u"c.x"_qs, 9}});
+        QCOMPARE(list.size(0), 7);
+        QCOMPARE(list.size(1), size);
+        QCOMPARE(list.size(2), 9);
+        QCOMPARE(list.line(1), u"X\t/d/b.x\t"_qs + QString::number(size));
+        QCOMPARE(list.lineLength(1), list.line(1).size());
+        QVERIFY(list.removeFirstPath(u"/d/a.x"_qs));
+        QCOMPARE(list.size(0), size);
+    }
+
+    void extensionKeysBeyondTheFastPath()
+    {
+        FileList list;
+        const int keys = 0x7FFF + 40;
+        for (int k = 0; k < keys; ++k)
+            list.appendLine(u"E"_qs + QString::number(k), u"/p/"_qs + QString::number(k), k);
+        QCOMPARE(list.extensionKeyCount(), keys);
+        for (int k : {0, 0x7FFE, 0x7FFF, 0x8000, keys - 1}) {
+            QCOMPARE(list.extensionKey(k), k);
+            QCOMPARE(list.extension(k), u"E"_qs + QString::number(k));
+            QCOMPARE(list.line(k), u"E%1\t/p/%1\t%1"_qs.arg(k));
+        }
+        std::vector<qint64> files, bytes;
+        std::vector<int> order;
+        list.tally(files, bytes, order);
+        QCOMPARE(int(order.size()), keys);
+        QCOMPARE(order[0x7FFF], 0x7FFF);
+        QCOMPARE(bytes[0x8000], 0x8000);
+        QCOMPARE(list.indexOfPath(u"/p/32800"_qs), 32800);
+    }
+
+    void namesAtTheLengthLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qsizetype>("kept");
+        const qsizetype limit = FileList::MaxNameUnits;
+        QTest::newRow("empty") << QString() << qsizetype(0);
+        QTest::newRow("254 units") << QString(254, u'c') << qsizetype(254);
+        QTest::newRow("255 units") << QString(255, u'c') << qsizetype(255);
+        QTest::newRow("wide 300 units") << QString(300, QChar(0x6587)) << qsizetype(300);
+        QTest::newRow("at the limit") << QString(limit, u'a') << limit;
+        QTest::newRow("wide at the limit") << QString(limit, QChar(0x6587)) << limit;
+        QTest::newRow("beyond the limit is cut") << QString(limit + 3, u'b') << limit;
+        QTest::newRow("an escaped byte") << (u"x"_qs + QChar(0xDCFF) + u".y"_qs) << qsizetype(4);
+    }
+
+    void namesAtTheLengthLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(qsizetype, kept);
+        FileList list;
+        std::vector<FileList::Entry> entries;
+        for (int i = 0; i < 70; ++i)
+            entries.push_back({u"n%1"_qs.arg(i), i}); // the name below starts past a group of 64
+        list.appendFolder(u"/e"_qs, entries);
+        list.appendFolder(u"/d"_qs, {{u"before"_qs, 1}, {name, 2}, {u"after"_qs, 3}});
+        for (int i = 0; i < 70; ++i)
+            list.removeFirstPath(u"/e/n%1"_qs.arg(i));
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.nameOf(1), name.left(kept));
+        QCOMPARE(list.nameOf(0), u"before"_qs);
+        QCOMPARE(list.nameOf(2), u"after"_qs);
+        QCOMPARE(list.path(1), u"/d/"_qs + name.left(kept));
+        QCOMPARE(list.indexOfPath(u"/d/after"_qs), 2);
+        if (kept == name.size())
+            QCOMPARE(list.indexOfPath(u"/d/"_qs + name), 1);
+    }
+
+    void foldersAndLongRuns()
+    {
+        // Folder texts stored as the part that differs from the folder
+        // before, read back in any order; a folder of many files, some names
+        // twice, found by path line by line.
+        FileList list;
+        QStringList folders;
+        for (int f = 0; f < 40; ++f) {
+            QString folder = f % 7 == 3 ? u"/r/\u6587%1"_qs.arg(f) : u"/r/a/b%1"_qs.arg(f);
+            if (f == 5)
+                folder = u"/r/a/b4/deeper"_qs;
+            if (f == 6)
+                folder = u"/r"_qs;
+            if (f == 9)
+                folder = QString(); // the root's files: "/name"
+            folders.append(folder);
+            list.appendFolder(folder, {{u"f%1"_qs.arg(f), f}});
+        }
+        std::vector<FileList::Entry> many;
+        for (int i = 0; i < 100; ++i)
+            many.push_back({u"n%1"_qs.arg(i % 90), i});
+        list.appendFolder(u"/big"_qs, many);
+        for (int f = 39; f >= 0; f -= 3)
+            QCOMPARE(list.path(f), folders[f] + u"/f%1"_qs.arg(f));
+        for (int f = 0; f < 40; ++f) {
+            QString folder;
+            QVERIFY(list.folderOf(f, folder));
+            QCOMPARE(folder, folders[f]);
+            QCOMPARE(folder.isNull(), false);
+            QCOMPARE(list.indexOfPath(folders[f] + u"/f%1"_qs.arg(f)), f);
+        }
+        for (int i = 0; i < 90; ++i)
+            QCOMPARE(list.indexOfPath(u"/big/n%1"_qs.arg(i)), 40 + i);
+        QVERIFY(list.removeFirstPath(u"/big/n3"_qs));
+        QCOMPARE(list.size(list.indexOfPath(u"/big/n3"_qs)), 93);
+        QCOMPARE(list.indexOfPath(u"/big/n90"_qs), -1);
+        // Lines that come after a look-up are found as well.
+        list.appendFolder(u"/big"_qs, {{u"n3"_qs, 500}});
+        list.appendLine(QString(), u"/big/late"_qs, 501);
+        QVERIFY(list.removeFirstPath(u"/big/n3"_qs));
+        QVERIFY(list.removeFirstPath(u"/big/n3"_qs));
+        QCOMPARE(list.size(list.indexOfPath(u"/big/late"_qs)), 501);
+        QCOMPARE(list.listedOf(list.findFirstPath(u"/big/late"_qs)).file, quint64(0));
     }
 };
 

@@ -1,6 +1,7 @@
 // The walk over real folders: order, filters, links, odd names and sizes.
 #include "support/ScanFixture.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <QTest>
@@ -211,6 +212,30 @@ private Q_SLOTS:
         QCOMPARE(list.count(), 1);
         QCOMPARE(list.size(0), qint64(size));
         QVERIFY(list.line(0).endsWith(QString::number(size)));
+    }
+
+    void oddFolderNamesBelowAPlace()
+    {
+        // Queued folders are kept as the part of their path that differs
+        // from the folder queued before: siblings that are prefixes of each
+        // other, names that are not UTF-8 (one ends in half a character) and
+        // a TAB, two levels deep, each reach back to their bytes on disk.
+        const std::vector<std::string> folders = {"ab", "abc", "a", "ab/c\xff\xfe", "ab/c\xff\xfe/\xc3", "abc/t\tb",
+                                                  "abc/t\tb/\xe6\x96\x87", "a/ab"};
+        for (const std::string &f : folders) {
+            makeFolder(root() + "/odd/" + f);
+            makeFile(root() + "/odd/" + f + "/x.y", 3);
+        }
+        FileList list;
+        walk({at("odd")}, list);
+        QCOMPARE(list.count(), int(folders.size()));
+        QSet<QByteArray> paths;
+        for (int i = 0; i < list.count(); ++i) {
+            paths.insert(PathCodec::encode(list.path(i)));
+            QCOMPARE(list.indexOfPath(list.path(i)), i);
+        }
+        for (const std::string &f : folders)
+            QVERIFY(paths.contains(PathCodec::encode(at("odd")) + "/" + QByteArray::fromStdString(f) + "/x.y"));
     }
 
     void helpersKeepListingOrder()

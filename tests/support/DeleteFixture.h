@@ -108,11 +108,12 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size)
     FileBatch::Item item;
     item.size = size;
     item.identity = known ? file.identity.fingerprint() : 0;
-    item.nameLength = quint32(FileNameOf(path).size());
-    item.wide = true;
+    item.extension = FileBatch::WideName;
     const QString name = FileNameOf(path);
     batch.names = QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+    item.nameEnd = quint32(batch.names.size());
     batch.items.push_back(item);
+    batch.folderEnds.push_back(1);
     std::vector<int> keys;
     list.appendBatch(batch, keys);
 }

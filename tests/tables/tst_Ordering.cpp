@@ -184,11 +184,15 @@ void TestOrdering::matchesTheStepByStepOrdering_data()
     QTest::addColumn<bool>("extension");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("reverse");
-    for (bool extension : {true, false})
-        for (int key = 0; key < 3; ++key)
-            for (bool reverse : {false, true})
-                QTest::addRow("%s key %d%s", extension ? "extensions" : "files", key, reverse ? " reversed" : "")
-                    << extension << key << reverse;
+    // Many rows of well-formed numbers take another way to the same order.
+    QTest::addColumn<bool>("many");
+    for (bool many : {false, true})
+        for (bool extension : {true, false})
+            for (int key = 0; key < 3; ++key)
+                for (bool reverse : {false, true})
+                    QTest::addRow("%s%s key %d%s", many ? "many " : "", extension ? "extensions" : "files", key,
+                                  reverse ? " reversed" : "")
+                        << extension << key << reverse << many;
 }
 
 void TestOrdering::matchesTheStepByStepOrdering()
@@ -196,6 +200,7 @@ void TestOrdering::matchesTheStepByStepOrdering()
     QFETCH(bool, extension);
     QFETCH(int, key);
     QFETCH(bool, reverse);
+    QFETCH(bool, many);
     // Short texts from a small alphabet, so prefixes, ties, control
     // characters below TAB, blanks and numbers of every shape meet.
     QRandomGenerator random(uint(key * 7 + reverse * 3 + extension));
@@ -207,7 +212,7 @@ void TestOrdering::matchesTheStepByStepOrdering()
         return w;
     };
     const auto number = [&] {
-        switch (random.bounded(5)) {
+        switch (many ? 4 : random.bounded(5)) {
         case 0: return QString();
         case 1: return QStringLiteral("0%1").arg(random.bounded(10));
         case 2: return GroupDigits(QString::number(random.bounded(1, 5)) + QString(int(random.bounded(22)), u'9'));
@@ -217,7 +222,7 @@ void TestOrdering::matchesTheStepByStepOrdering()
     };
     auto grid = extension ? extensionTable() : fileTable();
     QStringList input;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < (many ? 6000 : 400); ++i) {
         if (extension)
             input << QStringList{word(), number(), number(), word()}.join(u'|');
         else
