@@ -144,7 +144,7 @@ void GridModel::removeDataRows(int first, int count)
         m_appendedSinceStamp -= last - std::max(first, firstAppended) + 1;
     if (!batching())
         beginRemoveRows({}, first - 1, last - 1);
-    auto begin = m_cells.begin() + ptrdiff_t(first) * m_colCount;
+    auto begin = m_cells.begin() + ptrdiff_t(first - 1) * m_colCount; // data rows only; the header stands apart
     m_cells.erase(begin, begin + ptrdiff_t(count) * m_colCount);
     m_rowCount -= count;
     keepRowInside();

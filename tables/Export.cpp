@@ -70,8 +70,10 @@ std::vector<FileRow> filesOf(const FileList &list, const QString &extension)
     for (int i = 0; i < list.count(); ++i) {
         if (list.extensionKey(i) != key)
             continue;
-        const QString *folder = list.folderOf(i);
-        rows.push_back({folder ? *folder : QString(), list.nameOf(i), list.size(i)});
+        QString folder;
+        if (!list.folderOf(i, folder))
+            folder.clear();
+        rows.push_back({folder, list.nameOf(i), list.size(i)});
     }
     return rows;
 }

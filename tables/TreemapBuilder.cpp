@@ -151,8 +151,10 @@ TreemapInput build(std::vector<TreemapExtension> rows, const FileList &list, con
         for (const Candidate &c : best) {
             // A file right below the root has an empty folder, which must not
             // read as "no folder".
-            const QString *folder = list.folderOf(c.line);
-            const QString folderText = !folder ? QString() : folder->isNull() ? QStringLiteral("") : *folder;
+            QString folder;
+            const QString folderText = !list.folderOf(c.line, folder) ? QString()
+                : folder.isNull()                                     ? QStringLiteral("")
+                                                                      : folder;
             e.biggest.push_back({folderText, list.nameOf(c.line), c.size});
         }
     }
