@@ -6,6 +6,7 @@
 // as their median and spread over the rounds.
 //
 //   quorvex-bench-delete [--files N] [--size BYTES] [--in FOLDER] [--rounds N] [--no-file-list-view]
+//                        [--only calls|bare|form5|form4]
 #include "app/Program.h"
 #include "model/TextHelpers.h"
 #include "windows/MainWindow.h"
@@ -169,6 +170,10 @@ int main(int argc, char **argv)
                       QStringLiteral("FOLDER"), QDir::tempPath()});
     parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds of fresh trees (default 5)."),
                       QStringLiteral("N"), QStringLiteral("5")});
+    parser.addOption({QStringLiteral("only"),
+                      QStringLiteral("Run find and this one measure alone (calls, bare, form5 or form4), e.g. "
+                                     "under a profiler."),
+                      QStringLiteral("MEASURE")});
     parser.process(app);
     const int files = parser.value(QStringLiteral("files")).toInt();
     const int size = parser.value(QStringLiteral("size")).toInt();
@@ -199,15 +204,30 @@ int main(int argc, char **argv)
                                 "extension run, no window    ", "selected extensions (Form5) ",
                                 "selected files (Form4)      "};
     std::vector<Cost> costs[Kinds];
+    int only = Kinds;
+    if (parser.isSet(QStringLiteral("only"))) {
+        const QStringList keys{QString(), QStringLiteral("calls"), QStringLiteral("bare"), QStringLiteral("form5"),
+                               QStringLiteral("form4")};
+        only = int(keys.indexOf(parser.value(QStringLiteral("only"))));
+        if (only <= Find) {
+            out << "--only takes calls, bare, form5 or form4\n";
+            return 1;
+        }
+    }
     int left = 0;
 
     for (int round = 0; round < rounds; ++round) {
         Tree trees[Kinds];
         for (int k = 0; k < Kinds; ++k)
-            trees[k] = makeTree(base.path() + QStringLiteral("/r%1-%2").arg(round).arg(k), files, size);
+            if (only == Kinds || k == Find || k == only)
+                trees[k] = makeTree(base.path() + QStringLiteral("/r%1-%2").arg(round).arg(k), files, size);
         ::sync();
         for (int step = 0; step < Kinds; ++step) {
             const int k = (step + round) % Kinds;
+            if (only != Kinds && k != Find && k != only) {
+                costs[k].push_back({1, 1});
+                continue;
+            }
             const Tree &tree = trees[k];
             switch (k) {
             case Find:
@@ -229,7 +249,7 @@ int main(int argc, char **argv)
                 for (const auto &lines : byExtension) {
                     for (int i : lines)
                         work.push_back({calls.fileList.path(i),
-                                        calls.fileList.listedOf(calls.fileList.findFirstPath(calls.fileList.path(i)))});
+                                        calls.fileList.listedOf(calls.fileList.foundAt(i))});
                 }
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
                     for (const auto &[path, listed] : work)
@@ -308,6 +328,8 @@ int main(int argc, char **argv)
     out << names[Find] << " median " << findRates[findRates.size() / 2] << " files/s wall\n";
     double worstMedian = 1e9;
     for (int k = Calls; k < Kinds; ++k) {
+        if (only != Kinds && k != only)
+            continue;
         const std::vector<double> w = ratios(k, true);
         const std::vector<double> c = ratios(k, false);
         out << names[k] << " ratio to find, wall: median " << w[w.size() / 2] << " (" << w.front() << " to "
@@ -316,6 +338,8 @@ int main(int argc, char **argv)
             worstMedian = std::min(worstMedian, w[w.size() / 2]);
     }
     out << "left on disk: " << left << ", error boxes: " << dialogs.errors << Qt::endl;
+    if (only != Kinds)
+        return left == 0 && dialogs.errors == 0 ? 0 : 2; // one measure: no verdict on both windows
     const bool ok = left == 0 && dialogs.errors == 0 && worstMedian >= 0.8;
     out << (ok ? "PASS" : "FAIL") << ": both windows at least 0.8 of find's rate (median, wall)" << Qt::endl;
     return ok ? 0 : 2;

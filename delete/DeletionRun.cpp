@@ -99,7 +99,7 @@ void DeletionRun::takeSelectedFiles()
         const QString path = grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
         // Grouped digits; sizes of 2 GiB and more are read in full.
         const qint64 size = TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), grid.cell(2, row)));
-        m_work.push_back({path, size, row});
+        m_work.push_back({path, size, row, m_ws.fileList.findFirstPath(path)});
     }
 }
 
@@ -130,7 +130,7 @@ void DeletionRun::buildWorkList()
     for (int i = 0; i < files.count(); ++i) {
         const int bucket = bucketByKey[size_t(files.extensionKey(i))];
         if (bucket >= 0)
-            buckets[size_t(bucket)].push_back({files.path(i), files.size(i), 0});
+            buckets[size_t(bucket)].push_back({files.path(i), files.size(i), 0, files.foundAt(i)});
     }
     size_t total = 0;
     for (const auto &bucket : buckets)
@@ -139,6 +139,17 @@ void DeletionRun::buildWorkList()
     for (auto &bucket : buckets)
         std::move(bucket.begin(), bucket.end(), std::back_inserter(m_work));
 }
+
+namespace {
+
+// True when `folder`, the separator and `name` spell `path`.
+bool namesPath(QStringView folder, QStringView name, QStringView path)
+{
+    return path.size() == folder.size() + 1 + name.size() && path.startsWith(folder)
+           && path[folder.size()] == NativeSeparator && path.endsWith(name);
+}
+
+} // namespace
 
 void DeletionRun::markDeleted()
 {
@@ -160,14 +171,19 @@ void DeletionRun::publish()
     m_log.append(std::move(m_pendingLog));
     m_pendingLog.clear();
     GridModel &grid = m_ws.StringGrid4;
-    for (int item : m_pendingMarks) {
+    if (!m_pendingMarks.empty()) {
         // Only the row the file was taken from, and only while it still
         // names that file.
-        const WorkItem &w = m_work[size_t(item)];
-        if (grid.cell(1, w.row) + NativeSeparator + grid.cell(0, w.row) == w.path)
-            grid.setCell(0, w.row, QString());
+        std::vector<int> rows;
+        rows.reserve(m_pendingMarks.size());
+        for (int item : m_pendingMarks) {
+            const WorkItem &w = m_work[size_t(item)];
+            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path))
+                rows.push_back(w.row);
+        }
+        grid.clearCells(0, rows);
+        m_pendingMarks.clear();
     }
-    m_pendingMarks.clear();
     if (m_next == 0)
         return; // nothing handled yet: the panels keep their texts
     m_panels.setText(0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ")
@@ -190,10 +206,14 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     // The file is removed only while it is the file the search listed, in
     // the folder it was listed in; anything else is a failure for the user
     // to answer.
-    const qsizetype listed = m_ws.fileList.findFirstPath(item.path);
-    const ListedFile seen = m_ws.fileList.listedOf(listed);
-    const DeleteOutcome outcome = m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, seen)
-                                            : m_ws.fileSystem.deleteListedFile(item.path, seen);
+    // Its line was found when the run took its files. Once the list has been
+    // made again by another search, the file was chosen in a list that is
+    // gone, and nothing is done to it.
+    const DeleteOutcome outcome =
+        m_ws.fileList.isStale(item.listed)
+            ? DeleteOutcome{DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")}
+        : m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, m_ws.fileList.listedOf(item.listed))
+                    : m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(item.listed));
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
         if (!m_ignoreAll) {
@@ -226,7 +246,7 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     addLog(outcome.result == DeleteOutcome::Result::Trashed ? QStringLiteral("File moved to trash: ")
                                                             : QStringLiteral("File deleted: "),
            item.path);
-    m_ws.fileList.removeFound(listed); // no box was shown: the list is as it was
+    m_ws.fileList.removeFound(item.listed);
     ++m_deleted;
     ++m_ws.DeletedFileCount;
     // What the file held when it went; a file already gone counts with the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FileList.h"
 #include "model/LineListModel.h"
 #include "model/StatusPanels.h"
 
@@ -121,6 +122,7 @@ private:
         QString path;
         qint64 size; // as the search listed it
         int row;     // the row of "Selected files" it came from; 0 for extensions
+        FileList::Found listed; // its line in the file list
     };
 
     void takeSelectedFiles();

@@ -584,6 +584,7 @@ void FileList::clear()
     m_wholeCount = 0;
     m_runSortedAt = {};
     m_runSorted = {};
+    ++m_generation;
     endResetModel();
 }
 
@@ -742,13 +743,19 @@ int FileList::indexOfPath(const QString &path) const
     return i < 0 ? -1 : int(m_rows.rowOfIndex(i));
 }
 
-ListedFile FileList::listedOf(qsizetype found) const
+bool FileList::isCurrent(Found found) const
 {
-    if (found < 0 || found >= m_rows.stored())
+    return found.generation == m_generation && found.index >= 0 && found.index < m_rows.stored()
+           && m_rows.isLive(found.index);
+}
+
+ListedFile FileList::listedOf(Found found) const
+{
+    if (!isCurrent(found))
         return {};
     ListedFile listed;
-    listed.file = blockOf(found).identity[size_t(slotOf(found))];
-    const quint32 f = m_runFolder[size_t(runOf(found))];
+    listed.file = blockOf(found.index).identity[size_t(slotOf(found.index))];
+    const quint32 f = m_runFolder[size_t(runOf(found.index))];
     if (f != NoFolder)
         listed.folder = m_folderIds[f];
     return listed;
@@ -756,20 +763,20 @@ ListedFile FileList::listedOf(qsizetype found) const
 
 bool FileList::removeFirstPath(const QString &path)
 {
-    const qsizetype i = firstStoredWithPath(path);
-    if (i < 0)
+    const Found found = findFirstPath(path);
+    if (found.index < 0)
         return false;
-    removeFound(i);
+    removeFound(found);
     return true;
 }
 
-void FileList::removeFound(qsizetype found)
+void FileList::removeFound(Found found)
 {
-    if (found < 0 || found >= m_rows.stored() || !m_rows.isLive(found))
+    if (!isCurrent(found))
         return;
-    const int row = int(m_rows.rowOfIndex(found));
+    const int row = int(m_rows.rowOfIndex(found.index));
     beginRemoveRows({}, row, row);
-    m_rows.remove(found);
+    m_rows.remove(found.index);
     endRemoveRows();
 }
 

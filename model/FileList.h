@@ -104,13 +104,26 @@ public:
     // What the scanner saw of the first line with `path`: its folder's
     // identity and the file's fingerprint; zeros when no such line exists or
     // where the line was not listed by the scanner (lines appended by hand).
-    ListedFile listedOfPath(const QString &path) const { return listedOf(firstStoredWithPath(path)); }
+    ListedFile listedOfPath(const QString &path) const { return listedOf(findFirstPath(path)); }
 
-    // The same in steps: a handle to the first line with `path` (-1 when
-    // there is none), valid until the list next changes.
-    qsizetype findFirstPath(const QString &path) const { return firstStoredWithPath(path); }
-    ListedFile listedOf(qsizetype found) const;
-    void removeFound(qsizetype found);
+    // The same in steps, through a handle to one line. A handle stays with
+    // its line while lines are appended or removed and goes stale when the
+    // list is cleared; a stale handle, a handle to a removed line and the
+    // handle of no line have zeros for listedOf() and are ignored by
+    // removeFound().
+    struct Found
+    {
+        qsizetype index = -1;
+        quint64 generation = 0;
+    };
+    // The first line with `path`.
+    Found findFirstPath(const QString &path) const { return {firstStoredWithPath(path), m_generation}; }
+    // The line shown as `row`, 0 <= row < count().
+    Found foundAt(int row) const { return {storageOf(row), m_generation}; }
+    ListedFile listedOf(Found found) const;
+    void removeFound(Found found);
+    // True when the handle was taken from a list cleared since.
+    bool isStale(Found found) const { return found.generation != m_generation; }
 
     int longestLine(int first, int last) const override;
 
@@ -189,6 +202,7 @@ private:
     qsizetype folderLength(quint32 folder) const;
 
     qsizetype firstStoredWithPath(const QString &path) const;
+    bool isCurrent(Found found) const;
     qsizetype firstInRun(qsizetype run, QStringView name) const;
     void extendPathIndex() const;
     quint64 nameHash(qsizetype i) const;
@@ -234,4 +248,6 @@ private:
     mutable qsizetype m_wholeCount = 0;
     mutable std::vector<quint32> m_runSortedAt;
     mutable std::vector<quint32> m_runSorted;
+
+    quint64 m_generation = 1; // counts clear(): handles of earlier lists go stale
 };

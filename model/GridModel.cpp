@@ -92,6 +92,26 @@ void GridModel::setCell(int col, int row, const QString &text)
         Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
 }
 
+void GridModel::clearCells(int col, const std::vector<int> &rows)
+{
+    if (col < 0 || col >= m_colCount)
+        return;
+    int first = m_rowCount;
+    int last = 0;
+    for (int row : rows) {
+        if (row < 1 || row >= m_rowCount)
+            continue;
+        m_cells[size_t(row - 1) * size_t(m_colCount) + size_t(col)] = QString();
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last == 0)
+        return;
+    touch();
+    if (!batching())
+        Q_EMIT dataChanged(index(first - 1, col), index(last - 1, col), {Qt::DisplayRole});
+}
+
 void GridModel::clear()
 {
     Batch batch(*this);

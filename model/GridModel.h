@@ -33,6 +33,9 @@ public:
 
     const QString &cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
+    // Empties the cell in column `col` of each data row in `rows` (all >= 1),
+    // telling the views once, for the span the rows cover.
+    void clearCells(int col, const std::vector<int> &rows);
 
     // True when the cell in column 1 of row 1 is empty: the table holds no row.
     bool isEmpty() const { return cell(1, 1).isEmpty(); }

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void stopMidway();
     void fileAlreadyGone();
     void folderInPlaceOfFileIsAFailure();
+    void listRenewedMidRunIsAFailure_data();
+    void listRenewedMidRunIsAFailure();
     void namesAreDeletedExactly_data();
     void namesAreDeletedExactly();
     void sizeCountedIsTheFilesOwn_data();
@@ -345,6 +347,42 @@ void tst_DeletionRun::folderInPlaceOfFileIsAFailure()
     QCOMPARE(logLines(run.log()), QStringList{QStringLiteral("File skipped: ") + path});
     QCOMPARE(s.ws.DeletedFileCount, 0);
     QCOMPARE(s.ws.fileList.count(), 1);
+}
+
+void tst_DeletionRun::listRenewedMidRunIsAFailure_data()
+{
+    QTest::addColumn<DeletionRun::Source>("source");
+    QTest::newRow("selected files") << DeletionRun::Source::SelectedFiles;
+    QTest::newRow("selected extensions") << DeletionRun::Source::SelectedExtensions;
+}
+
+void tst_DeletionRun::listRenewedMidRunIsAFailure()
+{
+    // The run took its files from one list; after the list is made again
+    // (another search), even of the same files, the rest of the run deletes
+    // nothing: those files were chosen in a list that is gone.
+    QFETCH(DeletionRun::Source, source);
+    Setup s;
+    const QString first = s.listed("a.log");
+    const QString second = s.listed("b.log");
+    if (source == DeletionRun::Source::SelectedFiles) {
+        addSelectedFile(s.ws, first, 1);
+        addSelectedFile(s.ws, second, 1);
+    } else {
+        addSelectedExtension(s.ws, QStringLiteral("LOG"), 2);
+    }
+    DeletionRun run(s.ws, source);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Deleted);
+    s.ws.fileList.clear();
+    listAsSearched(s.ws.fileList, second, 1);
+    s.dialogs.script(DialogAnswer::Ignore);
+    QCOMPARE(run.step(nullptr), Step::Skipped);
+    QCOMPARE(s.dialogs.shown().size(), 1);
+    QCOMPARE(s.dialogs.shown().first().detail, second + u"\nA new search has listed the files again"_qs);
+    QVERIFY(existsRaw(second));
+    QCOMPARE(s.ws.fileList.count(), 1);
+    QCOMPARE(s.ws.DeletedFileCount, 1);
 }
 
 void tst_DeletionRun::namesAreDeletedExactly_data()

@@ -60,6 +60,30 @@ private Q_SLOTS:
         QCOMPARE(list.indexOfPath(u"/d/y"_qs), -1);
     }
 
+    void handlesFollowTheirLineUntilCleared()
+    {
+        FileList list;
+        list.appendFolder(u"/a"_qs, {{u"x"_qs, 1}, {u"y"_qs, 2}, {u"z"_qs, 3}});
+        const FileList::Found y = list.foundAt(1);
+        const FileList::Found z = list.findFirstPath(u"/a/z"_qs);
+        list.removeFound(y);
+        list.removeFound(y); // a removed line stays removed; no other goes
+        list.appendFolder(u"/b"_qs, {{u"w"_qs, 4}});
+        list.removeFound(z);
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.path(0), u"/a/x"_qs);
+        QCOMPARE(list.path(1), u"/b/w"_qs);
+
+        // After clear() a handle of the old list names nothing, even where
+        // the new list has a line in the same place.
+        const FileList::Found x = list.foundAt(0);
+        list.clear();
+        list.appendFolder(u"/a"_qs, {{u"x"_qs, 1}, {u"y"_qs, 2}});
+        list.removeFound(x);
+        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.path(0), u"/a/x"_qs);
+    }
+
     void rowsAfterManyRemovals()
     {
         // Removing every third line of a long list keeps every other line in

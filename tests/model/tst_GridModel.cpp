@@ -36,6 +36,7 @@ private Q_SLOTS:
     void rowIsInsideWhenViewsHear_data();
     void rowIsInsideWhenViewsHear();
     void outOfRangeCellsAreHarmless();
+    void clearCellsTellsOnceForTheSpan();
 };
 
 void tst_GridModel::startsAsEmptyTable()
@@ -204,6 +205,24 @@ void tst_GridModel::outOfRangeCellsAreHarmless()
     QCOMPARE(grid->cell(-1, 0), QString());
     QCOMPARE(grid->cell(0, 5), QString());
     QVERIFY(grid->isEmpty());
+}
+
+void tst_GridModel::clearCellsTellsOnceForTheSpan()
+{
+    GridModel *grid = makeGrid(this);
+    QAbstractItemModelTester tester(grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid->appendRows(rows(1, 6));
+    QSignalSpy changes(grid, &QAbstractItemModel::dataChanged);
+    grid->clearCells(0, {2, 5, 3, 0, 9}); // rows outside the data rows are left alone
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].value<QModelIndex>(), grid->index(1, 0));
+    QCOMPARE(changes[0][1].value<QModelIndex>(), grid->index(4, 0));
+    for (int row = 1; row <= 6; ++row)
+        QCOMPARE(grid->cell(0, row).isEmpty(), row == 2 || row == 3 || row == 5);
+    QCOMPARE(grid->cell(1, 2), QStringLiteral("/d2"));
+    grid->clearCells(0, {0, 7});
+    grid->clearCells(3, {1});
+    QCOMPARE(changes.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_GridModel)
