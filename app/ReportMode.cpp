@@ -16,23 +16,22 @@ namespace ReportMode {
 
 namespace {
 
-const char Usage[] =
-    "Usage: quorvex [--help] [--version]\n"
-    "       quorvex --report [--format tsv|csv|json] PLACE...\n"
-    "       quorvex --report [--format tsv|csv|json] --list EXT PLACE...\n"
-    "\n"
-    "Without options, opens the main window.\n"
-    "\n"
-    "  --report        search the places without a window and print the extension\n"
-    "                  table (extension, files, bytes, share), largest first\n"
-    "  --format FORMAT tsv (the default), csv or json\n"
-    "  --list EXT      print the files of the extension EXT (path, size) instead\n"
-    "  --help          print this help and exit\n"
-    "  --version       print the version and exit\n"
-    "\n"
-    "Only regular files are listed; names starting with a dot are skipped,\n"
-    "symbolic links below a place are not followed, and each folder is searched\n"
-    "once. Exit status: 0 on success, 2 for a missing place or a wrong option.\n";
+const char Usage[] = "Usage: quorvex [--help] [--version]\n"
+                     "       quorvex --report [--format tsv|csv|json] PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] --list EXT PLACE...\n"
+                     "\n"
+                     "Without options, opens the main window.\n"
+                     "\n"
+                     "  --report        search the places without a window and print the extension\n"
+                     "                  table (extension, files, bytes, share), largest first\n"
+                     "  --format FORMAT tsv (the default), csv or json\n"
+                     "  --list EXT      print the files of the extension EXT (path, size) instead\n"
+                     "  --help          print this help and exit\n"
+                     "  --version       print the version and exit\n"
+                     "\n"
+                     "Only regular files are listed; names starting with a dot are skipped,\n"
+                     "symbolic links below a place are not followed, and each folder is searched\n"
+                     "once. Exit status: 0 on success, 2 for a missing place or a wrong option.\n";
 
 int fail(std::FILE *err, const QByteArray &message)
 {

@@ -1,13 +1,13 @@
 #include "app/Program.h"
 #include "app/ReportMode.h"
-#include "widgets/Styles.h"
-#include "windows/MainWindow.h"
 #include "platform/FileSystem.h"
-#include "widgets/MessageDialogs.h"
 #include "platform/ProcessLimits.h"
 #include "shell/ShellActions.h"
-#include "widgets/ImageList.h"
 #include "widgets/DesktopShell.h"
+#include "widgets/ImageList.h"
+#include "widgets/MessageDialogs.h"
+#include "widgets/Styles.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <exception>

@@ -8,21 +8,21 @@
 //   quorvex-bench-delete [--files N] [--size BYTES] [--in FOLDER] [--rounds N] [--no-file-list-view]
 //                        [--only calls|bare|form5|form4]
 #include "app/Program.h"
-#include "model/TextHelpers.h"
-#include "windows/MainWindow.h"
-#include "model/Workspace.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
 #include "delete/DeletionRun.h"
-#include "widgets/MemoView.h"
-#include "windows/FileListWindow.h"
+#include "model/FileBatch.h"
+#include "model/TextHelpers.h"
+#include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/Shell.h"
 #include "platform/Volumes.h"
-#include "model/FileBatch.h"
 #include "scan/FolderWalk.h"
+#include "widgets/MemoView.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,7 +52,7 @@ public:
         ++errors;
         return DialogAnswer::Ignore;
     }
-    void showError(const QString &, const QString &) override {}
+    void showError(const QString &, const QString &) override { }
 };
 
 class NoShell final : public Shell
@@ -85,8 +85,9 @@ Tree makeTree(const QString &root, int files, int size)
         QDir().mkdir(dir);
         std::vector<FileList::Entry> entries;
         for (int i = 0; i < FilesPerFolder && made < files; ++i, ++made) {
-            const QString name = QStringLiteral("file%1.%2").arg(made, 6, 10, QLatin1Char('0')).arg(
-                QLatin1String(Extensions[made % 4]));
+            const QString name = QStringLiteral("file%1.%2")
+                                     .arg(made, 6, 10, QLatin1Char('0'))
+                                     .arg(QLatin1String(Extensions[made % 4]));
             const QByteArray path = PathCodec::encode(QString(dir + u'/' + name));
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) {
@@ -128,7 +129,8 @@ double cpuSeconds(int who)
 {
     rusage use{};
     ::getrusage(who, &use);
-    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+        + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
 }
 
 // Times `work`; `who` says whose processor time counts (this process, or
@@ -162,8 +164,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("files"), QStringLiteral("Files per tree (default 100000)."), QStringLiteral("N"),
                       QStringLiteral("100000")});
-    parser.addOption({QStringLiteral("size"), QStringLiteral("Bytes in each file (default 0)."), QStringLiteral("BYTES"),
-                      QStringLiteral("0")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Bytes in each file (default 0)."),
+                      QStringLiteral("BYTES"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("no-file-list-view"),
                       QStringLiteral("Detach the file-list window's view from the file list.")});
     parser.addOption({QStringLiteral("in"), QStringLiteral("Folder for the trees (default: the temporary folder)."),
@@ -185,8 +187,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
-    out << rounds << " rounds; in each, fresh trees of " << files << " files of " << size << " bytes in "
-        << base.path() << ", the runs in a rotating order" << Qt::endl;
+    out << rounds << " rounds; in each, fresh trees of " << files << " files of " << size << " bytes in " << base.path()
+        << ", the runs in a rotating order" << Qt::endl;
 
     AnswerAll dialogs;
     NoShell shell;
@@ -200,9 +202,9 @@ int main(int argc, char **argv)
     program.Form1->show();
 
     enum Kind { Find, Calls, Bare, Form5, Form4, Kinds };
-    const char *names[Kinds] = {"find -type f -delete        ", "file-system calls only      ",
-                                "extension run, no window    ", "selected extensions (Form5) ",
-                                "selected files (Form4)      "};
+    const char *names[Kinds]
+        = {"find -type f -delete        ", "file-system calls only      ", "extension run, no window    ",
+           "selected extensions (Form5) ", "selected files (Form4)      "};
     std::vector<Cost> costs[Kinds];
     int only = Kinds;
     if (parser.isSet(QStringLiteral("only"))) {
@@ -232,8 +234,9 @@ int main(int argc, char **argv)
             switch (k) {
             case Find:
                 costs[k].push_back(measure(RUSAGE_CHILDREN, [&] {
-                    QProcess::execute(QStringLiteral("find"), {tree.root, QStringLiteral("-type"),
-                                                               QStringLiteral("f"), QStringLiteral("-delete")});
+                    QProcess::execute(
+                        QStringLiteral("find"),
+                        {tree.root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-delete")});
                 }));
                 break;
             case Calls: {
@@ -248,8 +251,7 @@ int main(int argc, char **argv)
                 std::vector<std::pair<QString, ListedFile>> work;
                 for (const auto &lines : byExtension) {
                     for (int i : lines)
-                        work.push_back({calls.fileList.path(i),
-                                        calls.fileList.listedOf(calls.fileList.foundAt(i))});
+                        work.push_back({calls.fileList.path(i), calls.fileList.listedOf(calls.fileList.foundAt(i))});
                 }
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
                     for (const auto &[path, listed] : work)
@@ -268,8 +270,7 @@ int main(int argc, char **argv)
                 DeletionRun run(bare, DeletionRun::Source::SelectedExtensions);
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
                     run.start();
-                    while (run.tick(nullptr, DeletionWindow::TickBudgetNs) == DeletionRun::Tick::Continue) {
-                    }
+                    while (run.tick(nullptr, DeletionWindow::TickBudgetNs) == DeletionRun::Tick::Continue) { }
                     run.finish();
                 }));
                 break;
@@ -332,8 +333,8 @@ int main(int argc, char **argv)
             continue;
         const std::vector<double> w = ratios(k, true);
         const std::vector<double> c = ratios(k, false);
-        out << names[k] << " ratio to find, wall: median " << w[w.size() / 2] << " (" << w.front() << " to "
-            << w.back() << "); cpu: median " << c[c.size() / 2] << " (" << c.front() << " to " << c.back() << ")\n";
+        out << names[k] << " ratio to find, wall: median " << w[w.size() / 2] << " (" << w.front() << " to " << w.back()
+            << "); cpu: median " << c[c.size() / 2] << " (" << c.front() << " to " << c.back() << ")\n";
         if (k == Form5 || k == Form4)
             worstMedian = std::min(worstMedian, w[w.size() / 2]);
     }

@@ -4,11 +4,11 @@
 // it. Arguments: the number of files (1,000,000 by default) and of
 // extensions (5,000). Prints each figure and its share of the 50 ms the
 // whole may take.
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
-#include "settings/StyleTable.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
+#include "settings/StyleTable.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
 #include "tables/Analysis.h"
 #include "tables/TreemapBuilder.h"
 #include "widgets/TreemapView.h"
@@ -65,16 +65,14 @@ void fillFileList(FileList &list, int files, int extensions, qint64 &total)
     total = 0;
     while (list.count() < files) {
         std::vector<FileList::Entry> entries;
-        const QString dir = QStringLiteral("/srv/data/project%1/part%2/folder%3")
-                                .arg(folder % 97)
-                                .arg(folder % 1013)
-                                .arg(folder);
+        const QString dir
+            = QStringLiteral("/srv/data/project%1/part%2/folder%3").arg(folder % 97).arg(folder % 1013).arg(folder);
         for (int i = 0; i < 50 && list.count() + int(entries.size()) < files; ++i) {
             const int n = list.count() + int(entries.size());
-            const int k = n < extensions ? n
-                                         : int(std::lower_bound(cumulative.begin(), cumulative.end(),
-                                                                random.generateDouble() * sum)
-                                               - cumulative.begin());
+            const int k = n < extensions
+                ? n
+                : int(std::lower_bound(cumulative.begin(), cumulative.end(), random.generateDouble() * sum)
+                      - cumulative.begin());
             // Pareto with index 1: most files small, a few huge, as on disks.
             const qint64 size = qint64(1000.0 / (1.0 - random.generateDouble()));
             total += size;
@@ -121,8 +119,7 @@ int main(int argc, char **argv)
                 msSince(timer));
 
     TreemapInput input;
-    const double rows =
-        bestOf(5, [&] { (void)TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2); });
+    const double rows = bestOf(5, [&] { (void)TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2); });
     const double pass = bestOf(5, [&] {
         input = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2), ws.fileList);
     });

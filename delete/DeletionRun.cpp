@@ -146,7 +146,7 @@ namespace {
 bool namesPath(QStringView folder, QStringView name, QStringView path)
 {
     return path.size() == folder.size() + 1 + name.size() && path.startsWith(folder)
-           && path[folder.size()] == NativeSeparator && path.endsWith(name);
+        && path[folder.size()] == NativeSeparator && path.endsWith(name);
 }
 
 } // namespace
@@ -186,8 +186,8 @@ void DeletionRun::publish()
     }
     if (m_next == 0)
         return; // nothing handled yet: the panels keep their texts
-    m_panels.setText(0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ")
-                            + IntToText(m_total));
+    m_panels.setText(
+        0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ") + IntToText(m_total));
     m_panels.setText(1, QStringLiteral("Left: ") + IntToText(m_total - m_deleted));
     if (m_skipped > 0)
         m_panels.setText(2, QStringLiteral("Skipped: ") + IntToText(m_skipped));
@@ -209,9 +209,8 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     // Its line was found when the run took its files. Once the list has been
     // made again by another search, the file was chosen in a list that is
     // gone, and nothing is done to it.
-    const DeleteOutcome outcome =
-        m_ws.fileList.isStale(item.listed)
-            ? DeleteOutcome{DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")}
+    const DeleteOutcome outcome = m_ws.fileList.isStale(item.listed)
+        ? DeleteOutcome{DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")}
         : m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, m_ws.fileList.listedOf(item.listed))
                     : m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(item.listed));
     if (!outcome.removed()) {
@@ -223,8 +222,8 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;
-            const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(
-                QStringLiteral("Can't delete file!"), detail, QStringLiteral("Deleting error"), owner);
+            const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(QStringLiteral("Can't delete file!"), detail,
+                                                                         QStringLiteral("Deleting error"), owner);
             if (!m_active)
                 return Step::Empty; // the run was finished while the box waited
             if (answer == DialogAnswer::Abort)
@@ -296,8 +295,7 @@ bool DeletionRun::finish()
     m_ws.fileSystem.releaseFolders();
     m_work.clear();
     m_work.shrink_to_fit();
-    const bool rowsKept =
-        m_source == Source::SelectedFiles ? compactSelectedFiles() : compactSelectedExtensions();
+    const bool rowsKept = m_source == Source::SelectedFiles ? compactSelectedFiles() : compactSelectedExtensions();
     if (wasActive)
         Q_EMIT finished();
     return rowsKept;

@@ -32,9 +32,9 @@ public:
     enum class Step {
         Deleted, // gone from disk: logged, counted, its file-list line removed
         Skipped, // still there, the user chose Ignore: logged and counted
-        Retry,   // still there, the user chose Retry: nothing changed, same file next time
+        Retry, // still there, the user chose Retry: nothing changed, same file next time
         Aborted, // still there, the user chose Abort: nothing changed, the run must finish
-        Empty,   // there was no file to handle: the run must finish
+        Empty, // there was no file to handle: the run must finish
     };
 
     // What a tick asks of its window.
@@ -121,7 +121,7 @@ private:
     {
         QString path;
         qint64 size; // as the search listed it
-        int row;     // the row of "Selected files" it came from; 0 for extensions
+        int row; // the row of "Selected files" it came from; 0 for extensions
         FileList::Found listed; // its line in the file list
     };
 
@@ -146,7 +146,7 @@ private:
     bool m_active = false; // between start() and finish(): only then may a file be deleted
     bool m_askedThisTick = false;
     bool m_ignoreAll = false; // "Ignore all" was answered in this run
-    bool m_toTrash = false;   // this run moves files to the trash
+    bool m_toTrash = false; // this run moves files to the trash
     int m_total = 0;
     int m_next = 0; // 0-based index of the next file; table row m_next + 1
     int m_deleted = 0;

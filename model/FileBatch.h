@@ -18,9 +18,9 @@ struct FileBatch
     struct Item
     {
         qint64 size = 0;
-        quint64 identity = 0;  // FileIdentity::fingerprint() at listing, 0 when unknown
+        quint64 identity = 0; // FileIdentity::fingerprint() at listing, 0 when unknown
         quint32 extension = 0; // the scanner's key for this search, | WideName
-        quint32 nameEnd = 0;   // end of the name in `names`; it starts where the item before ends (0 first)
+        quint32 nameEnd = 0; // end of the name in `names`; it starts where the item before ends (0 first)
     };
 
     std::vector<QString> folders;

@@ -720,8 +720,7 @@ qsizetype FileList::firstStoredWithPath(const QString &path) const
         const QStringView name = QStringView(path).mid(p + 1);
         for (size_t slot = size_t(folderHash) & mask; m_folderSlots[slot] != EmptySlot; slot = (slot + 1) & mask) {
             const quint32 f = m_folderSlots[slot];
-            if (m_folderHashes[f] != folderHash || folderLength(f) != folderPart.size()
-                || folderText(f) != folderPart)
+            if (m_folderHashes[f] != folderHash || folderLength(f) != folderPart.size() || folderText(f) != folderPart)
                 continue;
             if (!m_folderRunsSplit) {
                 if (m_folderRun[f] != None)
@@ -746,7 +745,7 @@ int FileList::indexOfPath(const QString &path) const
 bool FileList::isCurrent(Found found) const
 {
     return found.generation == m_generation && found.index >= 0 && found.index < m_rows.stored()
-           && m_rows.isLive(found.index);
+        && m_rows.isLive(found.index);
 }
 
 ListedFile FileList::listedOf(Found found) const

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/DirectoryWalker.h"
-#include "platform/FileIdentity.h"
 #include "model/LineListModel.h"
 #include "model/LiveRows.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/FileIdentity.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -233,7 +233,7 @@ private:
     std::vector<char> m_folderBytes;
     std::vector<FileIdentity> m_folderIds;
     std::vector<quint32> m_folderRun; // the folder's first run
-    bool m_folderRunsSplit = false;   // some folder has more than one run
+    bool m_folderRunsSplit = false; // some folder has more than one run
     QString m_lastFolderText;
     mutable quint32 m_cachedFolder = NoFolder;
     mutable QString m_cachedFolderText;

@@ -91,10 +91,7 @@ public:
     struct Selection
     {
         int left = 0, top = 1, right = 0, bottom = 1;
-        bool contains(int col, int row) const
-        {
-            return col >= left && col <= right && row >= top && row <= bottom;
-        }
+        bool contains(int col, int row) const { return col >= left && col <= right && row >= top && row <= bottom; }
     };
     Selection selection() const { return m_selection; }
     void setSelection(const Selection &selection);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/CellPalette.h"
+#include "model/FileList.h"
 #include "model/GridModel.h"
 #include "model/StatusPanels.h"
-#include "model/FileList.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ class Shell;
 // show it; the ordering rules read it from here.
 struct SortState
 {
-    int key = 2;          // 0, 1 or 2: the key items in menu order
+    int key = 2; // 0, 1 or 2: the key items in menu order
     bool reverse = false; // "Reverse order" checked
 };
 

@@ -25,7 +25,8 @@ public:
     // `owner` is the window the box is modal to (nullptr: none). Closing the
     // box answers Abort.
     virtual DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
-                                             QObject *owner) = 0;
+                                             QObject *owner)
+        = 0;
 
     // An error message with a single Close button.
     virtual void showError(const QString &text, const QString &caption) = 0;

@@ -71,21 +71,11 @@ bool FolderListing::next(Entry &entry)
     entry.name = d->d_name;
     entry.length = std::strlen(d->d_name);
     switch (d->d_type) {
-    case DT_REG:
-        entry.kind = Kind::Regular;
-        break;
-    case DT_DIR:
-        entry.kind = Kind::Folder;
-        break;
-    case DT_LNK:
-        entry.kind = Kind::Link;
-        break;
-    case DT_UNKNOWN:
-        entry.kind = Kind::NeedsLookup;
-        break;
-    default:
-        entry.kind = Kind::Other;
-        break;
+    case DT_REG: entry.kind = Kind::Regular; break;
+    case DT_DIR: entry.kind = Kind::Folder; break;
+    case DT_LNK: entry.kind = Kind::Link; break;
+    case DT_UNKNOWN: entry.kind = Kind::NeedsLookup; break;
+    default: entry.kind = Kind::Other; break;
     }
     return true;
 }

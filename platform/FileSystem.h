@@ -11,8 +11,8 @@ struct DeleteOutcome
     enum class Result {
         Deleted, // this call removed it for good
         Trashed, // this call moved it into the trash, from where it can be restored
-        Gone,    // nothing stood at its path any more: it counts as deleted
-        Failed,  // it is still there, or it could not be told apart from another file
+        Gone, // nothing stood at its path any more: it counts as deleted
+        Failed, // it is still there, or it could not be told apart from another file
     };
 
     Result result = Result::Failed;
@@ -114,7 +114,7 @@ public:
     // Lets go of anything held open between calls (a run of deletions keeps
     // the folder it works in open, and the trash it moves files into).
     // Called when a run ends.
-    virtual void releaseFolders() {}
+    virtual void releaseFolders() { }
 
     // The system's file functions.
     static FileSystem &native();

@@ -41,11 +41,17 @@ QString decode(const char *bytes, qsizetype length)
         int need = 0;
         char32_t cp = 0, min = 0;
         if (b >= 0xC2 && b <= 0xDF) {
-            need = 1; cp = b & 0x1F; min = 0x80;
+            need = 1;
+            cp = b & 0x1F;
+            min = 0x80;
         } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2; cp = b & 0x0F; min = 0x800;
+            need = 2;
+            cp = b & 0x0F;
+            min = 0x800;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3; cp = b & 0x07; min = 0x10000;
+            need = 3;
+            cp = b & 0x07;
+            min = 0x10000;
         }
         bool ok = need > 0;
         if (ok) {

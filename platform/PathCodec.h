@@ -15,7 +15,10 @@
 namespace PathCodec {
 
 QString decode(const char *bytes, qsizetype length);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 QByteArray encode(QStringView text);
 // As encode(), into `out`, whose storage is reused: for callers that encode

@@ -135,12 +135,9 @@ public:
             return *checked.refusal;
         const Trash::Outcome moved = m_trash.moveEntry(checked.folder, m_split.name);
         switch (moved.result) {
-        case Trash::Result::Moved:
-            return {DeleteOutcome::Result::Trashed, checked.size, QString()};
-        case Trash::Result::Gone:
-            return gone();
-        case Trash::Result::Failed:
-            break;
+        case Trash::Result::Moved: return {DeleteOutcome::Result::Trashed, checked.size, QString()};
+        case Trash::Result::Gone: return gone();
+        case Trash::Result::Failed: break;
         }
         return failed(moved.reason);
     }

@@ -150,7 +150,7 @@ bool RegularFile::isStillAtResolvedPath() const
     const QByteArray name = systemName(m_resolved);
     struct stat entry;
     return !name.isEmpty() && ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode)
-           && quint64(entry.st_dev) == m_device && quint64(entry.st_ino) == m_inode;
+        && quint64(entry.st_dev) == m_device && quint64(entry.st_ino) == m_inode;
 }
 
 bool RegularFile::moveInto(QFile &file)

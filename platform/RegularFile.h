@@ -16,12 +16,12 @@ class RegularFile
 {
 public:
     enum class Status {
-        Opened,     // a regular file, open for the access asked for
-        Missing,    // nothing at all stands at the path
+        Opened, // a regular file, open for the access asked for
+        Missing, // nothing at all stands at the path
         NotRegular, // something stands there that is not a regular file, or
                     // is a symbolic link that leads to nothing
-        Failed,     // the path could not be examined or the file not opened
-                    // (no permission, a file where a folder should be...)
+        Failed, // the path could not be examined or the file not opened
+                // (no permission, a file where a folder should be...)
     };
     enum class Access { Read, ReadWrite };
 

@@ -23,9 +23,8 @@ bool lookUp(int fd, const char *name, int flags, Result &out)
     // The same number a stat() gives as st_dev.
     out.identity.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
     out.identity.inode = st.stx_ino;
-    out.identity.birth = (st.stx_mask & STATX_BTIME)
-        ? qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec
-        : 0;
+    out.identity.birth
+        = (st.stx_mask & STATX_BTIME) ? qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec : 0;
     return true;
 }
 

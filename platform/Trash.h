@@ -18,8 +18,8 @@ class Trash
 {
 public:
     enum class Result {
-        Moved,  // the entry is in files/, its .trashinfo in info/
-        Gone,   // the entry vanished before it could be moved
+        Moved, // the entry is in files/, its .trashinfo in info/
+        Gone, // the entry vanished before it could be moved
         Failed, // the entry is where it was; nothing was left in the trash
     };
     struct Outcome
@@ -60,7 +60,7 @@ private:
     quint64 m_folderDevice = 0;
     quint64 m_folderInode = 0;
     QByteArray m_folderPath; // full path, no link on the way
-    QByteArray m_homeTrash;  // the home trash path at the time
+    QByteArray m_homeTrash; // the home trash path at the time
     // The chosen trash.
     UniqueFd m_files;
     UniqueFd m_info;

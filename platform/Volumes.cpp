@@ -79,9 +79,8 @@ bool isOffered(const Mount &mount, const User &user)
     if (isVirtualType(mount.type))
         return false;
     const QString &at = mount.folder;
-    const auto inside = [&at](const QString &folder) {
-        return !folder.isEmpty() && (at == folder || at.startsWith(folder + u'/'));
-    };
+    const auto inside
+        = [&at](const QString &folder) { return !folder.isEmpty() && (at == folder || at.startsWith(folder + u'/')); };
     const bool userMedia = !user.name.isEmpty()
         && (inside(QStringLiteral("/run/media/") + user.name) || inside(QStringLiteral("/media/") + user.name));
     const bool inHome = !user.home.isEmpty() && user.home != u"/" && inside(user.home);
@@ -112,9 +111,9 @@ bool isVirtualType(const QString &type)
     // Plain literals, not a static list: a scanner thread may still ask while
     // the process exits.
     static constexpr const char *types[] = {
-        "proc",    "sysfs",     "devtmpfs", "devpts",      "cgroup",     "cgroup2", "securityfs",
-        "debugfs", "tracefs",   "pstore",   "bpf",         "mqueue",     "hugetlbfs", "configfs",
-        "fusectl", "binfmt_misc", "autofs", "efivarfs",    "rpc_pipefs", "nsfs",    "selinuxfs",
+        "proc",    "sysfs",       "devtmpfs", "devpts",   "cgroup",     "cgroup2",   "securityfs",
+        "debugfs", "tracefs",     "pstore",   "bpf",      "mqueue",     "hugetlbfs", "configfs",
+        "fusectl", "binfmt_misc", "autofs",   "efivarfs", "rpc_pipefs", "nsfs",      "selinuxfs",
     };
     for (const char *t : types) {
         if (type == QLatin1String(t))

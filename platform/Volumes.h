@@ -10,9 +10,9 @@ namespace Volumes {
 
 struct Mount
 {
-    QString folder;  // mount point, as PathCodec text
-    QString type;    // file-system type, e.g. "ext4", "proc"
-    QString source;  // what is mounted, e.g. "/dev/sda1", "tmpfs"
+    QString folder; // mount point, as PathCodec text
+    QString type; // file-system type, e.g. "ext4", "proc"
+    QString source; // what is mounted, e.g. "/dev/sda1", "tmpfs"
     QString options; // e.g. "rw,relatime,user_id=1000"
 };
 

@@ -1,6 +1,6 @@
 #include "scan/FolderWalk.h"
-#include "platform/PathCodec.h"
 #include "model/FileList.h"
+#include "platform/PathCodec.h"
 #include "scan/StatPool.h"
 
 #include <algorithm>
@@ -271,8 +271,8 @@ bool FolderWalk::run()
         }
 
         FolderJob *raw = job.get();
-        const bool needsSizes = std::any_of(raw->files.begin(), raw->files.end(),
-                                            [](const FolderJob::File &f) { return f.needsSize; });
+        const bool needsSizes
+            = std::any_of(raw->files.begin(), raw->files.end(), [](const FolderJob::File &f) { return f.needsSize; });
         m_inFlight.push_back(std::move(job));
         if (needsSizes) {
             m_pool->submit(raw);
@@ -376,8 +376,8 @@ quint32 FolderWalk::extensionKeyOf(const char *ext, std::size_t n)
     if (m_batch.newExtensions.empty())
         m_batch.firstNewExtension = key;
     if (!m_upper.empty() && m_upper[0] == '\x01')
-        m_batch.newExtensions.push_back(QString(reinterpret_cast<const QChar *>(m_upper.data() + 1),
-                                                qsizetype(m_upper.size() - 1) / 2));
+        m_batch.newExtensions.push_back(
+            QString(reinterpret_cast<const QChar *>(m_upper.data() + 1), qsizetype(m_upper.size() - 1) / 2));
     else
         m_batch.newExtensions.push_back(QString::fromLatin1(m_upper.data(), qsizetype(m_upper.size())));
     return key;

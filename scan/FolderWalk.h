@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DirectoryWalker.h"
 #include "model/FileBatch.h"
+#include "platform/DirectoryWalker.h"
 
 #include <QStringList>
 

@@ -14,9 +14,8 @@ constexpr std::size_t MaxWaitingBatches = 8;
 bool deliver(ScanChannel &channel, quint64 generation, FileBatch &&batch)
 {
     std::unique_lock lock(channel.mutex);
-    channel.changed.wait(lock, [&] {
-        return channel.stop || channel.startPending || channel.batches.size() < MaxWaitingBatches;
-    });
+    channel.changed.wait(
+        lock, [&] { return channel.stop || channel.startPending || channel.batches.size() < MaxWaitingBatches; });
     if (channel.stop || channel.startPending || channel.generation != generation)
         return false;
     channel.batches.push_back(std::move(batch));

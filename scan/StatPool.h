@@ -17,12 +17,12 @@ struct FolderJob
 {
     struct File
     {
-        quint32 offset;   // into names, NUL-terminated
+        quint32 offset; // into names, NUL-terminated
         quint32 length;
         qint64 size;
         quint64 identity; // FileIdentity::fingerprint(), 0 when unknown
         bool needsSize;
-        bool dropped;     // no longer a regular file when looked up
+        bool dropped; // no longer a regular file when looked up
     };
 
     QString folder;

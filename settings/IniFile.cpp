@@ -35,7 +35,7 @@ bool sameName(QByteArrayView bytes, const QString &name)
 struct Line
 {
     enum Kind { Other, Blank, Header, Key } kind = Other;
-    QByteArrayView name;  // header or key name; empty for a header without one
+    QByteArrayView name; // header or key name; empty for a header without one
     QByteArrayView value; // for a key: the value, blanks removed
     qsizetype valueAt = 0; // for a key: where the text after "=" and its blanks starts
 };
@@ -247,7 +247,7 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
                 heldBlanks.clear();
                 if (line.kind == Line::Key && sameName(line.name, key)) {
                     const QByteArray ending = chunk.endsWith("\r\n") ? QByteArray("\r\n")
-                                              : chunk.endsWith('\n') ? QByteArray("\n")
+                        : chunk.endsWith('\n')                       ? QByteArray("\n")
                                                                      : QByteArray();
                     out.put(chunk.first(line.valueAt) + newValue + ending);
                     state = Done;
@@ -278,8 +278,7 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
     // QSaveFile::commit() renames even when its own last flush failed, which
     // would put a cut-short file in place of the old one: the buffered rest is
     // written and checked here, then synced, before anything is renamed.
-    if (!out.ok() || !save.flush() || save.error() != QFileDevice::NoError
-        || !RegularFile::syncToDisk(save.handle())) {
+    if (!out.ok() || !save.flush() || save.error() != QFileDevice::NoError || !RegularFile::syncToDisk(save.handle())) {
         save.cancelWriting();
         return false;
     }

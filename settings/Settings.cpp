@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
-#include "settings/IniFile.h"
 #include "platform/RegularFile.h"
+#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/ShellActions.h"
-#include "model/TextHelpers.h"
 #include "model/GridModel.h"
+#include "model/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/PathCodec.h"
 #include "platform/Shell.h"

@@ -192,8 +192,10 @@ QByteArray escapedName(const QString &name, Format format)
         }
         if (format == Format::Tsv) {
             // The name's own bytes; only what would break the record escaped.
-            out += c == '\t' ? QByteArray("\\t") : c == '\n' ? QByteArray("\\n") : c == '\r' ? QByteArray("\\r")
-                                                                                          : QByteArray(1, c);
+            out += c == '\t' ? QByteArray("\\t")
+                : c == '\n'  ? QByteArray("\\n")
+                : c == '\r'  ? QByteArray("\\r")
+                             : QByteArray(1, c);
             ++i;
             continue;
         }

@@ -308,7 +308,7 @@ private:
             prefetchCell(m_grid, m_layout.columns[0], row + 8);
             piecesOf(row, 0, p);
             char16_t *head = heads.data() + size_t(row) * HeadUnits;
-            qsizetype k = 0;  // units read
+            qsizetype k = 0; // units read
             bool same = true; // all of them equal to the first text's
             for (int i = 0; i < p.count && (k < HeadUnits || (same && k < shared)); ++i) {
                 const QStringView part = p.part[i];

@@ -45,8 +45,8 @@ void showStatus(Workspace &ws)
     ws.status.setText(0, QString());
 
     const int lines = ws.fileList.count();
-    ws.status.setText(1, lines == 0 ? QString()
-                                    : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.TotalSize)));
+    ws.status.setText(
+        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.TotalSize)));
 
     const GridModel &extensions = ws.StringGrid2;
     QString selectedExtensions;
@@ -58,8 +58,8 @@ void showStatus(Workspace &ws)
             files += quint64(cellNumber(extensions.cell(1, row)));
             amount += quint64(cellNumber(extensions.cell(2, row)));
         }
-        selectedExtensions =
-            figures(QStringLiteral("Sel.ext.: "), Int64ToText(qint64(files)), Int64ToText(qint64(amount)));
+        selectedExtensions
+            = figures(QStringLiteral("Sel.ext.: "), Int64ToText(qint64(files)), Int64ToText(qint64(amount)));
     }
     ws.status.setText(2, selectedExtensions);
 
@@ -73,15 +73,16 @@ void showStatus(Workspace &ws)
                 __builtin_prefetch(files.cell(2, row + 8).constData());
             size += quint64(cellNumber(files.cell(2, row)));
         }
-        selectedFiles =
-            figures(QStringLiteral("Sel.files: "), IntToText(files.RowCount() - 1), Int64ToText(qint64(size)));
+        selectedFiles
+            = figures(QStringLiteral("Sel.files: "), IntToText(files.RowCount() - 1), Int64ToText(qint64(size)));
     }
     ws.status.setText(3, selectedFiles);
 
-    ws.status.setText(4, ws.DeletedFileCount == 0
-                             ? QString()
-                             : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount),
-                                       Int64ToText(ws.DeletedSize)));
+    ws.status.setText(4,
+                      ws.DeletedFileCount == 0
+                          ? QString()
+                          : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount),
+                                    Int64ToText(ws.DeletedSize)));
 }
 
 } // namespace StatusSummary

@@ -1,6 +1,6 @@
 #include "tables/TreemapBuilder.h"
-#include "model/GridModel.h"
 #include "model/FileList.h"
+#include "model/GridModel.h"
 
 #include <algorithm>
 
@@ -144,8 +144,9 @@ TreemapInput build(std::vector<TreemapExtension> rows, const FileList &list, con
         // worse than one of these is at most as big, so dropping them here
         // leaves exactly the biggest files of at least the final floor.
         const double floor = floorShare * double(input.totalBytes);
-        best.erase(std::remove_if(best.begin(), best.end(), [floor](const Candidate &c) { return double(c.size) < floor; }),
-                   best.end());
+        best.erase(
+            std::remove_if(best.begin(), best.end(), [floor](const Candidate &c) { return double(c.size) < floor; }),
+            best.end());
         std::sort(best.begin(), best.end(), Better());
         e.biggest.reserve(best.size());
         for (const Candidate &c : best) {
@@ -195,9 +196,8 @@ int rowOfFile(const GridModel &files, const QString &path)
         const QString &directory = files.cell(1, row);
         const QStringView head = QStringView(path).chopped(name.size());
         const bool joined = directory.endsWith(NativeSeparator)
-                                ? head == directory
-                                : head.size() == directory.size() + 1 && head.startsWith(directory)
-                                      && head.back() == NativeSeparator;
+            ? head == directory
+            : head.size() == directory.size() + 1 && head.startsWith(directory) && head.back() == NativeSeparator;
         if (joined || (directory == path && name == path))
             return row;
     }

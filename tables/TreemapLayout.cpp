@@ -111,10 +111,9 @@ Split splitSmall(const std::vector<double> &weights, double boundsArea, double m
     for (int i : order)
         total += weightOf(i);
     // An item is small when weight / total * boundsArea < minArea.
-    const double threshold = total > 0.0 && boundsArea > 0.0 ? minArea / boundsArea * total
-                                                             : std::numeric_limits<double>::infinity();
-    const auto firstSmall =
-        std::find_if(order.begin(), order.end(), [&](int i) { return weightOf(i) < threshold; });
+    const double threshold
+        = total > 0.0 && boundsArea > 0.0 ? minArea / boundsArea * total : std::numeric_limits<double>::infinity();
+    const auto firstSmall = std::find_if(order.begin(), order.end(), [&](int i) { return weightOf(i) < threshold; });
 
     Split split;
     if (order.end() - firstSmall < 2) {

@@ -15,8 +15,7 @@ TreemapPicture TreemapPicture::compute(const TreemapInput &input, const QRectF &
     weights.reserve(extensions.size());
     for (const TreemapExtension &e : extensions)
         weights.push_back(double(std::max<qint64>(e.bytes, 0)));
-    TreemapLayout::Split split =
-        TreemapLayout::splitSmall(weights, bounds.width() * bounds.height(), metrics.minArea);
+    TreemapLayout::Split split = TreemapLayout::splitSmall(weights, bounds.width() * bounds.height(), metrics.minArea);
     for (int i : split.merged)
         picture.m_otherBytes += std::max<qint64>(extensions[size_t(i)].bytes, 0);
     picture.m_merged = std::move(split.merged);
@@ -60,8 +59,8 @@ void TreemapPicture::addFiles(const TreemapInput &input, int top, const TreemapM
     const TreemapExtension &e = input.extensions[size_t(parent.extension)];
     if (e.biggest.empty() || e.bytes <= 0)
         return;
-    const QRectF inner = parent.rect.adjusted(metrics.padding, metrics.padding + metrics.labelHeight,
-                                              -metrics.padding, -metrics.padding);
+    const QRectF inner = parent.rect.adjusted(metrics.padding, metrics.padding + metrics.labelHeight, -metrics.padding,
+                                              -metrics.padding);
     if (inner.width() < metrics.minInnerWidth || inner.height() < metrics.minInnerHeight)
         return;
 

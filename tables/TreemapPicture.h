@@ -31,7 +31,7 @@ struct TreemapTile
 {
     QRectF rect;
     int extension = -1; // index into TreemapInput::extensions; -1 for "other"
-    int file = -1;      // index into that extension's `biggest`; -1 for the extension itself
+    int file = -1; // index into that extension's `biggest`; -1 for the extension itself
     // The extension's files, as tiles firstChild .. firstChild + childCount - 1.
     int firstChild = 0;
     int childCount = 0;

@@ -78,7 +78,7 @@ QString toolTipOfFile(const TreemapFile &file, const TreemapExtension &extension
         text += QStringLiteral("\nFolder: ") + file.folder;
     text += QStringLiteral("\nBytes: ") + grouped(file.size);
     text += QStringLiteral("\nShare of ") + extensionName(extension) + QStringLiteral(": ")
-            + shareOf(file.size, extension.bytes);
+        + shareOf(file.size, extension.bytes);
     return text;
 }
 

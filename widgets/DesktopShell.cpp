@@ -25,15 +25,17 @@ bool execute(QObject *owner, const wchar_t *verb, const QString &file, const QSt
 {
     // Values above 32 mean the shell started something.
     const auto result = ShellExecuteW(ownerWindow(owner), verb, reinterpret_cast<LPCWSTR>(file.utf16()),
-                                      parameters.isEmpty() ? nullptr
-                                                           : reinterpret_cast<LPCWSTR>(parameters.utf16()),
+                                      parameters.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(parameters.utf16()),
                                       nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 } // namespace
 
-bool DesktopShell::openFile(const QString &path, QObject *owner) { return execute(owner, L"open", path); }
+bool DesktopShell::openFile(const QString &path, QObject *owner)
+{
+    return execute(owner, L"open", path);
+}
 
 bool DesktopShell::showInFolder(const QString &path, QObject *owner)
 {
@@ -42,7 +44,10 @@ bool DesktopShell::showInFolder(const QString &path, QObject *owner)
     return execute(owner, nullptr, QStringLiteral("explorer.exe"), QStringLiteral("/select,\"%1\"").arg(path));
 }
 
-bool DesktopShell::openUrl(const QString &url, QObject *owner) { return execute(owner, L"open", url); }
+bool DesktopShell::openUrl(const QString &url, QObject *owner)
+{
+    return execute(owner, L"open", url);
+}
 
 #else
 

@@ -95,7 +95,10 @@ QIcon programIcon()
         p.setPen(Qt::NoPen);
         p.setBrush(disk);
         p.drawRoundedRect(QRectF(10, 18, 108, 92), 14, 14);
-        const struct { qreal y, width, opacity; } bars[] = {{34, 56, 1}, {52, 40, 0.85}, {70, 24, 0.7}, {88, 12, 0.55}};
+        const struct
+        {
+            qreal y, width, opacity;
+        } bars[] = {{34, 56, 1}, {52, 40, 0.85}, {70, 24, 0.7}, {88, 12, 0.55}};
         for (const auto &bar : bars) {
             p.setOpacity(bar.opacity);
             p.setBrush(QColor(0xea, 0xea, 0xea));

@@ -51,12 +51,9 @@ DialogAnswer MessageDialogs::askAbortRetryIgnore(const QString &text, const QStr
     if (box->clickedButton() == ignoreAll)
         return DialogAnswer::IgnoreAll;
     switch (answer) {
-    case QMessageBox::Retry:
-        return DialogAnswer::Retry;
-    case QMessageBox::Ignore:
-        return DialogAnswer::Ignore;
-    default:
-        return DialogAnswer::Abort;
+    case QMessageBox::Retry: return DialogAnswer::Retry;
+    case QMessageBox::Ignore: return DialogAnswer::Ignore;
+    default: return DialogAnswer::Abort;
     }
 }
 

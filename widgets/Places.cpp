@@ -54,8 +54,7 @@ void DriveComboBox::selectVolumeOf(const QString &folder)
     qsizetype bestLength = -1;
     for (int i = 0; i < count(); ++i) {
         const QString mount = itemData(i).toString();
-        const bool inside = folder == mount || mount == QStringLiteral("/")
-            || folder.startsWith(mount + u'/');
+        const bool inside = folder == mount || mount == QStringLiteral("/") || folder.startsWith(mount + u'/');
         if (inside && mount.size() > bestLength) {
             best = i;
             bestLength = mount.size();

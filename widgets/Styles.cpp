@@ -1,6 +1,6 @@
 #include "widgets/Styles.h"
-#include "settings/StyleTable.h"
 #include "platform/Dialogs.h"
+#include "settings/StyleTable.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,12 +40,18 @@ QPalette makePalette(const QHash<QString, QString> &c)
         QPalette::ColorRole role;
         const char *name;
     } roles[] = {
-        {QPalette::Window, "window"},         {QPalette::WindowText, "windowText"},
-        {QPalette::Base, "base"},             {QPalette::AlternateBase, "alternateBase"},
-        {QPalette::Text, "text"},             {QPalette::Button, "button"},
-        {QPalette::ButtonText, "buttonText"}, {QPalette::Highlight, "highlight"},
-        {QPalette::HighlightedText, "highlightedText"}, {QPalette::ToolTipBase, "toolTipBase"},
-        {QPalette::ToolTipText, "toolTipText"}, {QPalette::Link, "link"},
+        {QPalette::Window, "window"},
+        {QPalette::WindowText, "windowText"},
+        {QPalette::Base, "base"},
+        {QPalette::AlternateBase, "alternateBase"},
+        {QPalette::Text, "text"},
+        {QPalette::Button, "button"},
+        {QPalette::ButtonText, "buttonText"},
+        {QPalette::Highlight, "highlight"},
+        {QPalette::HighlightedText, "highlightedText"},
+        {QPalette::ToolTipBase, "toolTipBase"},
+        {QPalette::ToolTipText, "toolTipText"},
+        {QPalette::Link, "link"},
         {QPalette::PlaceholderText, "disabledText"},
     };
     for (const auto &r : roles)

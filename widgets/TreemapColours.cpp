@@ -84,8 +84,8 @@ QColor fileFill(const CellPalette &palette, const QColor &parent)
 {
     const double l = parent.lightnessF();
     const double shifted = darkCells(palette) ? l - 0.08 : std::min(1.0, l + 0.10);
-    return readable(palette, QColor::fromHslF(std::max(0.0, double(parent.hslHueF())), parent.hslSaturationF(),
-                                              shifted));
+    return readable(palette,
+                    QColor::fromHslF(std::max(0.0, double(parent.hslHueF())), parent.hslSaturationF(), shifted));
 }
 
 QColor otherFill(const CellPalette &palette)

@@ -20,8 +20,7 @@ public:
     // Colours come from `palette`, label sizes from `font`. `picture` and
     // `input` must be the ones the picture was computed from; the scene keeps
     // neither.
-    void build(const TreemapInput &input, const TreemapPicture &picture, const CellPalette &palette,
-               const QFont &font);
+    void build(const TreemapInput &input, const TreemapPicture &picture, const CellPalette &palette, const QFont &font);
 
     // Draws the scene into `bounds` (the rectangle the picture was laid out
     // in, plus its frame). Edges are put on whole device pixels of the
@@ -46,7 +45,7 @@ private:
         QColor fill;
         QColor label;
         bool marked = false; // a selected extension: hatched and outlined
-        QRectF textPlate;    // behind the label of a marked tile
+        QRectF textPlate; // behind the label of a marked tile
         int firstLine = 0;
         int lineCount = 0;
     };

@@ -101,9 +101,15 @@ void TAboutBox::showGazeToward(QPoint pointer)
         Images[i]->setVisible(i + 1 == shown);
 }
 
-void TAboutBox::Timer1Timer() { showGazeToward(QCursor::pos()); }
+void TAboutBox::Timer1Timer()
+{
+    showGazeToward(QCursor::pos());
+}
 
-void TAboutBox::CommentsClick() { ShellActions::openWebPage(WebAddresses::ProductPage, m_shell, m_dialogs, this); }
+void TAboutBox::CommentsClick()
+{
+    ShellActions::openWebPage(WebAddresses::ProductPage, m_shell, m_dialogs, this);
+}
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {

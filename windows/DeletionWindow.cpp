@@ -1,7 +1,7 @@
 // DeletionWindow, what the two deletion windows share.
 #include "windows/DeletionWindow.h"
-#include "widgets/ImageList.h"
 #include "model/Workspace.h"
+#include "widgets/ImageList.h"
 #include "widgets/MemoView.h"
 
 #include <QAction>

@@ -73,7 +73,6 @@ protected:
     void reject() override;
     void showEvent(QShowEvent *event) override;
 
-
 private:
     void FormCloseQuery();
 

@@ -51,6 +51,6 @@ void ExtensionMapWindow::showEvent(QShowEvent *event)
 void ExtensionMapWindow::rebuild()
 {
     m_pending->stop();
-    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2),
-                                       m_ws.fileList));
+    Map->setData(
+        TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2), m_ws.fileList));
 }

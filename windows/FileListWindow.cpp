@@ -1,10 +1,10 @@
 // TForm2, the file-list window.
 #include "windows/FileListWindow.h"
+#include "model/Workspace.h"
+#include "scan/ScanController.h"
 #include "widgets/ActivityBar.h"
 #include "widgets/ImageList.h"
-#include "model/Workspace.h"
 #include "widgets/MemoView.h"
-#include "scan/ScanController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 // TForm1, the main window: its layout, status bar, styles and settings, and
 // how it closes. The menus and the handlers by subject are in the
 // MainWindow*.cpp files beside this one.
+#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
@@ -11,18 +12,17 @@
 #include "widgets/Places.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/Styles.h"
-#include "windows/MainWindow.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -236,9 +236,12 @@ void TForm1::bindStatusBar()
     // the window, which is the design's width; a longer text widens the
     // window's smallest size.
     const QString figures = QStringLiteral("999 999 / 9 999 999 999 999");
-    const QString samples[6] = {QString(), QStringLiteral("All: ") + figures,
-                                QStringLiteral("Sel.ext.: ") + figures, QStringLiteral("Sel.files: ") + figures,
-                                QStringLiteral("Deleted files: ") + figures, QString()};
+    const QString samples[6] = {QString(),
+                                QStringLiteral("All: ") + figures,
+                                QStringLiteral("Sel.ext.: ") + figures,
+                                QStringLiteral("Sel.files: ") + figures,
+                                QStringLiteral("Deleted files: ") + figures,
+                                QString()};
     for (int i = 0; i < 6; ++i) {
         auto *panel = new StatusPanel(widths[i], samples[i]);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
@@ -260,9 +263,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ListBox1->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonDblClick:
-            Deletefromlist1Click();
-            return true;
+        case QEvent::MouseButtonDblClick: Deletefromlist1Click(); return true;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDropEvent *>(event);
@@ -281,8 +282,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -381,12 +381,39 @@ void TForm1::selectStyle(QAction *item, const QString &name)
     ApplyStyle(name);
 }
 
-void TForm1::AquaGraphite1Click() { selectStyle(AquaGraphite1, styleName(0)); }
-void TForm1::CyanNight1Click() { selectStyle(CyanNight1, styleName(1)); }
-void TForm1::EmeraldLightSlate1Click() { selectStyle(EmeraldLightSlate1, styleName(2)); }
-void TForm1::GoldenGraphite1Click() { selectStyle(GoldenGraphite1, styleName(3)); }
-void TForm1::IcebergClassico1Click() { selectStyle(IcebergClassico1, styleName(4)); }
-void TForm1::LavenderClassico1Click() { selectStyle(LavenderClassico1, styleName(5)); }
-void TForm1::Light1Click() { selectStyle(Light1, styleName(6)); }
-void TForm1::Luna1Click() { selectStyle(Luna1, styleName(7)); }
-void TForm1::MetropolisUIBlack1Click() { selectStyle(MetropolisUIBlack1, styleName(8)); }
+void TForm1::AquaGraphite1Click()
+{
+    selectStyle(AquaGraphite1, styleName(0));
+}
+void TForm1::CyanNight1Click()
+{
+    selectStyle(CyanNight1, styleName(1));
+}
+void TForm1::EmeraldLightSlate1Click()
+{
+    selectStyle(EmeraldLightSlate1, styleName(2));
+}
+void TForm1::GoldenGraphite1Click()
+{
+    selectStyle(GoldenGraphite1, styleName(3));
+}
+void TForm1::IcebergClassico1Click()
+{
+    selectStyle(IcebergClassico1, styleName(4));
+}
+void TForm1::LavenderClassico1Click()
+{
+    selectStyle(LavenderClassico1, styleName(5));
+}
+void TForm1::Light1Click()
+{
+    selectStyle(Light1, styleName(6));
+}
+void TForm1::Luna1Click()
+{
+    selectStyle(Luna1, styleName(7));
+}
+void TForm1::MetropolisUIBlack1Click()
+{
+    selectStyle(MetropolisUIBlack1, styleName(8));
+}

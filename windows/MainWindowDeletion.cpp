@@ -1,10 +1,10 @@
 // TForm1, the main window: the deletion buttons and the end of a run in the
 // tables. The deletion windows themselves are the program's to show.
+#include "windows/MainWindow.h"
 #include "delete/DeletionRun.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
-#include "windows/MainWindow.h"
 
 void TForm1::BitBtn2Click()
 {
@@ -14,8 +14,8 @@ void TForm1::BitBtn2Click()
         return;
     if (ws.StringGrid2.cell(1, 1).isEmpty())
         return; // no extension selected
-    const QString detail =
-        DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.MoveToTrash);
+    const QString detail
+        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.MoveToTrash);
     if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), detail, QStringLiteral("Confirmation"))
         != DialogAnswer::Yes)
         return;
@@ -28,8 +28,8 @@ void TForm1::BitBtn4Click()
         return;
     if (ws.StringGrid4.cell(0, 1).isEmpty())
         return; // no file selected
-    const QString detail =
-        DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.MoveToTrash);
+    const QString detail
+        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.MoveToTrash);
     if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), detail, QStringLiteral("Confirmation"))
         != DialogAnswer::Yes)
         return;

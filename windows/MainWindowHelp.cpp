@@ -1,15 +1,21 @@
 // TForm1, the main window: shell actions, the clipboard and help commands.
+#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/Shell.h"
 #include "shell/ShellActions.h"
 #include "shell/WebAddresses.h"
-#include "windows/MainWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-void TForm1::Open1Click() { ShellActions::openCurrentFile(ws.StringGrid3, ws.shell, ws.dialogs, this); }
-void TForm1::Open2Click() { ShellActions::openCurrentFile(ws.StringGrid4, ws.shell, ws.dialogs, this); }
+void TForm1::Open1Click()
+{
+    ShellActions::openCurrentFile(ws.StringGrid3, ws.shell, ws.dialogs, this);
+}
+void TForm1::Open2Click()
+{
+    ShellActions::openCurrentFile(ws.StringGrid4, ws.shell, ws.dialogs, this);
+}
 void TForm1::Showinfolder1Click()
 {
     ShellActions::showCurrentFileInFolder(ws.StringGrid3, ws.shell, ws.dialogs, this);
@@ -29,8 +35,14 @@ void TForm1::Viewatreferencesite2Click()
     ShellActions::openReferencePage(ws.StringGrid1, 2, ws.shell, ws.dialogs, this);
 }
 
-void TForm1::Manual1Click() { ShellActions::openManual(ws.ProgramFolder, ws.shell, ws.dialogs, this); }
-void TForm1::Onlinehelp1Click() { ShellActions::openWebPage(WebAddresses::OnlineHelp, ws.shell, ws.dialogs, this); }
+void TForm1::Manual1Click()
+{
+    ShellActions::openManual(ws.ProgramFolder, ws.shell, ws.dialogs, this);
+}
+void TForm1::Onlinehelp1Click()
+{
+    ShellActions::openWebPage(WebAddresses::OnlineHelp, ws.shell, ws.dialogs, this);
+}
 
 void TForm1::Aboutprogram1Click()
 {
@@ -48,5 +60,11 @@ void copyPath(const GridModel &files)
 
 } // namespace
 
-void TForm1::Copypath1Click() { copyPath(ws.StringGrid3); }
-void TForm1::Copypath2Click() { copyPath(ws.StringGrid4); }
+void TForm1::Copypath1Click()
+{
+    copyPath(ws.StringGrid3);
+}
+void TForm1::Copypath2Click()
+{
+    copyPath(ws.StringGrid4);
+}

@@ -1,9 +1,9 @@
 // TForm1, the main window: its main menu and pop-up menus, each item wired
 // to its handler.
+#include "windows/MainWindow.h"
 #include "settings/StyleTable.h"
 #include "shell/WebAddresses.h"
 #include "widgets/GridView.h"
-#include "windows/MainWindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -26,8 +26,7 @@ QAction *addSeparator(QMenu *menu, const QString &objectName)
 }
 
 // Three radio items of one group, the last one checked, then "Reverse order".
-void addSortItems(QMenu *menu, QObject *owner, const QStringList &names, const QStringList &captions,
-                  QAction **keys[3])
+void addSortItems(QMenu *menu, QObject *owner, const QStringList &names, const QStringList &captions, QAction **keys[3])
 {
     auto *group = new QActionGroup(owner);
     group->setExclusive(true);
@@ -55,7 +54,8 @@ void TForm1::buildMenus()
     Movetotrashinsteadofdeleting1->setCheckable(true);
     connect(Movetotrashinsteadofdeleting1, &QAction::triggered, this, &TForm1::Movetotrashinsteadofdeleting1Click);
     addSeparator(File1, QStringLiteral("N24"));
-    Saveextensiontable1 = addItem(File1, QStringLiteral("Saveextensiontable1"), QStringLiteral("Save extension table..."));
+    Saveextensiontable1
+        = addItem(File1, QStringLiteral("Saveextensiontable1"), QStringLiteral("Save extension table..."));
     connect(Saveextensiontable1, &QAction::triggered, this, &TForm1::Saveextensiontable1Click);
     Savefilelist1 = addItem(File1, QStringLiteral("Savefilelist1"), QStringLiteral("Save file list..."));
     connect(Savefilelist1, &QAction::triggered, this, &TForm1::Savefilelist1Click);
@@ -72,12 +72,18 @@ void TForm1::buildMenus()
     Style1->setObjectName(QStringLiteral("Style1"));
     StyleGroup = new QActionGroup(this);
     StyleGroup->setExclusive(true);
-    QAction **styleItems[9] = {&AquaGraphite1, &CyanNight1, &EmeraldLightSlate1, &GoldenGraphite1, &IcebergClassico1,
-                               &LavenderClassico1, &Light1, &Luna1, &MetropolisUIBlack1};
-    void (TForm1::*styleHandlers[9])() = {
-        &TForm1::AquaGraphite1Click, &TForm1::CyanNight1Click, &TForm1::EmeraldLightSlate1Click,
-        &TForm1::GoldenGraphite1Click, &TForm1::IcebergClassico1Click, &TForm1::LavenderClassico1Click,
-        &TForm1::Light1Click, &TForm1::Luna1Click, &TForm1::MetropolisUIBlack1Click};
+    QAction **styleItems[9]
+        = {&AquaGraphite1, &CyanNight1, &EmeraldLightSlate1, &GoldenGraphite1, &IcebergClassico1, &LavenderClassico1,
+           &Light1,        &Luna1,      &MetropolisUIBlack1};
+    void (TForm1::*styleHandlers[9])() = {&TForm1::AquaGraphite1Click,
+                                          &TForm1::CyanNight1Click,
+                                          &TForm1::EmeraldLightSlate1Click,
+                                          &TForm1::GoldenGraphite1Click,
+                                          &TForm1::IcebergClassico1Click,
+                                          &TForm1::LavenderClassico1Click,
+                                          &TForm1::Light1Click,
+                                          &TForm1::Luna1Click,
+                                          &TForm1::MetropolisUIBlack1Click};
     for (int i = 0; i < 9; ++i) {
         const QString name = styleName(i);
         QString objectName = name;
@@ -114,8 +120,8 @@ void TForm1::buildMenus()
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Analyzefilesinfo1 = addItem(PopupMenu2, QStringLiteral("Analyzefilesinfo1"), QStringLiteral("Analyze files info"));
-    Showfileswithextension1 = addItem(PopupMenu2, QStringLiteral("Showfileswithextension1"),
-                                      QStringLiteral("Show files with extension"));
+    Showfileswithextension1
+        = addItem(PopupMenu2, QStringLiteral("Showfileswithextension1"), QStringLiteral("Show files with extension"));
     Showstatus1 = addItem(PopupMenu2, QStringLiteral("Showstatus1"), QStringLiteral("Show status"));
     Cleartables1 = addItem(PopupMenu2, QStringLiteral("Cleartables1"), QStringLiteral("Clear tables"));
     connect(Analyzefilesinfo1, &QAction::triggered, this, &TForm1::Analyzefilesinfo1Click);
@@ -123,10 +129,10 @@ void TForm1::buildMenus()
     connect(Showstatus1, &QAction::triggered, this, &TForm1::Showstatus1Click);
     connect(Cleartables1, &QAction::triggered, this, &TForm1::Cleartables1Click);
 
-    const QStringList extensionCaptions = {QStringLiteral("Sort by extension"), QStringLiteral("Sort by files"),
-                                           QStringLiteral("Sort by amount")};
-    const QStringList fileCaptions = {QStringLiteral("Sort by filename"), QStringLiteral("Sort by directory"),
-                                      QStringLiteral("Sort by size")};
+    const QStringList extensionCaptions
+        = {QStringLiteral("Sort by extension"), QStringLiteral("Sort by files"), QStringLiteral("Sort by amount")};
+    const QStringList fileCaptions
+        = {QStringLiteral("Sort by filename"), QStringLiteral("Sort by directory"), QStringLiteral("Sort by size")};
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -144,10 +150,10 @@ void TForm1::buildMenus()
     addSeparator(PopupMenu3, QStringLiteral("N23"));
     {
         QAction **keys[3] = {&Sortbyextension1, &Sortbyfiles1, &Sortbyamount1};
-        addSortItems(PopupMenu3, this,
-                     {QStringLiteral("Sortbyextension1"), QStringLiteral("Sortbyfiles1"),
-                      QStringLiteral("Sortbyamount1")},
-                     extensionCaptions, keys);
+        addSortItems(
+            PopupMenu3, this,
+            {QStringLiteral("Sortbyextension1"), QStringLiteral("Sortbyfiles1"), QStringLiteral("Sortbyamount1")},
+            extensionCaptions, keys);
     }
     addSeparator(PopupMenu3, QStringLiteral("N2"));
     Reverseorder1 = addItem(PopupMenu3, QStringLiteral("Reverseorder1"), QStringLiteral("Reverse order"));
@@ -156,18 +162,18 @@ void TForm1::buildMenus()
 
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    Removefromselected1 = addItem(PopupMenu4, QStringLiteral("Removefromselected1"),
-                                  QStringLiteral("Remove from selected"));
+    Removefromselected1
+        = addItem(PopupMenu4, QStringLiteral("Removefromselected1"), QStringLiteral("Remove from selected"));
     addSeparator(PopupMenu4, QStringLiteral("N9"));
-    Removefromselectedall1 = addItem(PopupMenu4, QStringLiteral("Removefromselectedall1"),
-                                     QStringLiteral("Remove all from selected"));
+    Removefromselectedall1
+        = addItem(PopupMenu4, QStringLiteral("Removefromselectedall1"), QStringLiteral("Remove all from selected"));
     addSeparator(PopupMenu4, QStringLiteral("N4"));
     {
         QAction **keys[3] = {&Sortbyextension2, &Sortbyfiles2, &Sortbyamount2};
-        addSortItems(PopupMenu4, this,
-                     {QStringLiteral("Sortbyextension2"), QStringLiteral("Sortbyfiles2"),
-                      QStringLiteral("Sortbyamount2")},
-                     extensionCaptions, keys);
+        addSortItems(
+            PopupMenu4, this,
+            {QStringLiteral("Sortbyextension2"), QStringLiteral("Sortbyfiles2"), QStringLiteral("Sortbyamount2")},
+            extensionCaptions, keys);
     }
     addSeparator(PopupMenu4, QStringLiteral("N5"));
     Reverseorder2 = addItem(PopupMenu4, QStringLiteral("Reverseorder2"), QStringLiteral("Reverse order"));
@@ -186,10 +192,10 @@ void TForm1::buildMenus()
     addSeparator(PopupMenu5, QStringLiteral("N11"));
     {
         QAction **keys[3] = {&Sortbyfilename1, &Sortbydirectory1, &Sortbysize1};
-        addSortItems(PopupMenu5, this,
-                     {QStringLiteral("Sortbyfilename1"), QStringLiteral("Sortbydirectory1"),
-                      QStringLiteral("Sortbysize1")},
-                     fileCaptions, keys);
+        addSortItems(
+            PopupMenu5, this,
+            {QStringLiteral("Sortbyfilename1"), QStringLiteral("Sortbydirectory1"), QStringLiteral("Sortbysize1")},
+            fileCaptions, keys);
     }
     addSeparator(PopupMenu5, QStringLiteral("N12"));
     Reverseorder3 = addItem(PopupMenu5, QStringLiteral("Reverseorder3"), QStringLiteral("Reverse order"));
@@ -198,11 +204,11 @@ void TForm1::buildMenus()
 
     PopupMenu6 = new QMenu(this);
     PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
-    Removefromselected2 = addItem(PopupMenu6, QStringLiteral("Removefromselected2"),
-                                  QStringLiteral("Remove from selected"));
+    Removefromselected2
+        = addItem(PopupMenu6, QStringLiteral("Removefromselected2"), QStringLiteral("Remove from selected"));
     addSeparator(PopupMenu6, QStringLiteral("N14"));
-    Removeallfromselected1 = addItem(PopupMenu6, QStringLiteral("Removeallfromselected1"),
-                                     QStringLiteral("Remove all from selected"));
+    Removeallfromselected1
+        = addItem(PopupMenu6, QStringLiteral("Removeallfromselected1"), QStringLiteral("Remove all from selected"));
     addSeparator(PopupMenu6, QStringLiteral("N15"));
     Open2 = addItem(PopupMenu6, QStringLiteral("Open2"), QStringLiteral("Open"));
     Showinfolder2 = addItem(PopupMenu6, QStringLiteral("Showinfolder2"), QStringLiteral("Show in folder"));
@@ -210,10 +216,10 @@ void TForm1::buildMenus()
     addSeparator(PopupMenu6, QStringLiteral("N22"));
     {
         QAction **keys[3] = {&Sortbyfilename2, &Sortbydirectory2, &Sortbysize2};
-        addSortItems(PopupMenu6, this,
-                     {QStringLiteral("Sortbyfilename2"), QStringLiteral("Sortbydirectory2"),
-                      QStringLiteral("Sortbysize2")},
-                     fileCaptions, keys);
+        addSortItems(
+            PopupMenu6, this,
+            {QStringLiteral("Sortbyfilename2"), QStringLiteral("Sortbydirectory2"), QStringLiteral("Sortbysize2")},
+            fileCaptions, keys);
     }
     addSeparator(PopupMenu6, QStringLiteral("N16"));
     Reverseorder4 = addItem(PopupMenu6, QStringLiteral("Reverseorder4"), QStringLiteral("Reverse order"));
@@ -223,9 +229,8 @@ void TForm1::buildMenus()
     for (QAction *item : {Reverseorder1, Reverseorder2, Reverseorder3, Reverseorder4})
         item->setCheckable(true); // auto-check: toggles before its handler runs
 
-    const auto wire = [this](QAction *item, void (TForm1::*handler)()) {
-        connect(item, &QAction::triggered, this, handler);
-    };
+    const auto wire
+        = [this](QAction *item, void (TForm1::*handler)()) { connect(item, &QAction::triggered, this, handler); };
     wire(Addtoselected1, &TForm1::StringGrid1DblClick);
     wire(Addtoselectedall1, &TForm1::Addtoselectedall1Click);
     wire(Viewatreferencesite1, &TForm1::Viewatreferencesite1Click);

@@ -1,9 +1,9 @@
 // TForm1, the main window: the places list and the Search command.
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
-#include "widgets/Places.h"
 #include "platform/LocalFileUrl.h"
 #include "scan/ScanController.h"
+#include "widgets/Places.h"
 
 #include <QListWidget>
 #include <QUrl>

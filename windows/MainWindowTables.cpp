@@ -1,21 +1,21 @@
 // TForm1, the main window: the handlers of the four tables: analysis, ordering, moves,
 // listing, status, drawing and width linking. Each reads the widget state it
 // needs and calls one rule in core.
-#include "model/CellPalette.h"
 #include "windows/MainWindow.h"
+#include "model/CellPalette.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
-#include "widgets/GridView.h"
 #include "tables/Analysis.h"
 #include "tables/CellLook.h"
 #include "tables/Export.h"
-#include "widgets/CellPainter.h"
 #include "tables/Listing.h"
 #include "tables/Moves.h"
 #include "tables/Ordering.h"
 #include "tables/StatusSummary.h"
 #include "tables/TreemapBuilder.h"
 #include "tables/WidthLink.h"
+#include "widgets/CellPainter.h"
+#include "widgets/GridView.h"
 
 #include <QAction>
 

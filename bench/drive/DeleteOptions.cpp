@@ -11,12 +11,12 @@
 // case; an empty EXT is the row of files without an extension).
 #include "DriveOptions.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/PathCodec.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QFile>
 #include <QTimer>

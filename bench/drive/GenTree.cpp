@@ -25,9 +25,9 @@ struct Random
     std::uint64_t below(std::uint64_t n) { return next() % n; }
 };
 
-const char *const Extensions[] = {"txt", "jpg", "log", "dat", "html", "js", "png", "tmp", "cpp", "h", "o", "pdf",
-                                  "xml", "json", "gz", "mp3", "doc", "bak", "py", "css", "svg", "zip", "ini",
-                                  "md", "JPG", "Txt", "conf", "so", "a", "csv"};
+const char *const Extensions[]
+    = {"txt", "jpg", "log", "dat", "html", "js",  "png", "tmp", "cpp", "h",   "o",   "pdf",  "xml", "json", "gz",
+       "mp3", "doc", "bak", "py",  "css",  "svg", "zip", "ini", "md",  "JPG", "Txt", "conf", "so",  "a",    "csv"};
 
 std::string extension(Random &r)
 {

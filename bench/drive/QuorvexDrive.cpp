@@ -3,16 +3,16 @@
 // memory go to stderr.
 #include "DriveOptions.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/ProcessLimits.h"
 #include "platform/Shell.h"
-#include "widgets/Places.h"
 #include "scan/ScanController.h"
+#include "widgets/Places.h"
 #include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,8 +22,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -226,10 +226,11 @@ int main(int argc, char *argv[])
     const qint64 files = program.ws->fileList.count();
     std::fprintf(stderr,
                  "files %lld\nstartup_ms %lld\nsearch_ms %lld\ntotal_ms %lld\nanalysis_ms %lld\n"
-                 "longest_gui_stall_ms %lld\nfirst_gap_ms %lld\npath_index_ms %lld\nempty_rss_bytes %lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\n",
+                 "longest_gui_stall_ms %lld\nfirst_gap_ms %lld\npath_index_ms %lld\nempty_rss_bytes "
+                 "%lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\n",
                  (long long)files, (long long)startMs, (long long)(endMs - searchStart), (long long)endMs,
-                 (long long)analysisMs, (long long)longestStall, (long long)firstGap, (long long)pathIndexMs, (long long)emptyRss, (long long)peak,
-                 files ? double(peak - emptyRss) / double(files) : 0.0);
+                 (long long)analysisMs, (long long)longestStall, (long long)firstGap, (long long)pathIndexMs,
+                 (long long)emptyRss, (long long)peak, files ? double(peak - emptyRss) / double(files) : 0.0);
 
     DriveContext context{program, [&] { printTable(*program.ws); },
                          [&](DialogAnswer question, DialogAnswer error) {

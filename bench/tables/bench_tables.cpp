@@ -1,15 +1,15 @@
 // Speed of listing, ordering and moving rows, against grep and sort on the
 // same data in the same run. Argument: the number of file-list lines
 // (1,000,000 by default); half of them have the extension that is listed.
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "widgets/GridView.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
 #include "tables/Listing.h"
 #include "tables/Ordering.h"
+#include "widgets/GridView.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,10 +97,8 @@ int main(int argc, char **argv)
     qint64 total = 0;
     while (ws.fileList.count() < lines) {
         std::vector<FileList::Entry> entries;
-        const QString dir = QStringLiteral("/srv/data/project%1/part%2/folder%3")
-                                .arg(folder % 97)
-                                .arg(folder % 1013)
-                                .arg(folder);
+        const QString dir
+            = QStringLiteral("/srv/data/project%1/part%2/folder%3").arg(folder % 97).arg(folder % 1013).arg(folder);
         for (int i = 0; i < 50 && ws.fileList.count() + int(entries.size()) < lines; ++i) {
             const int n = folder * 50 + i;
             const QString ext = (n % 2 == 0) ? QStringLiteral("txt") : QString::fromLatin1(others[n % 5]);
@@ -142,12 +140,12 @@ int main(int argc, char **argv)
     const double listingPaint = msSince(timer);
     const int listed = ws.StringGrid3.RowCount() - 1;
     writeSortTexts(tmp.filePath(QStringLiteral("listed.txt")), ws.StringGrid3, 2);
-    const double grep = timeCommand(QStringLiteral("LC_ALL=C grep -F -f '%1' '%2' > '%3'")
-                                        .arg(tmp.filePath(QStringLiteral("pattern")), listFile,
-                                             tmp.filePath(QStringLiteral("grep.out"))));
-    const double sortListed = timeCommand(QStringLiteral("LC_ALL=C sort '%1' > '%2'")
-                                              .arg(tmp.filePath(QStringLiteral("listed.txt")),
-                                                   tmp.filePath(QStringLiteral("sort.out"))));
+    const double grep = timeCommand(
+        QStringLiteral("LC_ALL=C grep -F -f '%1' '%2' > '%3'")
+            .arg(tmp.filePath(QStringLiteral("pattern")), listFile, tmp.filePath(QStringLiteral("grep.out"))));
+    const double sortListed
+        = timeCommand(QStringLiteral("LC_ALL=C sort '%1' > '%2'")
+                          .arg(tmp.filePath(QStringLiteral("listed.txt")), tmp.filePath(QStringLiteral("sort.out"))));
     std::printf("listed %d files; grep %.1f ms + sort %.1f ms; views settled in %.1f ms\n", listed, grep, sortListed,
                 listingPaint);
     std::printf("  its parts, timed alone: filter and fill %.1f ms, order %.1f ms\n", fillPart, orderPart);
@@ -234,8 +232,8 @@ int main(int argc, char **argv)
         settle();
         worstBack = std::max(worstBack, msSince(timer));
     }
-    std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n",
-                ws.StringGrid3.RowCount() - 1, worstOut, worstOut <= 100 ? "ok" : "OVER");
+    std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n", ws.StringGrid3.RowCount() - 1,
+                worstOut, worstOut <= 100 ? "ok" : "OVER");
     std::printf("single move back into it (merge into order): worst %.1f ms of 5\n", worstBack);
 
     // 4. Every other command on these tables, one at a time, with the views
@@ -271,7 +269,6 @@ int main(int argc, char **argv)
             worstName = name;
         }
     }
-    std::printf("longest single command: %s, %.1f ms (limit 250) %s\n", worstName, worst,
-                worst <= 250 ? "ok" : "OVER");
+    std::printf("longest single command: %s, %.1f ms (limit 250) %s\n", worstName, worst, worst <= 250 ? "ok" : "OVER");
     return 0;
 }

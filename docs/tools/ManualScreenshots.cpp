@@ -25,8 +25,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -124,20 +124,37 @@ QString makeDemoTree(bool huge)
 {
     const QString root = QDir::tempPath() + QStringLiteral("/quorvex-demo");
     QDir(root).removeRecursively();
-    const struct { const char *path; qint64 size; } files[] = {
-        {"Projects/site/build.log", 184320}, {"Projects/site/deploy.log", 96256},
-        {"Projects/site/index.html", 12288}, {"Projects/site/style.css", 4096},
-        {"Projects/site/cache/page1.tmp", 524288}, {"Projects/site/cache/page2.tmp", 786432},
-        {"Projects/site/cache/page3.tmp", 262144}, {"Projects/app/main.cpp", 20480},
-        {"Projects/app/main.o", 143360}, {"Projects/app/util.o", 61440},
-        {"Projects/app/debug.log", 1048576}, {"Projects/app/README", 2048},
-        {"Photos/2024/beach.jpg", 3145728}, {"Photos/2024/sunset.jpg", 2621440},
-        {"Photos/2024/thumbs/beach.bak", 81920}, {"Photos/2023/party.jpg", 2883584},
-        {"Photos/2023/old.bak", 409600}, {"Downloads/setup.log", 32768},
-        {"Downloads/notes.txt", 6144}, {"Downloads/report.pdf", 1572864},
-        {"Downloads/~report.tmp", 131072}, {"Downloads/archive.zip", 5242880},
-        {"Documents/letter.txt", 3072}, {"Documents/letter.txt.bak", 3072},
-        {"Documents/plan.odt", 45056}, {"Documents/Makefile", 1024},
+    const struct
+    {
+        const char *path;
+        qint64 size;
+    } files[] = {
+        {"Projects/site/build.log", 184320},
+        {"Projects/site/deploy.log", 96256},
+        {"Projects/site/index.html", 12288},
+        {"Projects/site/style.css", 4096},
+        {"Projects/site/cache/page1.tmp", 524288},
+        {"Projects/site/cache/page2.tmp", 786432},
+        {"Projects/site/cache/page3.tmp", 262144},
+        {"Projects/app/main.cpp", 20480},
+        {"Projects/app/main.o", 143360},
+        {"Projects/app/util.o", 61440},
+        {"Projects/app/debug.log", 1048576},
+        {"Projects/app/README", 2048},
+        {"Photos/2024/beach.jpg", 3145728},
+        {"Photos/2024/sunset.jpg", 2621440},
+        {"Photos/2024/thumbs/beach.bak", 81920},
+        {"Photos/2023/party.jpg", 2883584},
+        {"Photos/2023/old.bak", 409600},
+        {"Downloads/setup.log", 32768},
+        {"Downloads/notes.txt", 6144},
+        {"Downloads/report.pdf", 1572864},
+        {"Downloads/~report.tmp", 131072},
+        {"Downloads/archive.zip", 5242880},
+        {"Documents/letter.txt", 3072},
+        {"Documents/letter.txt.bak", 3072},
+        {"Documents/plan.odt", 45056},
+        {"Documents/Makefile", 1024},
     };
     for (const auto &file : files)
         makeFile(root + u'/' + QLatin1String(file.path), file.size);

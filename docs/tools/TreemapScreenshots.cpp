@@ -8,15 +8,15 @@
 // (nothing is read from or written to the disk besides the pictures); three
 // extensions are moved to "Selected extensions" so that their marking
 // shows.
-#include "settings/StyleTable.h"
-#include "widgets/Styles.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
+#include "settings/StyleTable.h"
 #include "tables/Analysis.h"
 #include "tables/Moves.h"
 #include "tables/TreemapBuilder.h"
+#include "widgets/Styles.h"
 #include "widgets/TreemapView.h"
 
 #include <QApplication>
@@ -65,15 +65,15 @@ void makeFileList(Workspace &ws)
         qint64 typical;
     };
     const Kind kinds[] = {
-        {"/home/ann/Videos", "mp4", 14, 700000000},  {"/home/ann/Downloads", "iso", 3, 1900000000},
+        {"/home/ann/Videos", "mp4", 14, 700000000},       {"/home/ann/Downloads", "iso", 3, 1900000000},
         {"/home/ann/Pictures/2024", "jpg", 900, 3500000}, {"/home/ann/Backups", "zip", 9, 260000000},
-        {"/home/ann/.cache/build", "o", 2400, 180000},  {"/home/ann/Projects/site/logs", "log", 120, 2400000},
-        {"/home/ann/Music", "flac", 160, 28000000},     {"/home/ann/Documents", "pdf", 210, 1800000},
-        {"/var/tmp/session", "tmp", 700, 350000},       {"/home/ann/Documents/old", "bak", 95, 1200000},
-        {"/home/ann/Projects/app", "cpp", 380, 14000},  {"/home/ann/Projects/app", "h", 380, 4000},
-        {"/home/ann/Pictures/raw", "cr2", 60, 24000000}, {"/home/ann/Projects/data", "csv", 40, 9000000},
-        {"/home/ann/Documents", "odt", 70, 60000},     {"/home/ann/Projects/site", "html", 150, 12000},
-        {"/home/ann/Projects/site", "css", 40, 8000},   {"/home/ann/Projects/app/lib", "so", 12, 9000000},
+        {"/home/ann/.cache/build", "o", 2400, 180000},    {"/home/ann/Projects/site/logs", "log", 120, 2400000},
+        {"/home/ann/Music", "flac", 160, 28000000},       {"/home/ann/Documents", "pdf", 210, 1800000},
+        {"/var/tmp/session", "tmp", 700, 350000},         {"/home/ann/Documents/old", "bak", 95, 1200000},
+        {"/home/ann/Projects/app", "cpp", 380, 14000},    {"/home/ann/Projects/app", "h", 380, 4000},
+        {"/home/ann/Pictures/raw", "cr2", 60, 24000000},  {"/home/ann/Projects/data", "csv", 40, 9000000},
+        {"/home/ann/Documents", "odt", 70, 60000},        {"/home/ann/Projects/site", "html", 150, 12000},
+        {"/home/ann/Projects/site", "css", 40, 8000},     {"/home/ann/Projects/app/lib", "so", 12, 9000000},
     };
     QRandomGenerator random(2024);
     for (const Kind &kind : kinds) {
@@ -82,12 +82,12 @@ void makeFileList(Workspace &ws)
             // A few big files among many ordinary ones.
             const double spread = 0.25 + random.generateDouble() * 1.5;
             const double big = random.bounded(12) == 0 ? 4.0 + random.generateDouble() * 6.0 : 1.0;
-            entries.push_back({QStringLiteral("%1-%2.%3")
-                                   .arg(QLatin1String(kind.extension) == u"o" ? QStringLiteral("module")
-                                                                               : QStringLiteral("file"))
-                                   .arg(i + 1)
-                                   .arg(QLatin1String(kind.extension)),
-                               qint64(double(kind.typical) * spread * big)});
+            entries.push_back(
+                {QStringLiteral("%1-%2.%3")
+                     .arg(QLatin1String(kind.extension) == u"o" ? QStringLiteral("module") : QStringLiteral("file"))
+                     .arg(i + 1)
+                     .arg(QLatin1String(kind.extension)),
+                 qint64(double(kind.typical) * spread * big)});
         }
         ws.fileList.appendFolder(QString::fromLatin1(kind.folder), entries);
     }

@@ -66,7 +66,7 @@ void makeFile(const QByteArray &path, int size)
 
 // Names a CSV or a TSV must hold with care, and bytes that are not UTF-8.
 const QList<QByteArray> OddNames = {
-    "plain.txt",       "with,comma.txt", "with \"quotes\".txt", "line\nbreak.txt", "tab\there.txt",
+    "plain.txt",       "with,comma.txt",  "with \"quotes\".txt", "line\nbreak.txt", "tab\there.txt",
     "back\\slash.txt", "bad\xff\xfe.txt", "caf\xc3\xa9.TXT",     "x.d\xe9",         "Makefile",
 };
 
@@ -136,8 +136,9 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
     } else {
         QList<QByteArray> lines = o.out.split('\n');
         const char separator = format == "csv" ? ',' : '\t';
-        QCOMPARE(lines.takeFirst().trimmed(), format == "csv" ? QByteArray("Extension,Files,Bytes,Share")
-                                                               : QByteArray("Extension\tFiles\tBytes\tShare"));
+        QCOMPARE(lines.takeFirst().trimmed(),
+                 format == "csv" ? QByteArray("Extension,Files,Bytes,Share")
+                                 : QByteArray("Extension\tFiles\tBytes\tShare"));
         for (QByteArray line : lines) {
             if (line.endsWith('\r'))
                 line.chop(1);

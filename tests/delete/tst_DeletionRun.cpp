@@ -1,7 +1,7 @@
 // The deletion run stepped directly: real files in a temporary folder, a file
 // system that refuses chosen paths, and scripted answers to the error box.
-#include "support/DeleteFixture.h"
 #include "delete/DeletionRun.h"
+#include "support/DeleteFixture.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
@@ -106,16 +106,15 @@ void tst_DeletionRun::oneSelectedFile()
 void tst_DeletionRun::secondOfThreeFails_data()
 {
     QTest::addColumn<QString>("answers"); // to the box about b
-    QTest::addColumn<QStringList>("log");       // "d" deleted, "s" skipped, per file a, b, c
-    QTest::addColumn<QStringList>("rowsLeft");  // file names left in the table after finish
+    QTest::addColumn<QStringList>("log"); // "d" deleted, "s" skipped, per file a, b, c
+    QTest::addColumn<QStringList>("rowsLeft"); // file names left in the table after finish
     QTest::addColumn<int>("boxes");
 
-    QTest::newRow("ignore") << QStringLiteral("ignore") << QStringList{"d a", "s b", "d c"}
-                            << QStringList{"b.txt"} << 1;
-    QTest::newRow("retry, then ignore") << QStringLiteral("retry ignore")
-                                        << QStringList{"d a", "s b", "d c"} << QStringList{"b.txt"} << 2;
-    QTest::newRow("abort") << QStringLiteral("abort") << QStringList{"d a"}
-                           << QStringList{"b.txt", "c.txt"} << 1;
+    QTest::newRow("ignore") << QStringLiteral("ignore") << QStringList{"d a", "s b", "d c"} << QStringList{"b.txt"}
+                            << 1;
+    QTest::newRow("retry, then ignore") << QStringLiteral("retry ignore") << QStringList{"d a", "s b", "d c"}
+                                        << QStringList{"b.txt"} << 2;
+    QTest::newRow("abort") << QStringLiteral("abort") << QStringList{"d a"} << QStringList{"b.txt", "c.txt"} << 1;
 }
 
 void tst_DeletionRun::secondOfThreeFails()
@@ -134,9 +133,9 @@ void tst_DeletionRun::secondOfThreeFails()
     }
     s.fs.refuse(pathOf.value(QStringLiteral("b")));
     for (const QString &a : answers.split(u' '))
-        s.dialogs.script(a == u"ignore" ? DialogAnswer::Ignore
-                         : a == u"retry" ? DialogAnswer::Retry
-                                         : DialogAnswer::Abort);
+        s.dialogs.script(a == u"ignore"      ? DialogAnswer::Ignore
+                             : a == u"retry" ? DialogAnswer::Retry
+                                             : DialogAnswer::Abort);
 
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
@@ -154,7 +153,7 @@ void tst_DeletionRun::secondOfThreeFails()
     QStringList expected;
     for (const QString &entry : log)
         expected << (entry.startsWith(u'd') ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: "))
-                        + pathOf.value(entry.mid(2));
+                + pathOf.value(entry.mid(2));
     QCOMPARE(logLines(run.log()), expected);
     QCOMPARE(s.dialogs.shown().size(), boxes);
     for (const auto &box : s.dialogs.shown()) {
@@ -429,8 +428,8 @@ void tst_DeletionRun::namesAreDeletedExactly()
 
 void tst_DeletionRun::sizeCountedIsTheFilesOwn_data()
 {
-    QTest::addColumn<QString>("change");  // what happens to big.iso after the search
-    QTest::addColumn<qint64>("counted");   // added to DeletedSize
+    QTest::addColumn<QString>("change"); // what happens to big.iso after the search
+    QTest::addColumn<qint64>("counted"); // added to DeletedSize
 
     // The Size cell holds 3 221 225 472: read in full, not cut to 32 bits.
     QTest::newRow("3 GiB, as listed") << QStringLiteral("none") << Q_INT64_C(3221225472);

@@ -12,21 +12,21 @@
 //   a real system tree against find(1)      scan/tst_SystemTree
 #include "app/Program.h"
 #include "model/TextHelpers.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
 #include "platform/FileSystem.h"
-#include "widgets/GridView.h"
-#include "widgets/MemoView.h"
 #include "platform/PathCodec.h"
-#include "widgets/Places.h"
 #include "scan/ScanController.h"
-#include "windows/FileListWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
 #include "support/TempTree.h"
+#include "widgets/GridView.h"
+#include "widgets/MemoView.h"
+#include "widgets/Places.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -56,8 +56,14 @@ private:
         Workspace &ws = *program.ws;
         TempTree dir;
 
-        std::string at(const std::string &relative) const { return PathCodec::encode(dir.path()).toStdString() + '/' + relative; }
-        QString text(const std::string &relative) const { return PathCodec::decode(QByteArray::fromStdString(at(relative))); }
+        std::string at(const std::string &relative) const
+        {
+            return PathCodec::encode(dir.path()).toStdString() + '/' + relative;
+        }
+        QString text(const std::string &relative) const
+        {
+            return PathCodec::decode(QByteArray::fromStdString(at(relative)));
+        }
 
         void file(const std::string &relative, std::size_t size)
         {
@@ -215,8 +221,9 @@ void tst_TrustFaults::linksBelowAPlaceLeadNowhere()
     s.form.BitBtn2->click();
     QStringList log = logLines(s.program.Form5->run().log());
     log.sort();
-    QCOMPARE(log, QStringList({QStringLiteral("File deleted: ") + s.text("venv/lib/deep/util.py"),
-                               QStringLiteral("File deleted: ") + s.text("venv/lib/site.py")}));
+    QCOMPARE(log,
+             QStringList({QStringLiteral("File deleted: ") + s.text("venv/lib/deep/util.py"),
+                          QStringLiteral("File deleted: ") + s.text("venv/lib/site.py")}));
     QCOMPARE(s.ws.DeletedFileCount, 2);
     QCOMPARE(s.ws.DeletedSize, 17);
     QVERIFY(fs::exists(s.at("outside/keep.py")));

@@ -3,15 +3,15 @@
 // answered by clicking their buttons, and the disk is checked afterwards.
 #include "app/Program.h"
 #include "model/TextHelpers.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
 #include "platform/FileSystem.h"
+#include "support/FakeShell.h"
 #include "widgets/GridView.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/Places.h"
-#include "support/FakeShell.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,13 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <QMenu>
 
 namespace {
 
@@ -111,10 +111,10 @@ void WholeRoad::searchChooseAndDelete()
     QVERIFY(tmp.isValid());
     const QString place = tmp.path() + QStringLiteral("/place");
     const QStringList files = {
-        QStringLiteral("a.txt"),         QStringLiteral("b.TXT"),       QStringLiteral("sub/c.txt"),
-        QStringLiteral("d.log"),         QStringLiteral("sub/e.log"),   QStringLiteral("sub/deep/f.log"),
-        QStringLiteral("keep.dat"),      QStringLiteral("sub/Makefile"), QStringLiteral("sub/deep/g.dat"),
-        QStringLiteral(".hidden.txt"),   QStringLiteral(".cache/h.log"),
+        QStringLiteral("a.txt"),       QStringLiteral("b.TXT"),        QStringLiteral("sub/c.txt"),
+        QStringLiteral("d.log"),       QStringLiteral("sub/e.log"),    QStringLiteral("sub/deep/f.log"),
+        QStringLiteral("keep.dat"),    QStringLiteral("sub/Makefile"), QStringLiteral("sub/deep/g.dat"),
+        QStringLiteral(".hidden.txt"), QStringLiteral(".cache/h.log"),
     };
     QHash<QString, QByteArray> before;
     QHash<QString, qint64> sizes;
@@ -193,7 +193,8 @@ void WholeRoad::searchChooseAndDelete()
 
     // Exactly the chosen files are gone; every other file is as it was.
     QStringList gone = chosen;
-    gone << place + QStringLiteral("/a.txt") << place + QStringLiteral("/b.TXT") << place + QStringLiteral("/sub/c.txt");
+    gone << place + QStringLiteral("/a.txt") << place + QStringLiteral("/b.TXT")
+         << place + QStringLiteral("/sub/c.txt");
     qint64 goneBytes = 0;
     for (const QString &path : gone)
         goneBytes += sizes.value(path);

@@ -1,15 +1,15 @@
 // Deletions that fail: what the system answers, real refusals, many Retries,
 // the window closed in the middle of a run or while the error box waits.
-#include "support/FaultFixture.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "delete/DeletionRun.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/FaultFixture.h"
 #include "support/LogLines.h"
 #include "support/TempTree.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,7 +240,8 @@ void tst_DeletionFaults::closeBoxInTheMiddleOfARun()
     // The user answers Retry, then closes the window by its close box before
     // the next tick comes.
     s.dialogs.whileAsking = [&form] {
-        QMetaObject::invokeMethod(&form, [&form] { form.close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &form, [&form] { form.close(); }, Qt::QueuedConnection);
     };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Retry});
     guard(&form);

@@ -1,10 +1,10 @@
 // Folders that fail the search or change under it: unreadable, vanishing,
 // replaced by a file or by a link between the search and the deletion. The
 // listing is the real walker; the deletion the real file system.
-#include "support/FaultFixture.h"
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/FaultFixture.h"
 #include "support/LogLines.h"
 
 #include <QDir>
@@ -90,8 +90,9 @@ void tst_FolderFaults::unreadableFolderYieldsNothing()
     // and the walk goes on; nothing below it is reached.
     QStringList got = lines(list);
     got.sort();
-    QCOMPARE(got, QStringList({u"TXT\t"_qs + s.at("p/open/a.txt") + u"\t2"_qs,
-                               u"TXT\t"_qs + s.at("p/top.txt") + u"\t1"_qs}));
+    QCOMPARE(
+        got,
+        QStringList({u"TXT\t"_qs + s.at("p/open/a.txt") + u"\t2"_qs, u"TXT\t"_qs + s.at("p/top.txt") + u"\t1"_qs}));
 }
 
 void tst_FolderFaults::folderChangesDuringTheSearch_data()
@@ -235,7 +236,8 @@ void tst_FolderFaults::fewDescriptorsStillListEverything()
         for (int f = 0; f < FilesEach; ++f)
             makeFile(folder + "/f" + std::to_string(f) + ".dat", 1);
     }
-    const int open = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    const int open
+        = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     struct rlimit before;
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
     struct rlimit few = before;

@@ -1,9 +1,9 @@
 // Odd names and long paths from the walk to the deletion: each file is
 // listed with its exact bytes and only it is deleted, its neighbours stay.
-#include "support/FaultFixture.h"
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/FaultFixture.h"
 #include "support/LogLines.h"
 
 #include <QTemporaryDir>
@@ -109,7 +109,7 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     }
     QVERIFY(openable < 23);
     const QByteArray reachable = folder + '/' + QByteArray(200, 'f') + ".txt"; // found through its folder
-    const QByteArray below = folder + '/' + segment + "/below.txt";            // in a folder too deep to open
+    const QByteArray below = folder + '/' + segment + "/below.txt"; // in a folder too deep to open
     const QByteArray bottom = deepest + "/bottom.txt";
     QVERIFY(reachable.size() > 4096);
     QVERIFY(makeDeepFile(reachable) && makeDeepFile(below) && makeDeepFile(bottom));
@@ -119,8 +119,8 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     // The folders too deep to open yield nothing; the walk does not fail.
     QStringList got = lines(s.ws.fileList);
     got.sort();
-    QCOMPARE(got, QStringList({u"TXT\t"_qs + PathCodec::decode(reachable) + u"\t5"_qs,
-                               u"TXT\t"_qs + shallow + u"\t5"_qs}));
+    QCOMPARE(got,
+             QStringList({u"TXT\t"_qs + PathCodec::decode(reachable) + u"\t5"_qs, u"TXT\t"_qs + shallow + u"\t5"_qs}));
 
     // A deletion reaches the listed file with the long path for real...
     addSelectedExtension(s.ws, QStringLiteral("TXT"), 2);
@@ -146,8 +146,6 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     QCOMPARE(s.dialogs.shown().size(), 1);
     QVERIFY(deepFileExists(below));
     QCOMPARE(s.ws.fileList.count(), 1);
-
-
 }
 
 QTEST_MAIN(tst_NameFaults)

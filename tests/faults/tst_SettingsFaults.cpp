@@ -2,8 +2,8 @@
 // too, a full disk, and whatever else than a regular file may stand at the
 // settings path. Missing, empty, garbage, huge, unknown and wrongly-cased
 // styles are tested with the settings and the main window.
-#include "support/FaultFixture.h"
 #include "settings/Settings.h"
+#include "support/FaultFixture.h"
 #include "support/FileBytes.h"
 
 #include <QDeadlineTimer>
@@ -185,16 +185,7 @@ StartAndClose startAndCloseInChild(const QString &file)
     return result;
 }
 
-enum class AtPath {
-    RegularFile,
-    Nothing,
-    Folder,
-    Fifo,
-    LinkToZero,
-    LinkToDevice,
-    DanglingLink,
-    LinkToRegularFile
-};
+enum class AtPath { RegularFile, Nothing, Folder, Fifo, LinkToZero, LinkToDevice, DanglingLink, LinkToRegularFile };
 
 } // namespace
 
@@ -227,14 +218,12 @@ void tst_SettingsFaults::whatStandsAtThePath_data()
     QTest::newRow("nothing") << AtPath::Nothing << DefaultStyle << true << QByteArray("file: [FORM]\nSTYLE=Luna\n");
     QTest::newRow("folder") << AtPath::Folder << DefaultStyle << false << QByteArray("folder");
     QTest::newRow("FIFO") << AtPath::Fifo << DefaultStyle << false << QByteArray("FIFO");
-    QTest::newRow("link to /dev/zero") << AtPath::LinkToZero << DefaultStyle << false
-                                       << QByteArray("character device");
+    QTest::newRow("link to /dev/zero") << AtPath::LinkToZero << DefaultStyle << false << QByteArray("character device");
     QTest::newRow("link to a device node")
         << AtPath::LinkToDevice << DefaultStyle << false << QByteArray("character device");
     QTest::newRow("dangling link") << AtPath::DanglingLink << DefaultStyle << false << QByteArray("nothing");
     // The link stays and the file it leads to is replaced, in its own folder.
-    QTest::newRow("link to a regular file")
-        << AtPath::LinkToRegularFile << QStringLiteral("Light") << true << updated;
+    QTest::newRow("link to a regular file") << AtPath::LinkToRegularFile << QStringLiteral("Light") << true << updated;
 }
 
 void tst_SettingsFaults::whatStandsAtThePath()
@@ -251,17 +240,10 @@ void tst_SettingsFaults::whatStandsAtThePath()
     const auto linkTo = [&](const QString &target) { return QFile::link(target, file); };
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
     switch (atPath) {
-    case AtPath::RegularFile:
-        QVERIFY(writeAll(file, settings));
-        break;
-    case AtPath::Nothing:
-        break;
-    case AtPath::Folder:
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Quorvex.ini")));
-        break;
-    case AtPath::Fifo:
-        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
-        break;
+    case AtPath::RegularFile: QVERIFY(writeAll(file, settings)); break;
+    case AtPath::Nothing: break;
+    case AtPath::Folder: QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Quorvex.ini"))); break;
+    case AtPath::Fifo: QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0); break;
     case AtPath::LinkToZero:
     case AtPath::LinkToDevice: {
         const bool zero = atPath == AtPath::LinkToZero;

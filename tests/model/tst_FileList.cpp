@@ -16,7 +16,8 @@ private Q_SLOTS:
     {
         FileList list;
         QAbstractItemModelTester tester(&list);
-        list.appendFolder(u"/d"_qs, {{u"a.txt"_qs, 1}, {u"Makefile"_qs, 2}, {u"b.TXT"_qs, 3}, {u"\u6587.\u6587"_qs, 4}});
+        list.appendFolder(u"/d"_qs,
+                          {{u"a.txt"_qs, 1}, {u"Makefile"_qs, 2}, {u"b.TXT"_qs, 3}, {u"\u6587.\u6587"_qs, 4}});
         list.appendLine(u"DOC"_qs, u"/e/c.doc"_qs, 5);
         QCOMPARE(list.count(), 5);
         QCOMPARE(list.line(0), u"TXT\t/d/a.txt\t1"_qs);

@@ -101,7 +101,7 @@ void tst_GridModel::removeDataRow()
     QCOMPARE(grid->RowCount(), 3);
     QCOMPARE(grid->cell(0, 2), QStringLiteral("n3"));
     QCOMPARE(grid->Row(), 2); // the current row stays inside the table
-    grid->removeDataRow(0);   // the header row is not a data row
+    grid->removeDataRow(0); // the header row is not a data row
     grid->removeDataRow(9);
     QCOMPARE(grid->RowCount(), 3);
     grid->removeDataRow(1);
@@ -138,7 +138,7 @@ void tst_GridModel::rowAndWidths()
     grid->appendRows(rows(1, 4));
     grid->setRow(4);
     grid->setRow(99); // clamped to the last row
-    grid->setRow(0);  // clamped to the first data row
+    grid->setRow(0); // clamped to the first data row
     QCOMPARE(grid->Row(), 1);
     QCOMPARE(rowSpy.size(), 2);
     grid->setRowCount(2);

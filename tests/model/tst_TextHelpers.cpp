@@ -128,8 +128,7 @@ void tst_TextHelpers::groupDigits_data()
     QTest::newRow("1000") << QStringLiteral("1000") << QStringLiteral("1 000");
     QTest::newRow("123456") << QStringLiteral("123456") << QStringLiteral("123 456");
     QTest::newRow("1234567") << QStringLiteral("1234567") << QStringLiteral("1 234 567");
-    QTest::newRow("18 digits") << QStringLiteral("123456789012345678")
-                               << QStringLiteral("123 456 789 012 345 678");
+    QTest::newRow("18 digits") << QStringLiteral("123456789012345678") << QStringLiteral("123 456 789 012 345 678");
     QTest::newRow("19 digits") << QStringLiteral("1234567890123456789") << QStringLiteral("1234567890123456789");
 }
 
@@ -162,15 +161,14 @@ void tst_TextHelpers::paths_data()
                                      << QStringLiteral("C:\\u");
     QTest::newRow("win dotted folder") << W << QStringLiteral("C:\\a.d\\readme") << QString()
                                        << QStringLiteral("readme") << QStringLiteral("C:\\a.d");
-    QTest::newRow("win ends in separator") << W << QStringLiteral("C:\\a\\") << QString() << QString()
-                                           << QStringLiteral("C:\\a");
+    QTest::newRow("win ends in separator")
+        << W << QStringLiteral("C:\\a\\") << QString() << QString() << QStringLiteral("C:\\a");
     QTest::newRow("linux plain") << L << QStringLiteral("/home/u/notes.Backup.TXT") << QStringLiteral("TXT")
                                  << QStringLiteral("notes.Backup.TXT") << QStringLiteral("/home/u");
-    QTest::newRow("linux backslash is a character")
-        << L << QStringLiteral("/home/u/a\\b.c") << QStringLiteral("c") << QStringLiteral("a\\b.c")
-        << QStringLiteral("/home/u");
-    QTest::newRow("linux dotted folder") << L << QStringLiteral("/etc/x.d/conf") << QString()
-                                         << QStringLiteral("conf") << QStringLiteral("/etc/x.d");
+    QTest::newRow("linux backslash is a character") << L << QStringLiteral("/home/u/a\\b.c") << QStringLiteral("c")
+                                                    << QStringLiteral("a\\b.c") << QStringLiteral("/home/u");
+    QTest::newRow("linux dotted folder") << L << QStringLiteral("/etc/x.d/conf") << QString() << QStringLiteral("conf")
+                                         << QStringLiteral("/etc/x.d");
     QTest::newRow("linux dotfile") << L << QStringLiteral("/root/.bashrc") << QStringLiteral("bashrc")
                                    << QStringLiteral(".bashrc") << QStringLiteral("/root");
     QTest::newRow("linux root file") << L << QStringLiteral("/vmlinuz") << QString() << QStringLiteral("vmlinuz")
@@ -178,8 +176,9 @@ void tst_TextHelpers::paths_data()
     QTest::newRow("linux no separator") << L << QStringLiteral("a.b") << QStringLiteral("b") << QStringLiteral("a.b")
                                         << QStringLiteral("a.b");
     QTest::newRow("linux surrogates and escapes")
-        << L << QStringLiteral("/d/\U0001F600.\U0001F4C4") + QChar(0xDC09) << QStringLiteral("\U0001F4C4") + QChar(0xDC09)
-        << QStringLiteral("\U0001F600.\U0001F4C4") + QChar(0xDC09) << QStringLiteral("/d");
+        << L << QStringLiteral("/d/\U0001F600.\U0001F4C4") + QChar(0xDC09)
+        << QStringLiteral("\U0001F4C4") + QChar(0xDC09) << QStringLiteral("\U0001F600.\U0001F4C4") + QChar(0xDC09)
+        << QStringLiteral("/d");
 }
 
 void tst_TextHelpers::paths()
@@ -198,8 +197,8 @@ void tst_TextHelpers::directoryAndNameGiveThePathBack_data()
 {
     QTest::addColumn<PathRules>("rules");
     QTest::addColumn<QString>("path");
-    for (const char *p : {"/a", "/home/u/x.txt", "/a b/c d.e", "/x/a\\b", "//double", "/dir.d/.hidden",
-                          "/trail.", "/\xF0\x9F\x98\x80/\xC3\xA9.txt"})
+    for (const char *p : {"/a", "/home/u/x.txt", "/a b/c d.e", "/x/a\\b", "//double", "/dir.d/.hidden", "/trail.",
+                          "/\xF0\x9F\x98\x80/\xC3\xA9.txt"})
         QTest::newRow(p) << PathRules::Linux << QString::fromUtf8(p);
     for (const char *p : {"C:\\a", "C:\\x\\y.z", "D:\\a b\\c", "\\\\server\\share\\f.txt", "C:\\dir.d\\.hidden"})
         QTest::newRow(p) << PathRules::Windows << QString::fromUtf8(p);
@@ -229,10 +228,9 @@ void tst_TextHelpers::textToInt64_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("expected");
     QTest::newRow("plain") << QStringLiteral("1234") << qint64(1234);
-    QTest::newRow("ungrouped 19 digits") << QStringLiteral("9223372036854775807")
-                                         << std::numeric_limits<qint64>::max();
-    QTest::newRow("grouped, blanks removed") << ReplaceAll(QStringLiteral(" "), QString(), QStringLiteral("5 000 000 000"))
-                                             << qint64(5000000000LL);
+    QTest::newRow("ungrouped 19 digits") << QStringLiteral("9223372036854775807") << std::numeric_limits<qint64>::max();
+    QTest::newRow("grouped, blanks removed")
+        << ReplaceAll(QStringLiteral(" "), QString(), QStringLiteral("5 000 000 000")) << qint64(5000000000LL);
     QTest::newRow("empty") << QString() << qint64(0);
     QTest::newRow("leading blanks") << QStringLiteral("  12x") << qint64(12);
     QTest::newRow("negative") << QStringLiteral("-7") << qint64(-7);

@@ -1,8 +1,8 @@
 // The system's file functions as a deletion uses them: a file goes only while
 // it is the file the search listed, in the folder it was listed in.
-#include "support/FaultFixture.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "support/FaultFixture.h"
 #include "support/TempTree.h"
 
 #include <QTemporaryDir>

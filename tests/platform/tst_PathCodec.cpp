@@ -27,8 +27,8 @@ void tst_PathCodec::decode_data()
     QTest::newRow("three-byte") << QByteArray("\xE2\x82\xAC") << QStringLiteral("\u20AC") << false;
     QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x98\x80.png") << QStringLiteral("\U0001F600.png") << false;
     QTest::newRow("tab lf cr") << QByteArray("a\tb\nc\rd")
-                               << QStringLiteral("a") + QChar(0xDC09) + u'b' + QChar(0xDC0A) + u'c' + QChar(0xDC0D) + u'd'
-                               << true;
+                               << QStringLiteral("a") + QChar(0xDC09) + u'b' + QChar(0xDC0A) + u'c' + QChar(0xDC0D)
+            + u'd' << true;
     QTest::newRow("lone byte") << QByteArray("x\xFFy") << QStringLiteral("x") + QChar(0xDCFF) + u'y' << true;
     QTest::newRow("cut sequence") << QByteArray("\xE2\x82") << QString(QChar(0xDCE2)) + QChar(0xDC82) << true;
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) + QChar(0xDCAF) << true;
@@ -56,8 +56,8 @@ void tst_PathCodec::decode()
 void tst_PathCodec::randomBytesRoundTrip()
 {
     QRandomGenerator random(7);
-    const char pieces[][5] = {"a", "\t", "\n", "\r", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xED\xB0\x80", "\xFF", "\x80",
-                              "\xE2\x82", "/", "\xF4\x8F\xBF\xBF"};
+    const char pieces[][5] = {"a",    "\t",   "\n",       "\r", "\xC3\xA9",        "\xF0\x9F\x98\x80", "\xED\xB0\x80",
+                              "\xFF", "\x80", "\xE2\x82", "/",  "\xF4\x8F\xBF\xBF"};
     QByteArray reused;
     for (int round = 0; round < 5000; ++round) {
         QByteArray bytes;

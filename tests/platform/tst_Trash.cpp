@@ -122,10 +122,10 @@ bool setImmutable(const QByteArray &path, bool on)
 // One trashed file as its trash shows it.
 struct TrashEntry
 {
-    QByteArray name;       // in files/, and in info/ with ".trashinfo" after it
-    QByteArray path;       // Path=, decoded
-    QByteArray rawPath;    // Path=, as written
-    QByteArray date;       // DeletionDate=
+    QByteArray name; // in files/, and in info/ with ".trashinfo" after it
+    QByteArray path; // Path=, decoded
+    QByteArray rawPath; // Path=, as written
+    QByteArray date; // DeletionDate=
     bool wellFormed = false;
 };
 
@@ -226,56 +226,72 @@ void tst_Trash::trashListedFile_data()
     QByteArray longName;
     for (int i = 0; i < 124; ++i)
         longName += "\xC3\xA9"; // é
-    longName += "x.txt";        // 253 bytes: with ".trashinfo" too long for a name
+    longName += "x.txt"; // 253 bytes: with ".trashinfo" too long for a name
 
-    QTest::newRow("home trash") << "home" << "" << QByteArray("vol/d/a.txt") << Result::Trashed << home
+    QTest::newRow("home trash") << "home"
+                                << "" << QByteArray("vol/d/a.txt") << Result::Trashed << home
                                 << QByteArray("$root/vol/d/a.txt") << QString();
     QTest::newRow("home trash, bytes that are not UTF-8 and URL characters")
-        << "home" << "" << odd << Result::Trashed << home << "$root/" + odd << QString();
+        << "home"
+        << "" << odd << Result::Trashed << home << "$root/" + odd << QString();
     QTest::newRow("home trash, a name too long to take a suffix")
-        << "home" << "" << "vol/d/" + longName << Result::Trashed << home << "$root/vol/d/" + longName << QString();
+        << "home"
+        << ""
+        << "vol/d/" + longName << Result::Trashed << home << "$root/vol/d/" + longName << QString();
     QTest::newRow("home trash, files/ a link to a folder beside it")
-        << "home" << "files link" << QByteArray("vol/d/a.txt") << Result::Trashed << home
-        << QByteArray("$root/vol/d/a.txt") << QString();
+        << "home"
+        << "files link" << QByteArray("vol/d/a.txt") << Result::Trashed << home << QByteArray("$root/vol/d/a.txt")
+        << QString();
     QTest::newRow("home trash, the folder reached through a link")
-        << "home" << "" << QByteArray("lnk/d/a.txt") << Result::Trashed << home
-        << QByteArray("$root/vol/d/a.txt") << QString();
+        << "home"
+        << "" << QByteArray("lnk/d/a.txt") << Result::Trashed << home << QByteArray("$root/vol/d/a.txt") << QString();
     QTest::newRow("another mount: .Trash-$uid made at its root")
-        << "tmpfs" << "" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt")
-        << QString();
+        << "tmpfs"
+        << "" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt") << QString();
     QTest::newRow("another mount, a file in its root folder")
-        << "tmpfs" << "" << QByteArray("vol/a.txt") << Result::Trashed << ownTop << QByteArray("a.txt") << QString();
+        << "tmpfs"
+        << "" << QByteArray("vol/a.txt") << Result::Trashed << ownTop << QByteArray("a.txt") << QString();
     QTest::newRow("another mount reached through a link")
-        << "tmpfs" << "" << QByteArray("lnk/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt")
-        << QString();
+        << "tmpfs"
+        << "" << QByteArray("lnk/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt") << QString();
     QTest::newRow("a bind mount of the home trash's device")
-        << "bind" << "" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt") << QString();
+        << "bind"
+        << "" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt") << QString();
     QTest::newRow("shared .Trash with the sticky bit")
-        << "tmpfs" << ".Trash sticky" << QByteArray("vol/d/a.txt") << Result::Trashed << QByteArray("vol/.Trash/$uid")
+        << "tmpfs"
+        << ".Trash sticky" << QByteArray("vol/d/a.txt") << Result::Trashed << QByteArray("vol/.Trash/$uid")
         << QByteArray("d/a.txt") << QString();
     QTest::newRow("shared .Trash without the sticky bit is passed over")
-        << "tmpfs" << ".Trash plain" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop
-        << QByteArray("d/a.txt") << QString();
+        << "tmpfs"
+        << ".Trash plain" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt")
+        << QString();
     QTest::newRow("shared .Trash a link to a sticky folder is passed over")
-        << "tmpfs" << ".Trash link" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop
-        << QByteArray("d/a.txt") << QString();
-    QTest::newRow(".Trash-$uid a link")
-        << "tmpfs" << ".Trash-uid link" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
-        << QString::fromLatin1(noTrash + ".Trash-$uid is a link");
+        << "tmpfs"
+        << ".Trash link" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt")
+        << QString();
+    QTest::newRow(".Trash-$uid a link") << "tmpfs"
+                                        << ".Trash-uid link" << QByteArray("vol/d/a.txt") << Result::Failed
+                                        << QByteArray() << QByteArray()
+                                        << QString::fromLatin1(noTrash + ".Trash-$uid is a link");
     QTest::newRow(".Trash-$uid of another user")
-        << "tmpfs" << ".Trash-uid foreign" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray()
-        << QByteArray() << QString::fromLatin1(noTrash + ".Trash-$uid belongs to another user");
-    QTest::newRow("read-only volume")
-        << "tmpfs" << "read-only" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
-        << QString::fromLatin1(noTrash) + QString::fromLocal8Bit(std::strerror(EROFS));
+        << "tmpfs"
+        << ".Trash-uid foreign" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
+        << QString::fromLatin1(noTrash + ".Trash-$uid belongs to another user");
+    QTest::newRow("read-only volume") << "tmpfs"
+                                      << "read-only" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray()
+                                      << QByteArray()
+                                      << QString::fromLatin1(noTrash) + QString::fromLocal8Bit(std::strerror(EROFS));
     QTest::newRow("read-only volume whose trash was made before")
-        << "tmpfs" << "read-only, trash made" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray()
-        << QByteArray() << QString::fromLatin1(noTrash) + QString::fromLocal8Bit(std::strerror(EROFS));
+        << "tmpfs"
+        << "read-only, trash made" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
+        << QString::fromLatin1(noTrash) + QString::fromLocal8Bit(std::strerror(EROFS));
     QTest::newRow("the move refused (immutable file)")
-        << "home" << "immutable" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
+        << "home"
+        << "immutable" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
         << QString::fromLocal8Bit(std::strerror(EPERM));
     QTest::newRow("file replaced since the search")
-        << "home" << "moved over" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
+        << "home"
+        << "moved over" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
         << QStringLiteral("The file changed since the search");
 }
 

@@ -60,8 +60,8 @@ void tst_Volumes::offered()
 
 void tst_Volumes::mountTableFieldsAreUnescaped()
 {
-    const std::vector<Volumes::Mount> mounts =
-        Volumes::parseMountTable("/dev/sdb1 /run/media/ada/My\\040Disk vfat rw,user_id=1000 0 0\n\n");
+    const std::vector<Volumes::Mount> mounts
+        = Volumes::parseMountTable("/dev/sdb1 /run/media/ada/My\\040Disk vfat rw,user_id=1000 0 0\n\n");
     QCOMPARE(mounts.size(), size_t(1));
     QCOMPARE(mounts[0].folder, QStringLiteral("/run/media/ada/My Disk"));
     QCOMPARE(mounts[0].source, QStringLiteral("/dev/sdb1"));

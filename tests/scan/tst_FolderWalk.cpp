@@ -3,8 +3,8 @@
 
 #include <QSet>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace ScanFixture;
 
@@ -41,8 +41,8 @@ private Q_SLOTS:
         FileList list;
         walk({at("a"), at("b")}, list);
         const QStringList expected = {
-            u"TXT\t"_qs + at("a/top.txt") + u"\t3"_qs,   u"\t"_qs + at("b/btop") + u"\t13"_qs,
-            u"DOC\t"_qs + at("a/x1/one.doc") + u"\t5"_qs, u"DOC\t"_qs + at("a/x2/two.DOC") + u"\t11"_qs,
+            u"TXT\t"_qs + at("a/top.txt") + u"\t3"_qs,     u"\t"_qs + at("b/btop") + u"\t13"_qs,
+            u"DOC\t"_qs + at("a/x1/one.doc") + u"\t5"_qs,  u"DOC\t"_qs + at("a/x2/two.DOC") + u"\t11"_qs,
             u"GZ\t"_qs + at("b/y1/y.tar.gz") + u"\t17"_qs, u"TXT\t"_qs + at("a/x1/deep/d.txt") + u"\t7"_qs,
         };
         QStringList got = lines(list);
@@ -109,14 +109,14 @@ private Q_SLOTS:
     void eachFolderOnce_data()
     {
         QTest::addColumn<QStringList>("places"); // below the test's root
-        QTest::addColumn<QStringList>("files");  // every line's path, in order
+        QTest::addColumn<QStringList>("files"); // every line's path, in order
 
         QTest::newRow("a place and its subfolder")
             << QStringList{u"n"_qs, u"n/sub"_qs} << QStringList{u"n/top.txt"_qs, u"n/sub/low.txt"_qs};
         QTest::newRow("a subfolder and its place")
             << QStringList{u"n/sub"_qs, u"n"_qs} << QStringList{u"n/sub/low.txt"_qs, u"n/top.txt"_qs};
-        QTest::newRow("the same place twice") << QStringList{u"n"_qs, u"n"_qs}
-                                              << QStringList{u"n/top.txt"_qs, u"n/sub/low.txt"_qs};
+        QTest::newRow("the same place twice")
+            << QStringList{u"n"_qs, u"n"_qs} << QStringList{u"n/top.txt"_qs, u"n/sub/low.txt"_qs};
         // Reached through a link given as a place, then again below the
         // real place: the folder is the same one.
         QTest::newRow("a place through a link, then the real one")
@@ -220,8 +220,8 @@ private Q_SLOTS:
         // from the folder queued before: siblings that are prefixes of each
         // other, names that are not UTF-8 (one ends in half a character) and
         // a TAB, two levels deep, each reach back to their bytes on disk.
-        const std::vector<std::string> folders = {"ab", "abc", "a", "ab/c\xff\xfe", "ab/c\xff\xfe/\xc3", "abc/t\tb",
-                                                  "abc/t\tb/\xe6\x96\x87", "a/ab"};
+        const std::vector<std::string> folders
+            = {"ab", "abc", "a", "ab/c\xff\xfe", "ab/c\xff\xfe/\xc3", "abc/t\tb", "abc/t\tb/\xe6\x96\x87", "a/ab"};
         for (const std::string &f : folders) {
             makeFolder(root() + "/odd/" + f);
             makeFile(root() + "/odd/" + f + "/x.y", 3);

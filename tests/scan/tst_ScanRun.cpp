@@ -1,16 +1,16 @@
 // The places list, Search, the scanner thread, Stop and the analysis, over
 // the real program windows.
-#include "support/ScanFixture.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "widgets/Places.h"
 #include "scan/ScanController.h"
-#include "windows/FileListWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/ScanFixture.h"
 #include "tables/Analysis.h"
+#include "widgets/Places.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -96,10 +96,7 @@ private Q_SLOTS:
         makeTree("big", 1500);
     }
 
-    void init()
-    {
-        m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
-    }
+    void init() { m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native()); }
 
     void cleanup()
     {
@@ -278,8 +275,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("shares") << qint64(2050) << QStringList({u"TXT|2|2 000| 97.56"_qs, u"DOC|1|50|  2.44"_qs, u"|2|0|  0.00"_qs});
-        QTest::newRow("no total") << qint64(0) << QStringList({u"TXT|2|2 000|  0.00"_qs, u"DOC|1|50|  0.00"_qs, u"|2|0|  0.00"_qs});
+        QTest::newRow("shares") << qint64(2050)
+                                << QStringList({u"TXT|2|2 000| 97.56"_qs, u"DOC|1|50|  2.44"_qs, u"|2|0|  0.00"_qs});
+        QTest::newRow("no total") << qint64(0)
+                                  << QStringList({u"TXT|2|2 000|  0.00"_qs, u"DOC|1|50|  0.00"_qs, u"|2|0|  0.00"_qs});
     }
 
     void analysis()

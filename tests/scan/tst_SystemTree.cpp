@@ -2,16 +2,16 @@
 // windows, against what find(1) sees of the same tree: every regular file
 // not below a hidden name, each once, links neither listed nor followed.
 #include "app/Program.h"
+#include "model/FileList.h"
 #include "model/TextHelpers.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
-#include "model/FileList.h"
-#include "widgets/Places.h"
-#include "windows/FileListWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "widgets/Places.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QDir>
 #include <QMap>
@@ -55,9 +55,9 @@ void tst_SystemTree::extensionTableMatchesFind()
     // What find sees: name and size of every regular file, hidden entries
     // and everything below them pruned. Names come out as their bytes.
     QProcess find;
-    find.start(QStringLiteral("find"), {place, QStringLiteral("-name"), QStringLiteral(".*"), QStringLiteral("-prune"),
-                                        QStringLiteral("-o"), QStringLiteral("-type"), QStringLiteral("f"),
-                                        QStringLiteral("-printf"), QStringLiteral("%f\\0%s\\0")});
+    find.start(QStringLiteral("find"),
+               {place, QStringLiteral("-name"), QStringLiteral(".*"), QStringLiteral("-prune"), QStringLiteral("-o"),
+                QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-printf"), QStringLiteral("%f\\0%s\\0")});
     QVERIFY(find.waitForFinished(120000));
     const QList<QByteArray> fields = find.readAllStandardOutput().split('\0');
     QMap<QString, Figures> expected;
@@ -80,9 +80,8 @@ void tst_SystemTree::extensionTableMatchesFind()
     const GridModel &table = program.ws->StringGrid1;
     QMap<QString, Figures> shown;
     for (int row = 1; row < table.RowCount(); ++row) {
-        const auto number = [&](int col) {
-            return TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), table.cell(col, row)));
-        };
+        const auto number
+            = [&](int col) { return TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), table.cell(col, row))); };
         QVERIFY2(!shown.contains(table.cell(0, row)), qPrintable(table.cell(0, row)));
         shown.insert(table.cell(0, row), {number(1), number(2)});
     }

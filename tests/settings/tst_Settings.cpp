@@ -63,8 +63,7 @@ void tst_Settings::readStyle_data()
     QTest::newRow("no section") << QByteArray("STYLE=Luna\n") << fallback;
     QTest::newRow("key in other section") << QByteArray("[OTHER]\nSTYLE=Luna\n[FORM]\nX=1\n") << fallback;
     QTest::newRow("first key counts") << QByteArray("[FORM]\nSTYLE=Luna\nSTYLE=Light\n") << QStringLiteral("Luna");
-    QTest::newRow("first section counts")
-        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=Luna\n") << fallback;
+    QTest::newRow("first section counts") << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=Luna\n") << fallback;
     QTest::newRow("comment is no key") << QByteArray("[FORM]\n;STYLE=Luna\n") << fallback;
     QTest::newRow("no final newline") << QByteArray("[FORM]\nSTYLE=Luna") << QStringLiteral("Luna");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[FORM]\nSTYLE=Luna\n") << QStringLiteral("Luna");
@@ -97,9 +96,9 @@ void tst_Settings::writeKeepsOtherLines_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("new file") << QByteArray() << QByteArray("[FORM]\nSTYLE=Luna\n");
-    QTest::newRow("replace value only")
-        << QByteArray("; mine\n[Other]\nA=1\n[form]\n  Style = Light  \nB=2\n[Z]\nC=3\n")
-        << QByteArray("; mine\n[Other]\nA=1\n[form]\n  Style = Luna\nB=2\n[Z]\nC=3\n");
+    QTest::newRow("replace value only") << QByteArray(
+        "; mine\n[Other]\nA=1\n[form]\n  Style = Light  \nB=2\n[Z]\nC=3\n")
+                                        << QByteArray("; mine\n[Other]\nA=1\n[form]\n  Style = Luna\nB=2\n[Z]\nC=3\n");
     QTest::newRow("crlf kept") << QByteArray("[X]\r\nA=1\r\n[FORM]\r\nSTYLE=Light\r\n")
                                << QByteArray("[X]\r\nA=1\r\n[FORM]\r\nSTYLE=Luna\r\n");
     QTest::newRow("key added at end of its section")
@@ -111,14 +110,12 @@ void tst_Settings::writeKeepsOtherLines_data()
     QTest::newRow("only the first section changes")
         << QByteArray("[FORM]\nSTYLE=A\n[FORM]\nSTYLE=B\n") << QByteArray("[FORM]\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
     QTest::newRow("key added to the first section, not a later one")
-        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=B\n")
-        << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
+        << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=B\n") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
     QTest::newRow("last section without newline")
         << QByteArray("[FORM]\nX=1") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n");
     QTest::newRow("empty value filled") << QByteArray("[FORM]\nSTYLE=\n") << QByteArray("[FORM]\nSTYLE=Luna\n");
     QTest::newRow("garbage kept byte for byte")
-        << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=x\n\x01\xFE")
-        << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=Luna\n\x01\xFE");
+        << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=x\n\x01\xFE") << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=Luna\n\x01\xFE");
 }
 
 void tst_Settings::writeKeepsOtherLines()
@@ -134,8 +131,8 @@ void tst_Settings::writeKeepsOtherLines()
 void tst_Settings::moveToTrashOption_data()
 {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<bool>("read");   // what the program starts with
-    QTest::addColumn<bool>("write");  // what it stores at close
+    QTest::addColumn<bool>("read"); // what the program starts with
+    QTest::addColumn<bool>("write"); // what it stores at close
     QTest::addColumn<QByteArray>("after");
 
     // A user who never turns the option on finds the file as it was.
@@ -144,10 +141,10 @@ void tst_Settings::moveToTrashOption_data()
     QTest::newRow("no file, stays off") << QByteArray() << false << false << QByteArray();
     QTest::newRow("turned on") << QByteArray("[FORM]\nSTYLE=Luna\n") << false << true
                                << QByteArray("[FORM]\nSTYLE=Luna\n[OPTIONS]\nMoveToTrash=1\n");
-    QTest::newRow("turned off again") << QByteArray("[OPTIONS]\nMoveToTrash=1\n[FORM]\nSTYLE=Luna\n") << true
-                                      << false << QByteArray("[OPTIONS]\nMoveToTrash=0\n[FORM]\nSTYLE=Luna\n");
-    QTest::newRow("any other value is off") << QByteArray("[options]\nmovetotrash=yes\n") << false << true
-                                            << QByteArray("[options]\nmovetotrash=1\n");
+    QTest::newRow("turned off again") << QByteArray("[OPTIONS]\nMoveToTrash=1\n[FORM]\nSTYLE=Luna\n") << true << false
+                                      << QByteArray("[OPTIONS]\nMoveToTrash=0\n[FORM]\nSTYLE=Luna\n");
+    QTest::newRow("any other value is off")
+        << QByteArray("[options]\nmovetotrash=yes\n") << false << true << QByteArray("[options]\nmovetotrash=1\n");
 }
 
 void tst_Settings::moveToTrashOption()
@@ -235,8 +232,7 @@ void tst_Settings::readOnlyFileIsRefused()
     const QByteArray before("[FORM]\nSTYLE=Light\n");
     QVERIFY(writeAll(m_file, before));
     const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                   | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                                   | QFile::ExeOther;
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     const auto restore = qScopeGuard([&] {
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -282,8 +278,8 @@ void tst_Settings::lockedProgramFolderUsesUserConfigFolder()
     const QString open = m_dir.filePath(QStringLiteral("open"));
     QVERIFY(QDir().mkdir(locked));
     QVERIFY(QDir().mkdir(open));
-    const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                            | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions readAndEnter
+        = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const auto restore = qScopeGuard([&] {
         QFile::setPermissions(locked, readAndEnter | QFile::WriteOwner);

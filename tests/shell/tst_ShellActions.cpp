@@ -1,10 +1,10 @@
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "windows/AboutWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "windows/AboutWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -70,9 +70,8 @@ private Q_SLOTS:
         QFETCH(bool, open);
         Fixture f;
         GridModel &grid = f.ws.grid(table);
-        fillFiles(grid, {{"a.jpg", "/home/u/one", "10"},
-                         {"b c.jpg", "/home/u/two dirs", "20"},
-                         {"setup.exe", "/tmp", "30"}});
+        fillFiles(grid,
+                  {{"a.jpg", "/home/u/one", "10"}, {"b c.jpg", "/home/u/two dirs", "20"}, {"setup.exe", "/tmp", "30"}});
         // The current row, not the first one, and not whatever the other
         // file table points at.
         grid.setRow(2);
@@ -119,9 +118,9 @@ private Q_SLOTS:
         QTest::newRow("Reference page") << QStringLiteral("Viewatreferencesite1")
                                         << QStringLiteral("No web browser could be started to open")
                                         << QStringLiteral("jpeg");
-        QTest::newRow("The maker's page") << QStringLiteral("Comments")
-                                          << QStringLiteral("No web browser could be started to open")
-                                          << QStringLiteral("http");
+        QTest::newRow("The maker's page")
+            << QStringLiteral("Comments") << QStringLiteral("No web browser could be started to open")
+            << QStringLiteral("http");
     }
 
     void nothingStartedIsSaid()
@@ -182,22 +181,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("JPEG") << "JPEG" << "https://fileinfo.com/extension/jpeg"
+        QTest::newRow("JPEG") << "JPEG"
+                              << "https://fileinfo.com/extension/jpeg"
                               << "https://www.file-extensions.org/jpeg-file-extension";
-        QTest::newRow("digits and dash") << "TAR-GZ2" << "https://fileinfo.com/extension/tar-gz2"
+        QTest::newRow("digits and dash") << "TAR-GZ2"
+                                         << "https://fileinfo.com/extension/tar-gz2"
                                          << "https://www.file-extensions.org/tar-gz2-file-extension";
-        QTest::newRow("slash") << "A/B" << "https://fileinfo.com/extension/a%2Fb"
+        QTest::newRow("slash") << "A/B"
+                               << "https://fileinfo.com/extension/a%2Fb"
                                << "https://www.file-extensions.org/a%2Fb-file-extension";
-        QTest::newRow("hash") << "C#" << "https://fileinfo.com/extension/c%23"
+        QTest::newRow("hash") << "C#"
+                              << "https://fileinfo.com/extension/c%23"
                               << "https://www.file-extensions.org/c%23-file-extension";
-        QTest::newRow("percent") << "50%" << "https://fileinfo.com/extension/50%25"
+        QTest::newRow("percent") << "50%"
+                                 << "https://fileinfo.com/extension/50%25"
                                  << "https://www.file-extensions.org/50%25-file-extension";
-        QTest::newRow("question mark") << "X?Y" << "https://fileinfo.com/extension/x%3Fy"
+        QTest::newRow("question mark") << "X?Y"
+                                       << "https://fileinfo.com/extension/x%3Fy"
                                        << "https://www.file-extensions.org/x%3Fy-file-extension";
-        QTest::newRow("leading blank") << " SP" << "https://fileinfo.com/extension/%20sp"
+        QTest::newRow("leading blank") << " SP"
+                                       << "https://fileinfo.com/extension/%20sp"
                                        << "https://www.file-extensions.org/%20sp-file-extension";
-        QTest::newRow("non-ASCII, lower-cased") << QStringLiteral("ÄÖ")
-                                                << "https://fileinfo.com/extension/%C3%A4%C3%B6"
+        QTest::newRow("non-ASCII, lower-cased") << QStringLiteral("ÄÖ") << "https://fileinfo.com/extension/%C3%A4%C3%B6"
                                                 << "https://www.file-extensions.org/%C3%A4%C3%B6-file-extension";
     }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "model/FileBatch.h"
+#include "model/FileList.h"
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/StatX.h"
-#include "model/FileBatch.h"
-#include "model/FileList.h"
 
 #include <QHash>
 #include <QStringList>

@@ -14,10 +14,7 @@ public:
         QString what; // "openFile", "showInFolder" or "openUrl"
         QString argument;
         QObject *owner = nullptr;
-        friend bool operator==(const Call &a, const Call &b)
-        {
-            return a.what == b.what && a.argument == b.argument;
-        }
+        friend bool operator==(const Call &a, const Call &b) { return a.what == b.what && a.argument == b.argument; }
     };
 
     QList<Call> calls;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "support/DeleteFixture.h"
-#include "support/ScanFixture.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/OrdinaryUser.h"
+#include "support/ScanFixture.h"
 #include "support/TempTree.h"
 
 #include <QByteArray>
@@ -82,22 +82,26 @@ inline int atDeepPath(const QByteArray &path, Call call)
 
 inline bool deepFileExists(const QByteArray &path)
 {
-    return atDeepPath(path, [](int fd, const char *name) {
-               struct stat st;
-               return ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW);
-           }) == 0;
+    return atDeepPath(path,
+                      [](int fd, const char *name) {
+                          struct stat st;
+                          return ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW);
+                      })
+        == 0;
 }
 
 inline bool makeDeepFile(const QByteArray &path)
 {
-    return atDeepPath(path, [](int fd, const char *name) {
-               const int f = ::openat(fd, name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-               if (f < 0)
-                   return -1;
-               const bool ok = ::write(f, "12345", 5) == 5;
-               ::close(f);
-               return ok ? 0 : -1;
-           }) == 0;
+    return atDeepPath(path,
+                      [](int fd, const char *name) {
+                          const int f = ::openat(fd, name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                          if (f < 0)
+                              return -1;
+                          const bool ok = ::write(f, "12345", 5) == 5;
+                          ::close(f);
+                          return ok ? 0 : -1;
+                      })
+        == 0;
 }
 
 // A workspace on the real file system, answered without a person, and a

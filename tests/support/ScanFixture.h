@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/FileList.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
-#include "model/FileList.h"
 #include "scan/FolderWalk.h"
 
 #include <QStringList>
@@ -24,7 +24,9 @@ inline void makeFolder(const std::string &path)
 // A file of `size` bytes; large sizes stay sparse.
 inline void makeFile(const std::string &path, std::uintmax_t size = 0)
 {
-    { std::ofstream(path, std::ios::binary); }
+    {
+        std::ofstream(path, std::ios::binary);
+    }
     if (size)
         std::filesystem::resize_file(path, size);
 }

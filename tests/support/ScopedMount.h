@@ -23,7 +23,10 @@ public:
         return ScopedMount(at, from, nullptr, MS_BIND, nullptr);
     }
 
-    ScopedMount(ScopedMount &&other) noexcept : m_at(other.m_at), m_whyNot(other.m_whyNot), m_mounted(other.m_mounted)
+    ScopedMount(ScopedMount &&other) noexcept
+        : m_at(other.m_at)
+        , m_whyNot(other.m_whyNot)
+        , m_mounted(other.m_mounted)
     {
         other.m_mounted = false;
     }

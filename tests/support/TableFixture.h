@@ -11,9 +11,9 @@ namespace TableFixture {
 
 inline std::unique_ptr<GridModel> extensionTable()
 {
-    return std::make_unique<GridModel>(
-        QStringList{QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount"), QStringLiteral("%")},
-        QList<int>{80, 60, 100, 60});
+    return std::make_unique<GridModel>(QStringList{QStringLiteral("Extension"), QStringLiteral("Files"),
+                                                   QStringLiteral("Amount"), QStringLiteral("%")},
+                                       QList<int>{80, 60, 100, 60});
 }
 
 inline std::unique_ptr<GridModel> fileTable()

@@ -1,9 +1,9 @@
-#include "support/TableFixture.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/TableFixture.h"
 #include "tables/Listing.h"
 
 #include <QTest>
@@ -34,8 +34,11 @@ void TestListing::init()
 {
     m_ws = std::make_unique<Workspace>(m_dialogs, m_shell, FileSystem::native());
     FileList &list = m_ws->fileList;
-    list.appendFolder(QStringLiteral("/home/u"), {{QStringLiteral("a.txt"), 12}, {QStringLiteral("README"), 0},
-                                                   {QStringLiteral("b.TXT"), 1234567}, {QStringLiteral("c.doc"), 999}});
+    list.appendFolder(QStringLiteral("/home/u"),
+                      {{QStringLiteral("a.txt"), 12},
+                       {QStringLiteral("README"), 0},
+                       {QStringLiteral("b.TXT"), 1234567},
+                       {QStringLiteral("c.doc"), 999}});
     list.appendFolder(QStringLiteral("/srv"), {{QStringLiteral("Makefile"), 1000}, {QStringLiteral("d.txt"), 5}});
     list.appendLine(QStringLiteral("TXT"), QStringLiteral("/top.txt"), 3);
 }
@@ -84,8 +87,8 @@ void TestListing::cellsAreThoseOfThePath()
 {
     FileList &list = m_ws->fileList;
     list.clear();
-    const QList<qint64> sizes = {0, 7, 999, 1000, 65536, 999999999, 123456789012345678, 1234567890123456789,
-                                 std::numeric_limits<qint64>::max()};
+    const QList<qint64> sizes = {
+        0, 7, 999, 1000, 65536, 999999999, 123456789012345678, 1234567890123456789, std::numeric_limits<qint64>::max()};
     std::vector<FileList::Entry> entries;
     for (qint64 size : sizes)
         entries.push_back({QStringLiteral("f%1.bin").arg(size), size});

@@ -34,12 +34,10 @@ void TestMoves::movesTheCurrentRow_data()
     QTest::newRow("middle row, gap closed")
         << QStringList{"A|1|1|x", "B|2|2|y", "C|3|3|z"} << 2 << QStringList{"Q|9|9|q"} << true
         << QStringList{"A|1|1|x", "C|3|3|z"} << QStringList{"Q|9|9|q", "B|2|2|y"};
-    QTest::newRow("into an empty table fills row 1")
-        << QStringList{"A|1|1|x", "B|2|2|y"} << 1 << QStringList{} << true << QStringList{"B|2|2|y"}
-        << QStringList{"A|1|1|x"};
-    QTest::newRow("last row")
-        << QStringList{"A|1|1|x", "B|2|2|y"} << 2 << QStringList{"Q|9|9|q"} << true << QStringList{"A|1|1|x"}
-        << QStringList{"Q|9|9|q", "B|2|2|y"};
+    QTest::newRow("into an empty table fills row 1") << QStringList{"A|1|1|x", "B|2|2|y"} << 1 << QStringList{} << true
+                                                     << QStringList{"B|2|2|y"} << QStringList{"A|1|1|x"};
+    QTest::newRow("last row") << QStringList{"A|1|1|x", "B|2|2|y"} << 2 << QStringList{"Q|9|9|q"} << true
+                              << QStringList{"A|1|1|x"} << QStringList{"Q|9|9|q", "B|2|2|y"};
     QTest::newRow("only row leaves the table empty")
         << QStringList{"A|1|1|x"} << 1 << QStringList{} << true << empty << QStringList{"A|1|1|x"};
     QTest::newRow("row without extension moves like any other")
@@ -90,8 +88,8 @@ void TestMoves::movesHighlightedRows_data()
                                << QStringList{"z|/e|9", "a|/d|1", "b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"} << 1;
     // A range that does not hold the current row is no highlight of it.
     QTest::newRow("a range away from the current row")
-        << five << 1 << 3 << 5 << QStringList{"b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"}
-        << QStringList{"z|/e|9", "a|/d|1"} << 1;
+        << five << 1 << 3 << 5 << QStringList{"b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"} << QStringList{"z|/e|9", "a|/d|1"}
+        << 1;
     QTest::newRow("one row") << five << 3 << 3 << 3 << QStringList{"a|/d|1", "b|/d|2", "d|/d|4", "e|/d|5"}
                              << QStringList{"z|/e|9", "c|/d|3"} << 3;
 }
@@ -128,12 +126,12 @@ void TestMoves::movesAllRows_data()
     QTest::addColumn<QStringList>("to");
     QTest::addColumn<bool>("moved");
     QTest::addColumn<QStringList>("toAfter");
-    QTest::newRow("into an empty table")
-        << QStringList{"a|/d|1", "b|/d|2"} << QStringList{} << true << QStringList{"a|/d|1", "b|/d|2"};
-    QTest::newRow("appended after existing rows")
-        << QStringList{"a|/d|1", "b|/d|2"} << QStringList{"z|/e|9"} << true
-        << QStringList{"z|/e|9", "a|/d|1", "b|/d|2"};
-    QTest::newRow("empty table moves nothing") << QStringList{} << QStringList{"z|/e|9"} << false << QStringList{"z|/e|9"};
+    QTest::newRow("into an empty table") << QStringList{"a|/d|1", "b|/d|2"} << QStringList{} << true
+                                         << QStringList{"a|/d|1", "b|/d|2"};
+    QTest::newRow("appended after existing rows") << QStringList{"a|/d|1", "b|/d|2"} << QStringList{"z|/e|9"} << true
+                                                  << QStringList{"z|/e|9", "a|/d|1", "b|/d|2"};
+    QTest::newRow("empty table moves nothing")
+        << QStringList{} << QStringList{"z|/e|9"} << false << QStringList{"z|/e|9"};
 }
 
 void TestMoves::movesAllRows()

@@ -1,6 +1,6 @@
-#include "support/TableFixture.h"
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
+#include "support/TableFixture.h"
 #include "tables/Ordering.h"
 
 #include <QRandomGenerator>
@@ -69,7 +69,8 @@ void TestOrdering::orders_data()
     QTest::addColumn<QStringList>("input");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList exts = {"TXT|5|999| 10.00", "|2|1 000| 20.00", "DOC|5|12 345 678| 30.00", "BAK|12|2 000 000| 40.00"};
+    const QStringList exts
+        = {"TXT|5|999| 10.00", "|2|1 000| 20.00", "DOC|5|12 345 678| 30.00", "BAK|12|2 000 000| 40.00"};
     QTest::newRow("extension ascending, empty extension first")
         << true << 0 << false << exts
         << QStringList{"|2|1 000| 20.00", "BAK|12|2 000 000| 40.00", "DOC|5|12 345 678| 30.00", "TXT|5|999| 10.00"};
@@ -79,9 +80,9 @@ void TestOrdering::orders_data()
     QTest::newRow("files largest first, equal files by later extension")
         << true << 1 << false << exts
         << QStringList{"BAK|12|2 000 000| 40.00", "TXT|5|999| 10.00", "DOC|5|12 345 678| 30.00", "|2|1 000| 20.00"};
-    QTest::newRow("files reversed")
-        << true << 1 << true << exts
-        << QStringList{"|2|1 000| 20.00", "DOC|5|12 345 678| 30.00", "TXT|5|999| 10.00", "BAK|12|2 000 000| 40.00"};
+    QTest::newRow("files reversed") << true << 1 << true << exts
+                                    << QStringList{"|2|1 000| 20.00", "DOC|5|12 345 678| 30.00", "TXT|5|999| 10.00",
+                                                   "BAK|12|2 000 000| 40.00"};
     QTest::newRow("amount numeric, largest first")
         << true << 2 << false << exts
         << QStringList{"DOC|5|12 345 678| 30.00", "BAK|12|2 000 000| 40.00", "|2|1 000| 20.00", "TXT|5|999| 10.00"};
@@ -91,17 +92,23 @@ void TestOrdering::orders_data()
 
     const QStringList files = {"alpha.txt|/d/a|10", "Zeta.txt|/d/a|9", "b.txt|/d/b|1 000", "a.txt|/d/b|10"};
     QTest::newRow("filename: upper case before lower case")
-        << false << 0 << false << files << QStringList{"Zeta.txt|/d/a|9", "a.txt|/d/b|10", "alpha.txt|/d/a|10", "b.txt|/d/b|1 000"};
-    QTest::newRow("filename reversed")
-        << false << 0 << true << files << QStringList{"b.txt|/d/b|1 000", "alpha.txt|/d/a|10", "a.txt|/d/b|10", "Zeta.txt|/d/a|9"};
+        << false << 0 << false << files
+        << QStringList{"Zeta.txt|/d/a|9", "a.txt|/d/b|10", "alpha.txt|/d/a|10", "b.txt|/d/b|1 000"};
+    QTest::newRow("filename reversed") << false << 0 << true << files
+                                       << QStringList{"b.txt|/d/b|1 000", "alpha.txt|/d/a|10", "a.txt|/d/b|10",
+                                                      "Zeta.txt|/d/a|9"};
     QTest::newRow("directory Z to A, names Z to A within")
-        << false << 1 << false << files << QStringList{"b.txt|/d/b|1 000", "a.txt|/d/b|10", "alpha.txt|/d/a|10", "Zeta.txt|/d/a|9"};
-    QTest::newRow("directory reversed")
-        << false << 1 << true << files << QStringList{"Zeta.txt|/d/a|9", "alpha.txt|/d/a|10", "a.txt|/d/b|10", "b.txt|/d/b|1 000"};
+        << false << 1 << false << files
+        << QStringList{"b.txt|/d/b|1 000", "a.txt|/d/b|10", "alpha.txt|/d/a|10", "Zeta.txt|/d/a|9"};
+    QTest::newRow("directory reversed") << false << 1 << true << files
+                                        << QStringList{"Zeta.txt|/d/a|9", "alpha.txt|/d/a|10", "a.txt|/d/b|10",
+                                                       "b.txt|/d/b|1 000"};
     QTest::newRow("size largest first, ties by later name")
-        << false << 2 << false << files << QStringList{"b.txt|/d/b|1 000", "alpha.txt|/d/a|10", "a.txt|/d/b|10", "Zeta.txt|/d/a|9"};
-    QTest::newRow("size reversed")
-        << false << 2 << true << files << QStringList{"Zeta.txt|/d/a|9", "a.txt|/d/b|10", "alpha.txt|/d/a|10", "b.txt|/d/b|1 000"};
+        << false << 2 << false << files
+        << QStringList{"b.txt|/d/b|1 000", "alpha.txt|/d/a|10", "a.txt|/d/b|10", "Zeta.txt|/d/a|9"};
+    QTest::newRow("size reversed") << false << 2 << true << files
+                                   << QStringList{"Zeta.txt|/d/a|9", "a.txt|/d/b|10", "alpha.txt|/d/a|10",
+                                                  "b.txt|/d/b|1 000"};
     QTest::newRow("directory that is a prefix of another: TAB sorts below letters")
         << false << 1 << true << QStringList{"x|/d/ab|1", "y|/d/a|1", "z|/d/a b|1"}
         << QStringList{"y|/d/a|1", "z|/d/a b|1", "x|/d/ab|1"};
@@ -301,9 +308,7 @@ void TestOrdering::rowsRemovedAndAppendedOneByOne()
             grid->setCell(int(random.bounded(grid->ColCount())), 1 + int(random.bounded(n)),
                           pick(extension ? numbers : words));
             break;
-        default:
-            grid->appendRows(cellsOf(row()));
-            break;
+        default: grid->appendRows(cellsOf(row())); break;
         }
         if (random.bounded(3) == 0)
             grid->appendRows(cellsOf(row()));

@@ -1,8 +1,8 @@
-#include "support/TableFixture.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/TableFixture.h"
 #include "tables/StatusSummary.h"
 
 #include <QTest>
@@ -56,12 +56,13 @@ void TestStatusSummary::writesThePanels_data()
     QTest::newRow("small figures stay ungrouped")
         << 3 << qint64(999) << QStringList{"TXT|2|999| 50.00"} << QStringList{"a|/d|999"} << qint64(1) << qint64(0)
         << QStringList{"", "All: 3 / 999", "Sel.ext.: 2 / 999", "Sel.files: 1 / 999", "Deleted files: 1 / 0"};
-    QTest::newRow("sums above 2^31")
-        << 1234 << qint64(5000000000)
-        << QStringList{"TXT|1 000|2 147 483 648| 50.00", "DOC|234|2 147 483 648| 50.00"}
-        << QStringList{"a|/d|3 000 000 000", "b|/d|3 000 000 000"} << qint64(1000) << qint64(4294967296)
-        << QStringList{"", "All: 1 234 / 5 000 000 000", "Sel.ext.: 1 234 / 4 294 967 296",
-                       "Sel.files: 2 / 6 000 000 000", "Deleted files: 1 000 / 4 294 967 296"};
+    QTest::newRow("sums above 2^31") << 1234 << qint64(5000000000)
+                                     << QStringList{"TXT|1 000|2 147 483 648| 50.00", "DOC|234|2 147 483 648| 50.00"}
+                                     << QStringList{"a|/d|3 000 000 000", "b|/d|3 000 000 000"} << qint64(1000)
+                                     << qint64(4294967296)
+                                     << QStringList{"", "All: 1 234 / 5 000 000 000", "Sel.ext.: 1 234 / 4 294 967 296",
+                                                    "Sel.files: 2 / 6 000 000 000",
+                                                    "Deleted files: 1 000 / 4 294 967 296"};
     QTest::newRow("nineteen digits show ungrouped")
         << 1 << qint64(1234567890123456789) << QStringList{} << QStringList{"a|/d|1234567890123456789"} << qint64(0)
         << qint64(77) << QStringList{"", "All: 1 / 1234567890123456789", "", "Sel.files: 1 / 1234567890123456789", ""};

@@ -1,8 +1,8 @@
-#include "support/TableFixture.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/TableFixture.h"
 #include "tables/Listing.h"
 #include "tables/TreemapBuilder.h"
 #include "tables/TreemapLayout.h"
@@ -64,8 +64,9 @@ void verifyProportionalTiling(const std::vector<double> &weights, const QRectF &
             continue;
         }
         const double expected = weights[i] / total * areaOf(bounds);
-        QVERIFY2(std::abs(areaOf(rects[i]) - expected) <= 0.01 * expected,
-                 qPrintable(QStringLiteral("item %1: area %2, expected %3").arg(i).arg(areaOf(rects[i])).arg(expected)));
+        QVERIFY2(
+            std::abs(areaOf(rects[i]) - expected) <= 0.01 * expected,
+            qPrintable(QStringLiteral("item %1: area %2, expected %3").arg(i).arg(areaOf(rects[i])).arg(expected)));
         QVERIFY2(rects[i].left() >= bounds.left() - eps && rects[i].top() >= bounds.top() - eps
                      && rects[i].right() <= bounds.right() + eps && rects[i].bottom() <= bounds.bottom() + eps,
                  qPrintable(QStringLiteral("item %1 leaves the bounds").arg(i)));
@@ -182,9 +183,12 @@ void TestTreemapLayout::followsTheWorkedExample()
     // the next item would make them worse.
     const std::vector<QRectF> rects = TreemapLayout::squarify({6, 6, 4, 3, 2, 2, 1}, QRectF(0, 0, 6, 4));
     const std::vector<QRectF> expected = {
-        {0, 0, 3, 2},           {0, 2, 3, 2},
-        {3, 0, 12.0 / 7, 7.0 / 3}, {3 + 12.0 / 7, 0, 9.0 / 7, 7.0 / 3},
-        {3, 7.0 / 3, 1.2, 5.0 / 3}, {4.2, 7.0 / 3, 1.2, 5.0 / 3},
+        {0, 0, 3, 2},
+        {0, 2, 3, 2},
+        {3, 0, 12.0 / 7, 7.0 / 3},
+        {3 + 12.0 / 7, 0, 9.0 / 7, 7.0 / 3},
+        {3, 7.0 / 3, 1.2, 5.0 / 3},
+        {4.2, 7.0 / 3, 1.2, 5.0 / 3},
         {5.4, 7.0 / 3, 0.6, 5.0 / 3},
     };
     QCOMPARE(rects.size(), expected.size());
@@ -237,8 +241,8 @@ void TestTreemapLayout::mergesWhatCannotBeSeen()
     QFETCH(double, boundsArea);
     QFETCH(QList<int>, kept);
     QFETCH(QList<int>, merged);
-    const TreemapLayout::Split split =
-        TreemapLayout::splitSmall(std::vector<double>(weights.begin(), weights.end()), boundsArea, 36.0);
+    const TreemapLayout::Split split
+        = TreemapLayout::splitSmall(std::vector<double>(weights.begin(), weights.end()), boundsArea, 36.0);
     QCOMPARE(QList<int>(split.kept.begin(), split.kept.end()), kept);
     QCOMPARE(QList<int>(split.merged.begin(), split.merged.end()), merged);
 }
@@ -272,7 +276,7 @@ void TestTreemapLayout::secondLevel_data()
 {
     QTest::addColumn<QSizeF>("bounds");
     QTest::addColumn<QList<qint64>>("files"); // the biggest files of the one extension
-    QTest::addColumn<qint64>("bytes");        // all its files
+    QTest::addColumn<qint64>("bytes"); // all its files
     QTest::addColumn<int>("drawn");
 
     const QList<qint64> five{4000, 3000, 2000, 500, 5};
@@ -388,8 +392,8 @@ void TestTreemapLayout::buildKeepsTheBiggestFilesInOnePass()
     for (int folder = 0; folder < 200; ++folder) {
         std::vector<FileList::Entry> entries;
         for (int i = 0; i < 25; ++i)
-            entries.push_back({QStringLiteral("%1_%2").arg(i).arg(names[int(random.bounded(5))]),
-                               qint64(random.bounded(60)) * 1000});
+            entries.push_back(
+                {QStringLiteral("%1_%2").arg(i).arg(names[int(random.bounded(5))]), qint64(random.bounded(60)) * 1000});
         list.appendFolder(QStringLiteral("/data/f%1").arg(folder), entries);
     }
     const std::vector<TreemapExtension> rows = {extension("LOG", 0), extension("TMP", 0, true), extension("O", 0)};
@@ -422,8 +426,11 @@ void TestTreemapLayout::buildKeepsTheBiggestFilesInOnePass()
 void TestTreemapLayout::buildCountsTheFilesListedNow()
 {
     FileList list;
-    list.appendFolder(QStringLiteral("/a"), {{QStringLiteral("x.log"), 100}, {QStringLiteral("y.log"), 0},
-                                            {QStringLiteral("z.jpg"), 5000}, {QStringLiteral("w.iso"), 999}});
+    list.appendFolder(QStringLiteral("/a"),
+                      {{QStringLiteral("x.log"), 100},
+                       {QStringLiteral("y.log"), 0},
+                       {QStringLiteral("z.jpg"), 5000},
+                       {QStringLiteral("w.iso"), 999}});
     list.appendLine(QStringLiteral("LOG"), QStringLiteral("whole.log"), 40);
     QVERIFY(list.removeFirstPath(QStringLiteral("/a/z.jpg")));
 
@@ -496,8 +503,8 @@ void TestTreemapLayout::mapsClicksToTableRows()
     Listing::listChosenExtension(ws);
     TreemapBuilder::Options options;
     options.minShareForFiles = 0.0;
-    const TreemapInput input = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2),
-                                                     ws.fileList, options);
+    const TreemapInput input
+        = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2), ws.fileList, options);
     const TreemapExtension &txt = input.extensions[1];
     QCOMPARE(txt.biggest.size(), size_t(7));
     QSet<int> rowsFound;

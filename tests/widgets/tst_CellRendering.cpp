@@ -1,5 +1,5 @@
-#include "support/TableFixture.h"
 #include "model/CellPalette.h"
+#include "support/TableFixture.h"
 #include "tables/CellLook.h"
 #include "widgets/CellPainter.h"
 
@@ -82,7 +82,8 @@ void TestCellRendering::looks_data()
         << true << 2 << 0 << true << 0x07648Fu << 0xEAEAEAu << "Amount" << int(Qt::AlignCenter);
     QTest::newRow("extension left, plain") << true << 0 << 1 << false << 0x111111u << 0x00FF00u << " TXT" << left;
     QTest::newRow("files right, selected") << true << 1 << 1 << true << 0x0E8CCCu << 0xFFFF00u << "1 234 " << right;
-    QTest::newRow("share keeps its leading blanks") << true << 3 << 1 << false << 0x111111u << 0x00FF00u << "  7.25 " << right;
+    QTest::newRow("share keeps its leading blanks")
+        << true << 3 << 1 << false << 0x111111u << 0x00FF00u << "  7.25 " << right;
     QTest::newRow("directory left") << false << 1 << 1 << false << 0x111111u << 0x00FF00u << " /home/u" << left;
     QTest::newRow("size right") << false << 2 << 1 << true << 0x0E8CCCu << 0xFFFF00u << "12 " << right;
     QTest::newRow("empty cell draws a blank") << false << 0 << 2 << false << 0x111111u << 0x00FF00u << " " << left;
@@ -242,9 +243,9 @@ void TestCellRendering::longTextsEndInAnEllipsis()
     // The last ink of the cell, as wide as the dots less a column for a
     // different sub-pixel position: dots only for a cut text, more for one
     // drawn whole.
-    const Ink tail = inkOf(image, QRect(QPoint(ink.right - (dots.right - dots.left) + 1, cell.top()),
-                                        QPoint(ink.right, cell.bottom())),
-                           look.backColor);
+    const Ink tail = inkOf(
+        image, QRect(QPoint(ink.right - (dots.right - dots.left) + 1, cell.top()), QPoint(ink.right, cell.bottom())),
+        look.backColor);
     const bool tailIsDots = tail.top >= cell.top() + dots.top - 1 && tail.bottom <= cell.top() + dots.bottom + 1;
     QCOMPARE(tailIsDots, cut);
     if (cut) {

@@ -50,9 +50,9 @@ void tst_MessageDialogs::confirmationDefaultsToNo()
         // Enter answers the default button.
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    const DialogAnswer answer = dialogs.askYesNo(QStringLiteral("Delete selected files?"),
-                                                 QStringLiteral("3 files, 6 bytes, deleted permanently."),
-                                                 QStringLiteral("Confirmation"));
+    const DialogAnswer answer
+        = dialogs.askYesNo(QStringLiteral("Delete selected files?"),
+                           QStringLiteral("3 files, 6 bytes, deleted permanently."), QStringLiteral("Confirmation"));
     QCOMPARE(answer, DialogAnswer::No);
     QCOMPARE(detail, QStringLiteral("3 files, 6 bytes, deleted permanently."));
 }
@@ -90,12 +90,13 @@ void tst_MessageDialogs::errorBoxNamesTheFileAsPlainText()
                 b->click();
         }
     });
-    QCOMPARE(dialogs.askAbortRetryIgnore(QStringLiteral("Can't delete file!"), detail,
-                                         QStringLiteral("Deleting error"), nullptr),
+    QCOMPARE(dialogs.askAbortRetryIgnore(QStringLiteral("Can't delete file!"), detail, QStringLiteral("Deleting error"),
+                                         nullptr),
              answer);
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{QStringLiteral("Abort"), QStringLiteral("Ignore"), QStringLiteral("Ignore all"),
-                                   QStringLiteral("Retry")}));
+    QCOMPARE(buttons,
+             (QStringList{QStringLiteral("Abort"), QStringLiteral("Ignore"), QStringLiteral("Ignore all"),
+                          QStringLiteral("Retry")}));
     QVERIFY(plain);
 }
 

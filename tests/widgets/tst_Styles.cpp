@@ -1,6 +1,6 @@
 #include "settings/StyleTable.h"
-#include "widgets/Styles.h"
 #include "support/FakeDialogs.h"
+#include "widgets/Styles.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -83,7 +83,8 @@ void tst_Styles::switchesByNameWithoutRegardToCase()
     FakeDialogs dialogs;
     QVERIFY(Styles::trySetStyle(QStringLiteral("luna"), dialogs));
     QCOMPARE(Styles::current(), QStringLiteral("Luna"));
-    QCOMPARE(QApplication::palette().color(QPalette::Window), Styles::look(QStringLiteral("Luna")).palette.color(QPalette::Window));
+    QCOMPARE(QApplication::palette().color(QPalette::Window),
+             Styles::look(QStringLiteral("Luna")).palette.color(QPalette::Window));
     QVERIFY(QApplication::style()->inherits("QFusionStyle") || QApplication::style()->inherits("QStyleSheetStyle"));
     QVERIFY(Styles::trySetStyle(QStringLiteral("METROPOLIS ui black"), dialogs));
     QCOMPARE(Styles::current(), QStringLiteral("Metropolis UI Black"));

@@ -229,7 +229,8 @@ void TestTreemapView::coloursReadInEveryStyle()
     for (int rank = 0; rank < 60; ++rank) {
         const QColor fill = TreemapColours::fill(palette, rank);
         const QColor files = TreemapColours::fileFill(palette, fill);
-        QVERIFY2(TreemapColours::contrast(fill, TreemapColours::labelOn(palette, fill)) >= 4.5, qPrintable(fill.name()));
+        QVERIFY2(TreemapColours::contrast(fill, TreemapColours::labelOn(palette, fill)) >= 4.5,
+                 qPrintable(fill.name()));
         QVERIFY2(TreemapColours::contrast(files, TreemapColours::labelOn(palette, files)) >= 4.5,
                  qPrintable(files.name()));
         QVERIFY2(distance(fill, background) >= 40, qPrintable(fill.name()));

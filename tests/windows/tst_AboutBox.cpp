@@ -1,10 +1,10 @@
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "platform/FileSystem.h"
-#include "windows/AboutWindow.h"
-#include "widgets/FacePictures.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "widgets/FacePictures.h"
+#include "windows/AboutWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QCursor>
 #include <QFrame>

@@ -1,15 +1,15 @@
 // The two deletion windows on the real timer path, started from the main
 // window's buttons, with scripted answers.
-#include "support/DeleteFixture.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
-#include "widgets/MemoView.h"
+#include "support/DeleteFixture.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
 #include "support/TempTree.h"
+#include "widgets/MemoView.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -99,9 +99,9 @@ private Q_SLOTS:
 void tst_DeletionWindows::layout()
 {
     Setup s;
-    const QList<std::pair<DeletionWindow *, QString>> windows = {
-        {s.program.Form4.get(), QStringLiteral("Deleting selected files")},
-        {s.program.Form5.get(), QStringLiteral("Deleting selected extensions")}};
+    const QList<std::pair<DeletionWindow *, QString>> windows
+        = {{s.program.Form4.get(), QStringLiteral("Deleting selected files")},
+           {s.program.Form5.get(), QStringLiteral("Deleting selected extensions")}};
     for (const auto &[window, caption] : windows) {
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->size(), QSize(580, 308));

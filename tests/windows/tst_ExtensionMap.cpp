@@ -30,11 +30,12 @@ private:
         {
             // Three extensions of clearly different sizes, one big file each
             // and a few small ones.
-            ws.fileList.appendFolder(QStringLiteral("/d"), {{QStringLiteral("big.iso"), 6'000'000},
-                                                            {QStringLiteral("a.iso"), 1000},
-                                                            {QStringLiteral("film.mkv"), 3'000'000},
-                                                            {QStringLiteral("b.mkv"), 2000},
-                                                            {QStringLiteral("note.txt"), 900'000}});
+            ws.fileList.appendFolder(QStringLiteral("/d"),
+                                     {{QStringLiteral("big.iso"), 6'000'000},
+                                      {QStringLiteral("a.iso"), 1000},
+                                      {QStringLiteral("film.mkv"), 3'000'000},
+                                      {QStringLiteral("b.mkv"), 2000},
+                                      {QStringLiteral("note.txt"), 900'000}});
             ws.TotalSize = 9'903'000;
             form.Analyzefilesinfo1Click();
             form.Extensionmap1->trigger();
@@ -49,10 +50,7 @@ private:
             return nullptr;
         }
 
-        QPoint centreOf(const QString &extension) const
-        {
-            return map.Map->extensionRect(extension).center().toPoint();
-        }
+        QPoint centreOf(const QString &extension) const { return map.Map->extensionRect(extension).center().toPoint(); }
 
         int rowOf(const GridModel &grid, const QString &first) const
         {

@@ -1,39 +1,39 @@
 #include "app/Program.h"
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "platform/PathCodec.h"
+#include "scan/ScanController.h"
 #include "settings/Settings.h"
 #include "settings/StyleTable.h"
-#include "widgets/Styles.h"
-#include "windows/MainWindow.h"
-#include "model/Workspace.h"
-#include "windows/DeleteFilesWindow.h"
-#include "windows/DeleteExtensionsWindow.h"
-#include "platform/FileSystem.h"
-#include "widgets/GridView.h"
-#include "windows/FileListWindow.h"
-#include "windows/AboutWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/TempTree.h"
-#include "platform/PathCodec.h"
-#include "scan/ScanController.h"
+#include "widgets/GridView.h"
+#include "widgets/Styles.h"
+#include "windows/AboutWindow.h"
+#include "windows/DeleteExtensionsWindow.h"
+#include "windows/DeleteFilesWindow.h"
+#include "windows/FileListWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QActionGroup>
 #include <QClipboard>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 
 #include <sys/stat.h>
@@ -180,8 +180,8 @@ void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
 {
     start();
     Workspace &ws = *m_program->ws;
-    const QStringList extensionHeaders = {QStringLiteral("Extension"), QStringLiteral("Files"),
-                                          QStringLiteral("Amount"), QStringLiteral("%")};
+    const QStringList extensionHeaders
+        = {QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount"), QStringLiteral("%")};
     const QStringList fileHeaders = {QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
     const QList<int> extensionWidths = {80, 60, 100, 60};
     const QList<int> fileWidths = {200, 400, 100};
@@ -218,8 +218,9 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     for (const QAction *a : form.menuBar()->actions())
         bar << a->text();
     // Alt+F, Alt+S and Alt+H open them.
-    QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
-                               QStringLiteral("&Help")}));
+    QCOMPARE(bar,
+             (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
+                          QStringLiteral("&Help")}));
     QCOMPARE(itemsOf(form.View1), QStringList{QStringLiteral("Extension map")});
     QCOMPARE(itemsOf(form.File1),
              (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
@@ -232,22 +233,29 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QCOMPARE(itemsOf(form.Style1), styles);
     QVERIFY(form.StyleGroup->isExclusive());
     QCOMPARE(form.StyleGroup->actions().size(), 9);
-    QCOMPARE(itemsOf(form.Help1), (QStringList{QStringLiteral("Manual"), QStringLiteral("-"),
-                                               QStringLiteral("On-line help"), QStringLiteral("-"),
-                                               QStringLiteral("About program")}));
+    QCOMPARE(itemsOf(form.Help1),
+             (QStringList{QStringLiteral("Manual"), QStringLiteral("-"), QStringLiteral("On-line help"),
+                          QStringLiteral("-"), QStringLiteral("About program")}));
     QCOMPARE(itemsOf(form.PopupMenu1),
              (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
     QCOMPARE(itemsOf(form.PopupMenu2),
              (QStringList{QStringLiteral("Analyze files info"), QStringLiteral("Show files with extension"),
                           QStringLiteral("Show status"), QStringLiteral("Clear tables")}));
 
-    const QStringList extensionSort = {QStringLiteral("Sort by extension()"), QStringLiteral("Sort by files()"),
-                                       QStringLiteral("Sort by amount*"), QStringLiteral("-"),
-                                       QStringLiteral("Reverse order()"), QStringLiteral("-"),
+    const QStringList extensionSort = {QStringLiteral("Sort by extension()"),
+                                       QStringLiteral("Sort by files()"),
+                                       QStringLiteral("Sort by amount*"),
+                                       QStringLiteral("-"),
+                                       QStringLiteral("Reverse order()"),
+                                       QStringLiteral("-"),
                                        QStringLiteral("Refresh")};
-    const QStringList fileSort = {QStringLiteral("Sort by filename()"), QStringLiteral("Sort by directory()"),
-                                  QStringLiteral("Sort by size*"), QStringLiteral("-"),
-                                  QStringLiteral("Reverse order()"), QStringLiteral("-"), QStringLiteral("Refresh")};
+    const QStringList fileSort = {QStringLiteral("Sort by filename()"),
+                                  QStringLiteral("Sort by directory()"),
+                                  QStringLiteral("Sort by size*"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Reverse order()"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Refresh")};
     QCOMPARE(itemsOf(form.PopupMenu3),
              QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected"),
                           QStringLiteral("-"), QStringLiteral("Information about this extension"), QStringLiteral("-")})
@@ -259,9 +267,10 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
                  + extensionSort);
     const QStringList openItems = {QStringLiteral("-"), QStringLiteral("Open"), QStringLiteral("Show in folder"),
                                    QStringLiteral("Copy path"), QStringLiteral("-")};
-    QCOMPARE(itemsOf(form.PopupMenu5),
-             QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
-                 + openItems + fileSort);
+    QCOMPARE(
+        itemsOf(form.PopupMenu5),
+        QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
+            + openItems + fileSort);
     QCOMPARE(itemsOf(form.PopupMenu6),
              QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
                           QStringLiteral("Remove all from selected")})
@@ -373,7 +382,8 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
 {
     start();
     TForm1 &form = *m_program->Form1;
-    m_program->ws->StringGrid3.appendRows({QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
+    m_program->ws->StringGrid3.appendRows(
+        {QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
     m_program->ws->StringGrid4.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
     form.Copypath1->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
@@ -515,13 +525,18 @@ void tst_MainWindow::styleMenuSwitchesPaletteAndLook()
 {
     start();
     TForm1 &form = *m_program->Form1;
-    QAction *items[9] = {form.AquaGraphite1, form.CyanNight1, form.EmeraldLightSlate1, form.GoldenGraphite1,
-                         form.IcebergClassico1, form.LavenderClassico1, form.Light1, form.Luna1,
+    QAction *items[9] = {form.AquaGraphite1,
+                         form.CyanNight1,
+                         form.EmeraldLightSlate1,
+                         form.GoldenGraphite1,
+                         form.IcebergClassico1,
+                         form.LavenderClassico1,
+                         form.Light1,
+                         form.Luna1,
                          form.MetropolisUIBlack1};
     for (int i = 0; i < 9; ++i) {
         int changes = 0;
-        const auto counter = connect(&form.ws, &Workspace::paletteChanged,
-                                     this, [&changes] { ++changes; });
+        const auto counter = connect(&form.ws, &Workspace::paletteChanged, this, [&changes] { ++changes; });
         items[i]->trigger();
         disconnect(counter);
         QVERIFY(items[i]->isChecked());

@@ -1,13 +1,13 @@
-#include "support/TableFixture.h"
-#include "tables/CellLook.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeShell.h"
-#include "support/TempTree.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "support/TableFixture.h"
+#include "support/TempTree.h"
+#include "tables/CellLook.h"
 #include "widgets/GridView.h"
+#include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,10 +52,11 @@ void tst_MainWindowTables::init()
     m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
     form = m_program->Form1.get();
     ws = m_program->ws.get();
-    ws->fileList.appendFolder(QStringLiteral("/p"), {{QStringLiteral("a.txt"), 10},
-                                                      {QStringLiteral("b.doc"), 2000},
-                                                      {QStringLiteral("c.txt"), 3000000000},
-                                                      {QStringLiteral("Makefile"), 7}});
+    ws->fileList.appendFolder(QStringLiteral("/p"),
+                              {{QStringLiteral("a.txt"), 10},
+                               {QStringLiteral("b.doc"), 2000},
+                               {QStringLiteral("c.txt"), 3000000000},
+                               {QStringLiteral("Makefile"), 7}});
     ws->TotalSize = 3000002017;
     form->Analyzefilesinfo1Click();
 }
@@ -68,8 +69,7 @@ void tst_MainWindowTables::cleanup()
 
 void tst_MainWindowTables::menusChooseKeyAndDirection()
 {
-    QCOMPARE(rows(ws->StringGrid1),
-             (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
+    QCOMPARE(rows(ws->StringGrid1), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
     form->Sortbyextension1->trigger();
     QCOMPARE(ws->sort[0].key, 0);
     QVERIFY(form->Sortbyextension1->isChecked() && !form->Sortbyamount1->isChecked());
@@ -186,8 +186,9 @@ void tst_MainWindowTables::numbersAreNeverCut()
     // An 11-digit amount, a 12-digit size: after the analysis and after the
     // listing every number cell shows whole, in both tables of each pair,
     // and the width linking keeps it so.
-    ws->fileList.appendFolder(QStringLiteral("/q"), {{QStringLiteral("huge.img"), Q_INT64_C(17151291345)},
-                                                      {QStringLiteral("huger.img"), Q_INT64_C(171512913450)}});
+    ws->fileList.appendFolder(
+        QStringLiteral("/q"),
+        {{QStringLiteral("huge.img"), Q_INT64_C(17151291345)}, {QStringLiteral("huger.img"), Q_INT64_C(171512913450)}});
     ws->TotalSize += Q_INT64_C(188664204795);
     form->Analyzefilesinfo1Click();
     const QFontMetrics metrics = form->StringGrid1->fontMetrics();
@@ -264,8 +265,7 @@ void tst_MainWindowTables::savesTheTableThatHadTheKeyboard()
     QTRY_VERIFY(form->StringGrid1->hasFocus());
     m_dialogs.fileNames = {available};
     form->Saveextensiontable1->trigger();
-    QCOMPARE(read(available),
-             QByteArray("Extension,Files,Bytes,Share\r\nDOC,1,2000,0.00\r\n,1,7,0.00\r\n"));
+    QCOMPARE(read(available), QByteArray("Extension,Files,Bytes,Share\r\nDOC,1,2000,0.00\r\n,1,7,0.00\r\n"));
 
     form->StringGrid2->setFocus();
     QTRY_VERIFY(form->StringGrid2->hasFocus());

@@ -3,14 +3,14 @@
 // the row it names, leaves the sending table's current row number as it was,
 // and is no click (the chosen extension and both file tables stay). Model
 // changes that move Qt's current index on their own are no clicks either.
-#include "support/TableFixture.h"
 #include "app/Program.h"
-#include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
-#include "widgets/GridView.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TableFixture.h"
+#include "widgets/GridView.h"
+#include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
