@@ -198,6 +198,18 @@ void DeletionRun::publish()
     Q_EMIT progressChanged(m_next);
 }
 
+DeleteOutcome DeletionRun::removeItem(const WorkItem &item)
+{
+    // Its line was found when the run took its files. Once the list has been
+    // made again by another search, the file was chosen in a list that is
+    // gone, and nothing is done to it.
+    if (m_ws.fileList.isStale(item.listed))
+        return {DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")};
+    const ListedFile seen = m_ws.fileList.listedOf(item.listed);
+    return m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, seen)
+                     : m_ws.fileSystem.deleteListedFile(item.path, seen);
+}
+
 DeletionRun::Step DeletionRun::step(QObject *owner)
 {
     if (!m_active || atEnd())
@@ -206,13 +218,7 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     // The file is removed only while it is the file the search listed, in
     // the folder it was listed in; anything else is a failure for the user
     // to answer.
-    // Its line was found when the run took its files. Once the list has been
-    // made again by another search, the file was chosen in a list that is
-    // gone, and nothing is done to it.
-    const DeleteOutcome outcome = m_ws.fileList.isStale(item.listed)
-        ? DeleteOutcome{DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")}
-        : m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, m_ws.fileList.listedOf(item.listed))
-                    : m_ws.fileSystem.deleteListedFile(item.path, m_ws.fileList.listedOf(item.listed));
+    const DeleteOutcome outcome = removeItem(item);
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
         if (!m_ignoreAll) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Workspace;
+struct DeleteOutcome;
 
 // One deletion run of a deletion window, apart from the window: the files to
 // delete, the cursor, the counts, the log and the texts of the window's four
@@ -125,6 +126,8 @@ private:
         FileList::Found listed; // its line in the file list
     };
 
+    // Deletes or trashes the file of `item` if it is still the file listed.
+    DeleteOutcome removeItem(const WorkItem &item);
     void takeSelectedFiles();
     void buildWorkList();
     void markDeleted();

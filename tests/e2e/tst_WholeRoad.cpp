@@ -94,6 +94,25 @@ QPoint cellCenter(GridView *view, int row, int col)
     return view->visualRect(view->model()->index(row - 1, col)).center();
 }
 
+// Chooses `extension` in "Available extensions" with a click, moves it to
+// "Selected extensions" with a double click and deletes it, answering Yes;
+// `asked` receives the texts of the boxes shown.
+void deleteExtension(Program &program, const QString &extension, QStringList &asked)
+{
+    TForm1 &form = *program.Form1;
+    Workspace &ws = *program.ws;
+    const int row = rowOf(ws.StringGrid1, 0, extension);
+    QVERIFY(row > 0);
+    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, row, 0));
+    QTest::mouseDClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, row, 0));
+    QCOMPARE(ws.StringGrid2.cell(0, 1), extension);
+    BoxAnswerer answerer({QMessageBox::Yes});
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.Form5->isVisible() && answerer.remaining() == 0, 20000);
+    QVERIFY(answerer.unexpected.isEmpty());
+    asked = answerer.texts;
+}
+
 } // namespace
 
 class WholeRoad : public QObject
@@ -176,17 +195,12 @@ void WholeRoad::searchChooseAndDelete()
     QCOMPARE(ws.fileList.count(), 7);
 
     // Move TXT to "Selected extensions" and delete all its files.
-    const int txtRow = rowOf(ws.StringGrid1, 0, QStringLiteral("TXT"));
-    QVERIFY(txtRow > 0);
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, txtRow, 0));
-    QTest::mouseDClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, txtRow, 0));
-    QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("TXT"));
     {
-        BoxAnswerer answerer({QMessageBox::Yes});
-        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Form5->isVisible() && answerer.remaining() == 0, 20000);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete selected extensions?")});
-        QVERIFY(answerer.unexpected.isEmpty());
+        QStringList asked;
+        deleteExtension(program, QStringLiteral("TXT"), asked);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(asked, QStringList{QStringLiteral("Delete selected extensions?")});
     }
     QVERIFY(ws.StringGrid2.isEmpty());
     QCOMPARE(ws.DeletedFileCount, 5);
@@ -245,16 +259,11 @@ void WholeRoad::trashThenRestore()
     QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!ws.StringGrid1.isEmpty(), 20000);
-    const int bakRow = rowOf(ws.StringGrid1, 0, QStringLiteral("BAK"));
-    QVERIFY(bakRow > 0);
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, bakRow, 0));
-    QTest::mouseDClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, bakRow, 0));
-    QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("BAK"));
     {
-        BoxAnswerer answerer({QMessageBox::Yes});
-        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Form5->isVisible() && answerer.remaining() == 0, 20000);
-        QVERIFY(answerer.unexpected.isEmpty());
+        QStringList asked;
+        deleteExtension(program, QStringLiteral("BAK"), asked);
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(ws.DeletedFileCount, 2);
 
