@@ -33,6 +33,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -261,7 +263,8 @@ int main(int argc, char **argv)
                 break;
             }
             case Bare: {
-                // The same run stepped without any window: what the windows add.
+                // The same run with its worker, pumped at the windows' interval but
+                // without any window: what the windows add.
                 Workspace bare(dialogs, shell, fs);
                 listTree(bare, tree);
                 for (const char *ext : Extensions)
@@ -270,7 +273,9 @@ int main(int argc, char **argv)
                 DeletionRun run(bare, DeletionRun::Source::SelectedExtensions);
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
                     run.start();
-                    while (run.tick(nullptr, DeletionWindow::TickBudgetNs) == DeletionRun::Tick::Continue) { }
+                    run.startWorker();
+                    while (run.pump(nullptr) == DeletionRun::Tick::Continue)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(DeletionWindow::TimerInterval));
                     run.finish();
                 }));
                 break;

@@ -7,11 +7,128 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// The thread that checks and removes a run's files, one after the other, and
+// reports each outcome. The run's thread reads the reports (take()), lets the
+// worker go further (allowUpTo()) and answers for a file that stayed
+// (resume()). The worker reads only what never changes while it runs: the
+// work list's paths and what the search saw of them, which the run's thread
+// fills in before it allows them.
+class DeletionRun::Worker
+{
+public:
+    struct Report
+    {
+        int index;
+        DeleteOutcome outcome;
+    };
+
+    Worker(const DeletionRun &run, int allowed)
+        : m_run(run)
+        , m_allowed(allowed)
+    {
+        m_thread = std::thread([this] { work(); });
+    }
+
+    ~Worker() { stop(); }
+
+    // The reports since the last call, in order.
+    std::vector<Report> take()
+    {
+        std::vector<Report> reports;
+        reports.reserve(WorkerLead);
+        std::lock_guard lock(m_mutex);
+        reports.swap(m_reports);
+        return reports;
+    }
+
+    void allowUpTo(int end)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (end <= m_allowed)
+                return;
+            m_allowed = end;
+        }
+        m_wake.notify_one();
+    }
+
+    // For the file the worker waits at: try it again, or go past it (and,
+    // with `ignoreAll`, past every later file that stays, without waiting).
+    void resume(bool again, bool ignoreAll)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_waiting)
+                return;
+            m_waiting = false;
+            if (!again)
+                ++m_next;
+            m_ignoreAll = m_ignoreAll || ignoreAll;
+        }
+        m_wake.notify_one();
+    }
+
+    // Returns once the worker has finished the file it is at; it starts no
+    // other.
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || (!m_waiting && m_next < m_allowed); });
+            if (m_stopping)
+                return;
+            const int index = m_next;
+            lock.unlock();
+            const WorkItem &item = m_run.m_work[size_t(index)];
+            DeleteOutcome outcome = m_run.removeItem(item, item.seen);
+            lock.lock();
+            const bool stays = !outcome.removed();
+            m_reports.push_back({index, std::move(outcome)});
+            if (stays && !m_ignoreAll)
+                m_waiting = true; // until the user has answered
+            else
+                ++m_next;
+        }
+    }
+
+    const DeletionRun &m_run;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<Report> m_reports;
+    int m_next = 0;
+    int m_allowed;
+    bool m_waiting = false;
+    bool m_ignoreAll = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
 DeletionRun::DeletionRun(Workspace &ws, Source source, QObject *parent)
     : QObject(parent)
     , m_ws(ws)
     , m_source(source)
 {
+}
+
+DeletionRun::~DeletionRun()
+{
+    stopWorker();
 }
 
 DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
@@ -63,6 +180,7 @@ QString DeletionRun::previewText(const Preview &preview, bool toTrash)
 
 void DeletionRun::start()
 {
+    settleRemovals();
     m_deleted = 0;
     m_skipped = 0;
     m_next = 0;
@@ -82,14 +200,29 @@ void DeletionRun::start()
         buildWorkList();
     }
     m_total = int(m_work.size());
+    m_prepared = 0;
     m_panels.setText(2, QString());
     m_active = true;
+    // The files of an extension get their paths when their turn draws near;
+    // should the list be made again before, they get them while it is still
+    // there, so that every file the run names is named by its path.
+    if (m_source == Source::SelectedExtensions && !m_listReset) {
+        m_listReset = connect(&m_ws.fileList, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            const FileList &files = m_ws.fileList;
+            for (size_t i = size_t(m_prepared); i < m_work.size(); ++i) {
+                WorkItem &item = m_work[i];
+                if (item.path.isEmpty())
+                    item.path = files.pathOf(item.listed);
+            }
+        });
+    }
 }
 
 void DeletionRun::takeSelectedFiles()
 {
     m_work.clear();
     const GridModel &grid = m_ws.StringGrid4;
+    const FileList::Found noLine = m_ws.fileList.noLine();
     m_work.reserve(size_t(grid.RowCount() - 1));
     for (int row = 1; row < grid.RowCount(); ++row) {
         // The blank row of an empty table is no file: it must never become
@@ -99,7 +232,10 @@ void DeletionRun::takeSelectedFiles()
         const QString path = grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
         // Grouped digits; sizes of 2 GiB and more are read in full.
         const qint64 size = TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), grid.cell(2, row)));
-        m_work.push_back({path, size, row, m_ws.fileList.findFirstPath(path)});
+        // Its line is looked up when the file's turn draws near (prepare()),
+        // in the list of this moment: a list made again since makes the
+        // handle stale.
+        m_work.push_back({path, size, row, noLine});
     }
 }
 
@@ -130,7 +266,7 @@ void DeletionRun::buildWorkList()
     for (int i = 0; i < files.count(); ++i) {
         const int bucket = bucketByKey[size_t(files.extensionKey(i))];
         if (bucket >= 0)
-            buckets[size_t(bucket)].push_back({files.path(i), files.size(i), 0, files.foundAt(i)});
+            buckets[size_t(bucket)].push_back({QString(), files.size(i), 0, files.foundAt(i)});
     }
     size_t total = 0;
     for (const auto &bucket : buckets)
@@ -198,14 +334,13 @@ void DeletionRun::publish()
     Q_EMIT progressChanged(m_next);
 }
 
-DeleteOutcome DeletionRun::removeItem(const WorkItem &item)
+DeleteOutcome DeletionRun::removeItem(const WorkItem &item, const ListedFile &seen) const
 {
     // Its line was found when the run took its files. Once the list has been
     // made again by another search, the file was chosen in a list that is
     // gone, and nothing is done to it.
     if (m_ws.fileList.isStale(item.listed))
         return {DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")};
-    const ListedFile seen = m_ws.fileList.listedOf(item.listed);
     return m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, seen)
                      : m_ws.fileSystem.deleteListedFile(item.path, seen);
 }
@@ -214,11 +349,16 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
 {
     if (!m_active || atEnd())
         return Step::Empty;
+    prepare(m_next + 1);
     const WorkItem &item = m_work[size_t(m_next)];
     // The file is removed only while it is the file the search listed, in
     // the folder it was listed in; anything else is a failure for the user
     // to answer.
-    const DeleteOutcome outcome = removeItem(item);
+    return settle(item, removeItem(item, item.seen), owner);
+}
+
+DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome &outcome, QObject *owner)
+{
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
         if (!m_ignoreAll) {
@@ -264,6 +404,97 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
     return Step::Deleted;
 }
 
+void DeletionRun::startWorker()
+{
+    stopWorker();
+    m_worker = std::make_unique<Worker>(*this, 0);
+    m_resume = Resume::None;
+    // A first few files at once, so that the worker starts while the
+    // window is still being shown; the next pump() gives it the full lead.
+    prepare(std::min(m_total, WorkerStart));
+    m_worker->allowUpTo(m_prepared);
+}
+
+void DeletionRun::prepare(int end)
+{
+    // A file's line and what the search saw of it are read here, on the
+    // list's own thread, before the file's turn (and before the worker may
+    // take it).
+    const FileList &files = m_ws.fileList;
+    for (; m_prepared < end; ++m_prepared) {
+        WorkItem &item = m_work[size_t(m_prepared)];
+        if (item.listed.index < 0 && !files.isStale(item.listed))
+            item.listed = files.findFirstPath(item.path);
+        else if (item.path.isEmpty())
+            item.path = files.pathOf(item.listed);
+        item.seen = files.listedOf(item.listed);
+    }
+}
+
+DeletionRun::Tick DeletionRun::pump(QObject *owner)
+{
+    m_askedThisTick = false;
+    if (!m_active || !m_worker)
+        return Tick::Finish;
+    // The answer to the latest box, held back until now (see startWorker()).
+    if (m_resume != Resume::None) {
+        m_worker->resume(m_resume == Resume::Again, m_ignoreAll);
+        m_resume = Resume::None;
+    }
+    m_batching = true;
+    Tick result = Tick::Continue;
+    for (Worker::Report &report : m_worker->take()) {
+        const Step done = settle(m_work[size_t(report.index)], report.outcome, owner);
+        if (done == Step::Empty) {
+            m_batching = false;
+            return Tick::Finish; // finished while the box waited
+        }
+        if (done == Step::Aborted) {
+            result = Tick::Aborted;
+            break;
+        }
+        if (done == Step::Retry) {
+            m_resume = Resume::Again;
+            break; // the worker waits: nothing follows this report
+        }
+        if (done == Step::Skipped && m_askedThisTick)
+            m_resume = Resume::Next;
+    }
+    m_batching = false;
+    if (result == Tick::Continue && atEnd())
+        result = Tick::Finish;
+    if (result == Tick::Continue) {
+        prepare(std::min(m_total, m_next + WorkerLead));
+        m_worker->allowUpTo(m_prepared);
+    }
+    if (result != Tick::Continue || m_sincePublish.nsecsElapsed() >= PublishIntervalNs)
+        publish();
+    return result;
+}
+
+void DeletionRun::stopWorker()
+{
+    if (m_worker)
+        m_worker->stop();
+}
+
+void DeletionRun::settleRemovals()
+{
+    if (!m_worker)
+        return;
+    m_worker->stop();
+    // A file that stayed and was not answered for is left as it is, unlogged,
+    // like every file the run did not reach.
+    m_batching = true;
+    for (Worker::Report &report : m_worker->take()) {
+        if (report.index != m_next || !report.outcome.removed())
+            break;
+        settle(m_work[size_t(report.index)], report.outcome, nullptr);
+    }
+    m_batching = false;
+    m_worker.reset();
+}
+
 DeletionRun::Tick DeletionRun::tick(QObject *owner, qint64 budgetNs)
 {
     QElapsedTimer clock;
@@ -295,6 +526,7 @@ DeletionRun::Tick DeletionRun::tick(QObject *owner, qint64 budgetNs)
 bool DeletionRun::finish()
 {
     const bool wasActive = m_active;
+    settleRemovals(); // the files the worker removed before it stopped
     if (m_active)
         publish(); // whatever a stopped run did is shown and marked
     m_active = false;

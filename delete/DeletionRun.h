@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class Workspace;
@@ -15,7 +16,9 @@ struct DeleteOutcome;
 
 // One deletion run of a deletion window, apart from the window: the files to
 // delete, the cursor, the counts, the log and the texts of the window's four
-// status panels. The window's timer calls tick(); tests call step() directly.
+// status panels. A window hands the run's file-system calls to a worker
+// thread (startWorker(), then pump() on its timer); tests and tools may step
+// it on the calling thread with step() or tick() instead.
 //
 // A run takes its files at start(), once: either the rows of "Selected files"
 // (a deleted row has its Filename cell emptied until finish() drops it, and
@@ -42,6 +45,7 @@ public:
     enum class Tick { Continue, Finish, Aborted };
 
     DeletionRun(Workspace &ws, Source source, QObject *parent = nullptr);
+    ~DeletionRun() override;
 
     // What a run of `source` would take if it started now: its files and
     // their bytes as the search listed them.
@@ -82,6 +86,24 @@ public:
     // redrawing the windows after every 4 ms tick would cost a third of the
     // run, and no screen shows more than a few dozen frames a second anyway.
     Tick tick(QObject *owner, qint64 budgetNs);
+    // The same run with the file-system calls on a worker thread, while this
+    // thread keeps the log, the counts, the file list and the tables: the
+    // checks and removals cost the most, and they no longer wait for the
+    // bookkeeping. startWorker() follows start(); then pump() is called
+    // until it answers Finish or Aborted, and finish() ends the run as ever.
+    //
+    // The worker handles the files in order, at most WorkerLead files ahead
+    // of what pump() has recorded, and stops at a file that stays: pump()
+    // asks the user about it as step() does, and the answer (Retry, Ignore)
+    // reaches the worker only at the next pump(), so that whatever the user
+    // asked for while the box waited (Stop, closing the window) comes first.
+    // finish() stops the worker after the file it is at and records every
+    // file it removed.
+    void startWorker();
+    Tick pump(QObject *owner);
+    static constexpr int WorkerLead = 65536;
+    static constexpr int WorkerStart = 1024;
+
     // True when the latest tick showed the error box, so that the user had
     // the word in the middle of it.
     bool askedDuringLastTick() const { return m_askedThisTick; }
@@ -120,14 +142,28 @@ Q_SIGNALS:
 private:
     struct WorkItem
     {
-        QString path;
+        QString path; // empty until prepare() for "Selected extensions"
         qint64 size; // as the search listed it
         int row; // the row of "Selected files" it came from; 0 for extensions
-        FileList::Found listed; // its line in the file list
+        FileList::Found listed; // its line in the file list; index -1 until prepare() for "Selected files"
+        ListedFile seen = {}; // what the search saw of it, read by prepare()
     };
+    class Worker;
 
     // Deletes or trashes the file of `item` if it is still the file listed.
-    DeleteOutcome removeItem(const WorkItem &item);
+    // `seen` is what the search saw of it.
+    DeleteOutcome removeItem(const WorkItem &item, const ListedFile &seen) const;
+    // Records what became of the file at the cursor: logged, counted and
+    // moved past when it was removed or is skipped; otherwise the user is
+    // asked (unless "Ignore all" was answered).
+    Step settle(const WorkItem &item, const DeleteOutcome &outcome, QObject *owner);
+    // Records every removal the worker reported, asking nothing; the worker
+    // is stopped. Used when the run ends early.
+    void settleRemovals();
+    void stopWorker();
+    // Looks up the lines of the files before `end` that have no line yet,
+    // and what the search saw of them.
+    void prepare(int end);
     void takeSelectedFiles();
     void buildWorkList();
     void markDeleted();
@@ -150,6 +186,13 @@ private:
     bool m_askedThisTick = false;
     bool m_ignoreAll = false; // "Ignore all" was answered in this run
     bool m_toTrash = false; // this run moves files to the trash
+    std::unique_ptr<Worker> m_worker;
+    // What the worker is to do with the file it waits at, once pump() comes
+    // again: nothing yet, try it again, go past it.
+    enum class Resume { None, Again, Next };
+    Resume m_resume = Resume::None;
+    int m_prepared = 0; // work items whose line, path and `seen` are filled in
+    QMetaObject::Connection m_listReset;
     int m_total = 0;
     int m_next = 0; // 0-based index of the next file; table row m_next + 1
     int m_deleted = 0;

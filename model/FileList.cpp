@@ -387,7 +387,16 @@ bool FileList::folderOf(int i, QString &folder) const
 
 QString FileList::path(int i) const
 {
-    const qsizetype s = storageOf(i);
+    return pathAt(storageOf(i));
+}
+
+QString FileList::pathOf(Found found) const
+{
+    return isCurrent(found) ? pathAt(found.index) : QString();
+}
+
+QString FileList::pathAt(qsizetype s) const
+{
     const quint32 f = m_runFolder[size_t(runOf(s))];
     const NameView name = nameAt(s);
     if (f == NoFolder) {
@@ -560,6 +569,9 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
 void FileList::clear()
 {
     beginResetModel();
+    // Handles go stale before a line is gone (and after the views and
+    // holders of handles have heard that the list is about to go).
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
     m_blocks.clear();
     m_blocks.shrink_to_fit();
     m_rows.clear();
@@ -584,7 +596,6 @@ void FileList::clear()
     m_wholeCount = 0;
     m_runSortedAt = {};
     m_runSorted = {};
-    ++m_generation;
     endResetModel();
 }
 
@@ -744,7 +755,7 @@ int FileList::indexOfPath(const QString &path) const
 
 bool FileList::isCurrent(Found found) const
 {
-    return found.generation == m_generation && found.index >= 0 && found.index < m_rows.stored()
+    return found.generation == generation() && found.index >= 0 && found.index < m_rows.stored()
         && m_rows.isLive(found.index);
 }
 

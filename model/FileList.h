@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -117,13 +118,20 @@ public:
         quint64 generation = 0;
     };
     // The first line with `path`.
-    Found findFirstPath(const QString &path) const { return {firstStoredWithPath(path), m_generation}; }
+    Found findFirstPath(const QString &path) const { return {firstStoredWithPath(path), generation()}; }
     // The line shown as `row`, 0 <= row < count().
-    Found foundAt(int row) const { return {storageOf(row), m_generation}; }
+    Found foundAt(int row) const { return {storageOf(row), generation()}; }
     ListedFile listedOf(Found found) const;
+    // The line's path; empty for a stale handle or a removed line.
+    QString pathOf(Found found) const;
     void removeFound(Found found);
-    // True when the handle was taken from a list cleared since.
-    bool isStale(Found found) const { return found.generation != m_generation; }
+    // True when the handle was taken from a list cleared since. Unlike the
+    // rest of the list, this may be asked from another thread (a deletion
+    // worker asks before each file); it reads nothing but the count.
+    bool isStale(Found found) const { return found.generation != generation(); }
+    // The handle of no line in the list as it is now: stale once the list is
+    // cleared, like any handle taken now.
+    Found noLine() const { return {-1, generation()}; }
 
     int longestLine(int first, int last) const override;
 
@@ -181,6 +189,7 @@ private:
     };
 
     qsizetype storageOf(int row) const { return m_rows.indexOfRow(row); }
+    QString pathAt(qsizetype s) const;
     const Block &blockOf(qsizetype i) const { return *m_blocks[size_t(i >> BlockBits)]; }
     static qsizetype slotOf(qsizetype i) { return i & (BlockLines - 1); }
     int keyAt(qsizetype i) const;
@@ -249,5 +258,7 @@ private:
     mutable std::vector<quint32> m_runSortedAt;
     mutable std::vector<quint32> m_runSorted;
 
-    quint64 m_generation = 1; // counts clear(): handles of earlier lists go stale
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
+    // Counts clear(): handles of earlier lists go stale.
+    std::atomic<quint64> m_generation{1};
 };

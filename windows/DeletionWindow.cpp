@@ -95,6 +95,7 @@ void DeletionWindow::Dowork1Click()
     BitBtn1->setIcon(m_stopGlyph);
     StatusBar1Panels.value(3)->clear();
     TickBusy = false;
+    m_run.startWorker();
     Timer1->start();
 }
 
@@ -103,13 +104,13 @@ void DeletionWindow::Timer1Timer()
     if (TickBusy)
         return;
     TickBusy = true;
-    const DeletionRun::Tick outcome = m_run.tick(this, TickBudgetNs);
+    const DeletionRun::Tick outcome = m_run.pump(this);
     if (outcome != DeletionRun::Tick::Continue) {
         N1Click();
     } else if (m_run.askedDuringLastTick()) {
         // What the user asked for while the error box waited (closing this
-        // window, Stop) was posted before now; the next tick waits behind it
-        // instead of racing it on the timer.
+        // window, Stop) was posted before now; the next tick, which lets the
+        // worker go on, waits behind it instead of racing it on the timer.
         Timer1->stop();
         QMetaObject::invokeMethod(
             this,

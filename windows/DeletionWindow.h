@@ -17,8 +17,8 @@ class QTimer;
 class Workspace;
 
 // The layout and the handlers both deletion windows share: the log, the
-// status panels, Stop with the progress bar, and the timer that steps a
-// DeletionRun. What the end of a run means for the main window's tables is
+// status panels, Stop with the progress bar, and the timer that brings a
+// DeletionRun's worker's progress to the views. What the end of a run means for the main window's tables is
 // the main window's own: the window says so with runEnded().
 class DeletionWindow : public QDialog
 {
@@ -32,10 +32,11 @@ public:
 
     DeletionRun &run() { return m_run; }
 
-    // How much work one timer tick may do before it hands the event loop its
-    // turn, and the timer's interval.
-    static constexpr qint64 TickBudgetNs = 4'000'000;
-    static constexpr int TimerInterval = 0;
+    // The timer's interval. The run's worker goes on between ticks (up to
+    // DeletionRun::WorkerLead files ahead), so a tick every few milliseconds
+    // keeps the log moving and the error box prompt without keeping this
+    // thread busy.
+    static constexpr int TimerInterval = 5;
 
     QStatusBar *StatusBar1 = nullptr;
     QList<QLabel *> StatusBar1Panels;

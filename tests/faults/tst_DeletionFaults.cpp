@@ -15,6 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QPushButton>
+#include <QThread>
+
+#include <atomic>
 #include <functional>
 
 using namespace FaultFixture;
@@ -61,6 +65,44 @@ public:
     void showError(const QString &text, const QString &caption) override { script.showError(text, caption); }
 };
 
+// The real file system, which at its `at`-th deletion hands `action` to the
+// window's thread and waits until it has started there (or, with
+// `untilDone`, ended) before it deletes: the user's act lands while the run's
+// worker is in the middle of the run, ahead of what the window has shown.
+class InterruptingFileSystem final : public FileSystem
+{
+public:
+    int at = 0;
+    QObject *receiver = nullptr;
+    std::function<void()> action;
+    bool untilDone = false;
+
+    bool removeFile(const QString &path) override { return FileSystem::native().removeFile(path); }
+    bool pathExists(const QString &path) override { return FileSystem::native().pathExists(path); }
+    DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
+    {
+        if (++m_calls == at) {
+            QMetaObject::invokeMethod(
+                receiver,
+                [this] {
+                    if (!untilDone)
+                        m_acted.store(true);
+                    action();
+                    m_acted.store(true);
+                },
+                Qt::QueuedConnection);
+            QDeadlineTimer deadline(20000);
+            while (!m_acted.load() && !deadline.hasExpired())
+                QThread::yieldCurrentThread();
+        }
+        return FileSystem::native().deleteListedFile(path, listed);
+    }
+
+private:
+    std::atomic<int> m_calls = 0;
+    std::atomic<bool> m_acted = false;
+};
+
 } // namespace
 
 class tst_DeletionFaults : public QObject
@@ -103,6 +145,8 @@ private Q_SLOTS:
     void closeBoxInTheMiddleOfARun();
     void closeBoxWhileTheErrorBoxWaits();
     void fileGoneBeforeItsTurn();
+    void cutShortWhileTheWorkerIsAhead_data();
+    void cutShortWhileTheWorkerIsAhead();
 };
 
 void tst_DeletionFaults::whatTheSystemAnswers_data()
@@ -312,3 +356,82 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
 
 QTEST_MAIN(tst_DeletionFaults)
 #include "tst_DeletionFaults.moc"
+
+void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::newRow("Stop") << QStringLiteral("stop");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("the list made again") << QStringLiteral("search");
+}
+
+void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
+{
+    // Whatever ends a run early, every file that left the disk is logged,
+    // counted and gone from the file list, and no file is taken from a list
+    // made again: what the window says is what happened.
+    QFETCH(QString, act);
+    constexpr int files = 2000;
+    constexpr int actAt = 300;
+    HookedDialogs dialogs;
+    FakeShell shell;
+    InterruptingFileSystem fs;
+    Program program{dialogs, shell, fs};
+    Workspace &ws = *program.ws;
+    TempTree dir;
+    QStringList paths;
+    for (int i = 0; i < files; ++i) {
+        paths << makeRawFile(QFile::encodeName(dir.path()), QByteArray::number(i) + ".log", 2);
+        listAsSearched(ws.fileList, paths.last(), 2);
+    }
+    addSelectedExtension(ws, QStringLiteral("LOG"), files);
+    TForm5 &form = *program.Form5;
+    fs.at = actAt;
+    fs.receiver = &form;
+    if (act == QLatin1String("stop"))
+        fs.action = [&form] { form.BitBtn1->click(); };
+    else if (act == QLatin1String("close"))
+        fs.action = [&form] { form.close(); };
+    else
+        fs.action = [&ws] { ws.fileList.clear(); };
+    // Stop and closing wait for the worker, which must be free to go on; a
+    // list made again is awaited, to see that nothing is taken after it.
+    fs.untilDone = act == QLatin1String("search");
+    dialogs.script.script(DialogAnswer::Yes);
+    if (act == QLatin1String("search"))
+        dialogs.script.script(DialogAnswer::IgnoreAll);
+    // A run with skipped files keeps its window open for the user to read.
+    connect(&form.run(), &DeletionRun::finished, &form, &QWidget::close, Qt::QueuedConnection);
+    guard(&form);
+    program.Form1->BitBtn2Click();
+    QVERIFY(!form.isVisible());
+
+    DeletionRun &run = form.run();
+    int left = 0;
+    for (const QString &p : paths)
+        left += existsRaw(p) ? 1 : 0;
+    QCOMPARE(run.RunDeleted(), files - left);
+    QCOMPARE(ws.DeletedFileCount, files - left);
+    QCOMPARE(ws.DeletedSize, 2 * (files - left));
+    QCOMPARE(run.log().count(), run.RunDeleted() + run.RunSkipped());
+    QCOMPARE(dialogs.script.pending(), 0);
+    if (act == QLatin1String("search")) {
+        // The file the worker was at when the list went was taken before;
+        // not one after it.
+        QCOMPARE(run.RunDeleted(), actAt);
+        QCOMPARE(run.RunSkipped(), files - actAt);
+        QCOMPARE(dialogs.script.shown().size(), 2);
+        QCOMPARE(dialogs.script.shown()[1].detail, paths[actAt] + u"\nA new search has listed the files again"_qs);
+        QCOMPARE(ws.fileList.count(), 0);
+        return;
+    }
+    // Cut short: the worker stops after the file it is at.
+    QVERIFY2(run.RunDeleted() >= actAt && run.RunDeleted() < files, qPrintable(QString::number(run.RunDeleted())));
+    QCOMPARE(run.RunSkipped(), 0);
+    QCOMPARE(ws.fileList.count(), left);
+    for (int i = 0; i < ws.fileList.count(); ++i)
+        QVERIFY(existsRaw(ws.fileList.path(i)));
+    QVERIFY(!existsRaw(paths[actAt - 1]));
+    // The extension keeps its row while it has files left.
+    QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("LOG"));
+}

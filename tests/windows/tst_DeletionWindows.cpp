@@ -220,7 +220,7 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
     TForm4 &form = *s.program.Form4;
     form.Dowork1Click();
     form.show();
-    QTRY_VERIFY(!form.Timer1->isActive());
+    QTRY_VERIFY(!form.run().isActive());
 
     QVERIFY(form.isVisible());
     QCOMPARE(s.dialogs.script.shown().size(), 1);
@@ -280,11 +280,8 @@ void tst_DeletionWindows::noSecondTickWhileTheBoxWaits()
     s.dialogs.script.script(DialogAnswer::Ignore);
     TForm5 &form = *s.program.Form5;
     form.Dowork1Click();
-    form.Timer1Timer();
-    // A slow or busy machine can spend the tick's time budget on the first
-    // file; the timer's next turns then finish the run.
-    for (int turn = 0; turn < 10 && !form.run().atEnd(); ++turn)
-        form.Timer1Timer();
+    // The window's own timer brings the worker's reports in until the end.
+    QTRY_VERIFY(form.run().atEnd());
     // The tick fired inside the box returned at once: the stuck file was
     // asked about once and the second file was handled once, after the answer.
     QCOMPARE(s.fs.removed, (QStringList{stuck, next}));
