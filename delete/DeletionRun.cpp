@@ -38,10 +38,12 @@ public:
     // The reports since the last call, in order.
     std::vector<Report> take()
     {
+        // The worker goes on into room for about as many as it reported last.
         std::vector<Report> reports;
-        reports.reserve(WorkerLead);
+        reports.reserve(m_lastTaken);
         std::lock_guard lock(m_mutex);
         reports.swap(m_reports);
+        m_lastTaken = std::max<size_t>(64, reports.size());
         return reports;
     }
 
@@ -111,6 +113,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Report> m_reports;
+    size_t m_lastTaken = 64; // touched by the run's thread only
     int m_next = 0;
     int m_allowed;
     bool m_waiting = false;
@@ -140,7 +143,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
             if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
                 continue;
             ++p.files;
-            p.bytes += TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), grid.cell(2, row)));
+            p.bytes += GroupedTextToInt64(grid.cell(2, row));
         }
         return p;
     }
@@ -231,7 +234,7 @@ void DeletionRun::takeSelectedFiles()
             continue;
         const QString path = grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
         // Grouped digits; sizes of 2 GiB and more are read in full.
-        const qint64 size = TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), grid.cell(2, row)));
+        const qint64 size = GroupedTextToInt64(grid.cell(2, row));
         // Its line is looked up when the file's turn draws near (prepare()),
         // in the list of this moment: a list made again since makes the
         // handle stale.
@@ -436,7 +439,8 @@ DeletionRun::Tick DeletionRun::pump(QObject *owner)
     m_askedThisTick = false;
     if (!m_active || !m_worker)
         return Tick::Finish;
-    // The answer to the latest box, held back until now (see startWorker()).
+    // The answer to the latest box, held back until now: whatever the user
+    // asked for while the box waited has been handled first.
     if (m_resume != Resume::None) {
         m_worker->resume(m_resume == Resume::Again, m_ignoreAll);
         m_resume = Resume::None;
@@ -444,6 +448,7 @@ DeletionRun::Tick DeletionRun::pump(QObject *owner)
     m_batching = true;
     Tick result = Tick::Continue;
     for (Worker::Report &report : m_worker->take()) {
+        Q_ASSERT(report.index == m_next);
         const Step done = settle(m_work[size_t(report.index)], report.outcome, owner);
         if (done == Step::Empty) {
             m_batching = false;

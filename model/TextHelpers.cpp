@@ -131,6 +131,31 @@ qint64 TextToInt64(const QString &text)
     return negative ? qint64(0 - value) : qint64(value);
 }
 
+qint64 GroupedTextToInt64(const QString &text)
+{
+    // The same steps as TextToInt64(), stepping over blanks wherever they
+    // stand instead of making a text without them.
+    qsizetype i = 0;
+    const qsizetype length = text.size();
+    while (i < length && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < length && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    quint64 value = 0;
+    for (; i < length; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u' ')
+            continue;
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? qint64(0 - value) : qint64(value);
+}
+
 void SortTexts(QList<QString> &texts, int count)
 {
     if (count > texts.size())

@@ -59,6 +59,10 @@ QString Int64ToText(qint64 n);
 // other character as a 64-bit integer; a text without digits reads as 0.
 qint64 TextToInt64(const QString &text);
 
+// The number a grouped text stands for, as TextToInt64() reads the text with
+// every blank (" ") taken out: "4 650 000" is 4650000.
+qint64 GroupedTextToInt64(const QString &text);
+
 // Ordinal comparison of UTF-16 code units; a proper prefix sorts first.
 inline bool OrdinalLess(const QString &a, const QString &b)
 {

@@ -234,6 +234,12 @@ void tst_TextHelpers::textToInt64_data()
     QTest::newRow("empty") << QString() << qint64(0);
     QTest::newRow("leading blanks") << QStringLiteral("  12x") << qint64(12);
     QTest::newRow("negative") << QStringLiteral("-7") << qint64(-7);
+    // Texts with blanks inside: a grouped reading takes them out first.
+    QTest::newRow("grouped") << QStringLiteral("4 650 000") << qint64(4);
+    QTest::newRow("grouped 19 digits") << QStringLiteral("9 223 372 036 854 775 807") << qint64(9);
+    QTest::newRow("blank after the sign") << QStringLiteral("- 5") << qint64(0);
+    QTest::newRow("tab inside") << QStringLiteral("\t 1 2\t3") << qint64(1);
+    QTest::newRow("two signs apart") << QStringLiteral("+ -5") << qint64(0);
 }
 
 void tst_TextHelpers::textToInt64()
@@ -241,6 +247,8 @@ void tst_TextHelpers::textToInt64()
     QFETCH(QString, text);
     QFETCH(qint64, expected);
     QCOMPARE(TextToInt64(text), expected);
+    // Grouped digits are read as the same text without its blanks.
+    QCOMPARE(GroupedTextToInt64(text), TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), text)));
 }
 
 void tst_TextHelpers::sortTextsEdgeCases_data()
