@@ -49,12 +49,16 @@ void MemoView::scheduleRefresh()
     if (m_refreshPending)
         return;
     m_refreshPending = true;
-    QMetaObject::invokeMethod(this, &MemoView::refresh, Qt::QueuedConnection);
+    if (!m_sinceRefresh.isValid() || m_sinceRefresh.elapsed() >= RepaintIntervalMs)
+        QMetaObject::invokeMethod(this, &MemoView::refresh, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(int(RepaintIntervalMs - m_sinceRefresh.elapsed()), this, &MemoView::refresh);
 }
 
 void MemoView::refresh()
 {
     m_refreshPending = false;
+    m_sinceRefresh.start();
     // Following the end scrolls on every hand-over; the drawing of it is
     // left to repaintSoon().
     m_inRefresh = true;

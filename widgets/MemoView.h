@@ -10,8 +10,9 @@ class QAbstractItemModel;
 // wrapping, both scroll bars. It paints only the lines in sight, so a list of
 // millions of lines costs nothing to show, and it follows the end of the list
 // while the user keeps it scrolled to the bottom. While lines stream in, it
-// repaints at most every RepaintIntervalMs: the scroll bars and the position
-// follow every change at once, only the drawing waits.
+// brings its scroll bars and position up to date and repaints at most every
+// RepaintIntervalMs; a change after a quiet spell shows at the next turn of
+// the event loop.
 class MemoView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -37,8 +38,10 @@ protected:
 private:
     void measure(int first, int last);
     void updateScrollBars();
-    // Changes to the list are gathered and shown once per event-loop turn,
-    // however many lines a turn adds or removes.
+    // Changes to the list are gathered and shown at the next event-loop turn,
+    // or, while they keep coming, once the interval since the last showing
+    // has passed: a search hands lines over hundreds of times a second, and
+    // every new scroll range costs a redraw of the scroll bars.
     void scheduleRefresh();
     void refresh();
     // Repaints now, or once the interval since the last paint has passed.
@@ -51,4 +54,5 @@ private:
     bool m_inRefresh = false;
     bool m_repaintPending = false;
     QElapsedTimer m_sincePaint;
+    QElapsedTimer m_sinceRefresh;
 };
