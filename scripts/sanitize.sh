@@ -2,7 +2,8 @@
 # Builds the tests under the sanitizers and runs them:
 #   asan  AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer over
 #         the whole suite (build-asan/), the real-window tests included;
-#   tsan  ThreadSanitizer over the scanner, Stop and restart tests, repeated
+#   tsan  ThreadSanitizer over the scanner, Stop and restart tests and the
+#         deletion windows' tests (their runs have a worker thread), repeated
 #         (build-tsan/), since a race shows only in some interleavings.
 # Usage: scripts/sanitize.sh [asan] [tsan]   (both when none is named)
 # QUORVEX_TSAN_REPEAT sets how often each tsan test runs (default 20).
@@ -13,8 +14,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 supp="$here/scripts/sanitizers"
 jobs=$(nproc 2>/dev/null || echo 2)
 repeat=${QUORVEX_TSAN_REPEAT:-20}
-# The tests that start, stop and restart the scanner threads.
-tsan_tests=(tst_ScanRun tst_FileList tst_FolderWalk tst_WholeRoad)
+# The tests that start, stop and restart the scanner threads, and those that
+# run, stop and interrupt deletion workers.
+tsan_tests=(tst_ScanRun tst_FileList tst_FolderWalk tst_WholeRoad tst_DeletionFaults tst_DeletionWindows)
 
 runs=("$@")
 [ ${#runs[@]} -gt 0 ] || runs=(asan tsan)
@@ -46,7 +48,7 @@ for run in "${runs[@]}"; do
         )
         ;;
     tsan)
-        echo "sanitize: ThreadSanitizer, scanner tests $repeat times each"
+        echo "sanitize: ThreadSanitizer, scanner and deletion tests $repeat times each"
         configure tsan
         cmake --build "$here/build-tsan" --target "${tsan_tests[@]}" -- -j"$jobs"
         (
