@@ -110,7 +110,11 @@ QString Int64ToText(qint64 n)
     return QString::number(n);
 }
 
-qint64 TextToInt64(const QString &text)
+namespace {
+
+// Leading white space, an optional sign, then digits up to the first other
+// character; with `skipBlanks`, a blank (" ") among the digits is passed over.
+qint64 readInt64(const QString &text, bool skipBlanks)
 {
     qsizetype i = 0;
     const qsizetype length = text.size();
@@ -124,6 +128,8 @@ qint64 TextToInt64(const QString &text)
     quint64 value = 0;
     for (; i < length; ++i) {
         const char16_t c = text.at(i).unicode();
+        if (skipBlanks && c == u' ')
+            continue;
         if (c < u'0' || c > u'9')
             break;
         value = value * 10 + (c - u'0');
@@ -131,29 +137,18 @@ qint64 TextToInt64(const QString &text)
     return negative ? qint64(0 - value) : qint64(value);
 }
 
+} // namespace
+
+qint64 TextToInt64(const QString &text)
+{
+    return readInt64(text, false);
+}
+
 qint64 GroupedTextToInt64(const QString &text)
 {
-    // The same steps as TextToInt64(), stepping over blanks wherever they
-    // stand instead of making a text without them.
-    qsizetype i = 0;
-    const qsizetype length = text.size();
-    while (i < length && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < length && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    quint64 value = 0;
-    for (; i < length; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c == u' ')
-            continue;
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? qint64(0 - value) : qint64(value);
+    // The same reading, stepping over blanks wherever they stand instead of
+    // making a text without them.
+    return readInt64(text, true);
 }
 
 void SortTexts(QList<QString> &texts, int count)

@@ -110,11 +110,14 @@ class tst_DeletionFaults : public QObject
     Q_OBJECT
 
 private:
-    struct WindowSetup
+    // The program with scripted boxes over a file system of the test's
+    // choosing.
+    template <typename FS>
+    struct WindowSetupOver
     {
         HookedDialogs dialogs;
         FakeShell shell;
-        RefusingFileSystem fs;
+        FS fs;
         Program program{dialogs, shell, fs};
         Workspace &ws = *program.ws;
         TempTree dir;
@@ -130,6 +133,7 @@ private:
             return paths;
         }
     };
+    using WindowSetup = WindowSetupOver<RefusingFileSystem>;
 
     static void guard(QWidget *window)
     {
@@ -373,12 +377,12 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     QFETCH(QString, act);
     constexpr int files = 2000;
     constexpr int actAt = 300;
-    HookedDialogs dialogs;
-    FakeShell shell;
-    InterruptingFileSystem fs;
-    Program program{dialogs, shell, fs};
-    Workspace &ws = *program.ws;
-    TempTree dir;
+    WindowSetupOver<InterruptingFileSystem> s;
+    HookedDialogs &dialogs = s.dialogs;
+    InterruptingFileSystem &fs = s.fs;
+    Program &program = s.program;
+    Workspace &ws = s.ws;
+    TempTree &dir = s.dir;
     QStringList paths;
     for (int i = 0; i < files; ++i) {
         paths << makeRawFile(QFile::encodeName(dir.path()), QByteArray::number(i) + ".log", 2);
