@@ -12,7 +12,7 @@
 #include <thread>
 
 // The thread that checks and removes a run's files, one after the other, and
-// reports each outcome. The run's thread reads the reports (take()), lets the
+// reports each outcome. The run's thread reads the reports (next()), lets the
 // worker go further (allowUpTo()) and answers for a file that stayed
 // (resume()). The worker reads only what never changes while it runs: the
 // work list's paths and what the search saw of them, which the run's thread
@@ -35,16 +35,24 @@ public:
 
     ~Worker() { stop(); }
 
-    // The reports since the last call, in order.
-    std::vector<Report> take()
+    // The next report in order, or null when the worker has made none
+    // since. Reports are taken from the worker a batch at a time; the
+    // returned one stays valid until the next call.
+    Report *next()
     {
-        // The worker goes on into room for about as many as it reported last.
-        std::vector<Report> reports;
-        reports.reserve(m_lastTaken);
-        std::lock_guard lock(m_mutex);
-        reports.swap(m_reports);
-        m_lastTaken = std::max<size_t>(64, reports.size());
-        return reports;
+        if (m_takenAt == m_taken.size()) {
+            // The worker goes on into room for about as many as it reported
+            // last.
+            std::vector<Report> reports;
+            reports.reserve(std::max<size_t>(64, m_taken.size()));
+            {
+                std::lock_guard lock(m_mutex);
+                reports.swap(m_reports);
+            }
+            m_taken = std::move(reports);
+            m_takenAt = 0;
+        }
+        return m_takenAt < m_taken.size() ? &m_taken[m_takenAt++] : nullptr;
     }
 
     void allowUpTo(int end)
@@ -113,7 +121,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Report> m_reports;
-    size_t m_lastTaken = 64; // touched by the run's thread only
+    // Taken from m_reports and not yet read; the run's thread's own.
+    std::vector<Report> m_taken;
+    size_t m_takenAt = 0;
     int m_next = 0;
     int m_allowed;
     bool m_waiting = false;
@@ -447,9 +457,19 @@ DeletionRun::Tick DeletionRun::pump(QObject *owner)
     }
     m_batching = true;
     Tick result = Tick::Continue;
-    for (Worker::Report &report : m_worker->take()) {
-        Q_ASSERT(report.index == m_next);
-        const Step done = settle(m_work[size_t(report.index)], report.outcome, owner);
+    // Reports are read for a few milliseconds at most, so that a window
+    // whose thread fell behind the worker still answers the user; the rest
+    // wait for the next pump.
+    QElapsedTimer clock;
+    clock.start();
+    for (int read = 1;; ++read) {
+        if (read % 256 == 0 && clock.nsecsElapsed() >= PumpBudgetNs)
+            break;
+        const Worker::Report *report = m_worker->next();
+        if (!report)
+            break;
+        Q_ASSERT(report->index == m_next);
+        const Step done = settle(m_work[size_t(report->index)], report->outcome, owner);
         if (done == Step::Empty) {
             m_batching = false;
             return Tick::Finish; // finished while the box waited
@@ -491,10 +511,10 @@ void DeletionRun::settleRemovals()
     // A file that stayed and was not answered for is left as it is, unlogged,
     // like every file the run did not reach.
     m_batching = true;
-    for (Worker::Report &report : m_worker->take()) {
-        if (report.index != m_next || !report.outcome.removed())
+    while (const Worker::Report *report = m_worker->next()) {
+        if (report->index != m_next || !report->outcome.removed())
             break;
-        settle(m_work[size_t(report.index)], report.outcome, nullptr);
+        settle(m_work[size_t(report->index)], report->outcome, nullptr);
     }
     m_batching = false;
     m_worker.reset();

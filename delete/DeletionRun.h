@@ -102,6 +102,8 @@ public:
     void startWorker();
     Tick pump(QObject *owner);
     static constexpr int WorkerLead = 65536;
+    // How long one pump() may spend on the worker's reports.
+    static constexpr qint64 PumpBudgetNs = 4'000'000;
     static constexpr int WorkerStart = 1024;
 
     // True when the latest tick showed the error box, so that the user had
