@@ -104,6 +104,8 @@ public:
     static constexpr int WorkerLead = 65536;
     // How long one pump() may spend on the worker's reports.
     static constexpr qint64 PumpBudgetNs = 4'000'000;
+    // Files the worker may take at once when it starts, before the first
+    // pump() gives it the full lead.
     static constexpr int WorkerStart = 1024;
 
     // True when the latest tick showed the error box, so that the user had
@@ -159,8 +161,9 @@ private:
     // moved past when it was removed or is skipped; otherwise the user is
     // asked (unless "Ignore all" was answered).
     Step settle(const WorkItem &item, const DeleteOutcome &outcome, QObject *owner);
-    // Records every removal the worker reported, asking nothing; the worker
-    // is stopped. Used when the run ends early.
+    // Stops the worker after the file it is at and records, asking nothing,
+    // every removal it reported that is not recorded yet; finish() and
+    // start() begin with it.
     void settleRemovals();
     void stopWorker();
     // Looks up the lines of the files before `end` that have no line yet,

@@ -60,10 +60,13 @@ void MemoView::refresh()
     m_refreshPending = false;
     m_sinceRefresh.start();
     // Following the end scrolls on every hand-over; the drawing of it is
-    // left to repaintSoon().
+    // left to repaintSoon(). A user who scrolled away since the lines came
+    // is left where they went.
+    const QScrollBar *bar = verticalScrollBar();
+    const bool followEnd = m_followEnd && bar->value() >= bar->maximum();
     m_inRefresh = true;
     updateScrollBars();
-    if (m_followEnd)
+    if (followEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     m_inRefresh = false;
     m_followEnd = false;

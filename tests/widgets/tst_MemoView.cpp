@@ -80,7 +80,17 @@ void tst_MemoView::viewFollowsTheEnd()
     QTRY_COMPARE(bar->value(), bar->maximum());
     // Scrolled away from the end, it stays where the user put it.
     bar->setValue(0);
+    int range = bar->maximum();
     model.append(QStringLiteral("more"));
+    QTRY_VERIFY(bar->maximum() > range);
+    QCOMPARE(bar->value(), 0);
+    // Lines that come while it is at the end, the user scrolling away before
+    // the view has caught up with them: it stays where the user went.
+    bar->setValue(bar->maximum());
+    model.append(QStringLiteral("late"));
+    bar->setValue(0);
+    range = bar->maximum();
+    QTRY_VERIFY(bar->maximum() > range);
     QCOMPARE(bar->value(), 0);
 }
 
