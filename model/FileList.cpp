@@ -797,11 +797,5 @@ int FileList::rowCount(const QModelIndex &parent) const
 
 QVariant FileList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
-        return {};
-    if (role == LineLengthRole)
-        return qlonglong(lineLength(index.row()));
-    if (role != Qt::DisplayRole)
-        return {};
-    return line(index.row());
+    return lineData(*this, index, role);
 }

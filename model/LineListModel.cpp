@@ -73,11 +73,5 @@ int LineListModel::rowCount(const QModelIndex &parent) const
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
-        return {};
-    if (role == LineLengthRole)
-        return qlonglong(lineLength(index.row()));
-    if (role != Qt::DisplayRole)
-        return {};
-    return line(index.row());
+    return lineData(*this, index, role);
 }

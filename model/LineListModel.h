@@ -11,6 +11,21 @@
 // their texts.
 inline constexpr int LineLengthRole = Qt::UserRole + 0x4D4C;
 
+// What a list model of lines answers for `index`: the line's text for the
+// display role, its length for LineLengthRole, nothing else. `Lines` has
+// count(), line(i) and lineLength(i).
+template <typename Lines>
+QVariant lineData(const Lines &lines, const QModelIndex &index, int role)
+{
+    if (!index.isValid() || index.row() >= lines.count())
+        return {};
+    if (role == LineLengthRole)
+        return qlonglong(lines.lineLength(index.row()));
+    if (role != Qt::DisplayRole)
+        return {};
+    return lines.line(index.row());
+}
+
 // A list model of lines that finds its longest line in a range of rows on its
 // own, without a call per row through the model interface: a view measuring
 // a hand-over of thousands of lines asks once.

@@ -28,12 +28,6 @@ bool makeFile(const QByteArray &path, int size = 0)
     return ok;
 }
 
-bool standsAt(const QByteArray &path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
-
 // Who stands at `path` now, taken straight from the system (links not
 // followed), as a search records it.
 FileIdentity identityAt(const QByteArray &path)

@@ -56,12 +56,6 @@ QByteArray readFile(const QByteArray &path)
     return out;
 }
 
-bool standsAt(const QByteArray &path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
-
 mode_t modeOf(const QByteArray &path)
 {
     struct stat st;

@@ -11,6 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// True when anything stands at the system path `path` (a link is not
+// followed).
+inline bool standsAt(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
 // A temporary folder that goes away with everything in it when the test is
 // done, whatever bytes the names below it hold and however deep it goes.
 // QTemporaryDir removes through text names, so a name that is not UTF-8
