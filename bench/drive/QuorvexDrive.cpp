@@ -118,7 +118,9 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    ProcessLimits::raiseDescriptorLimit(); // as the program does
+    // As the program does.
+    ProcessLimits::raiseDescriptorLimit();
+    ProcessLimits::mapLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
