@@ -674,6 +674,39 @@ void FileList::extendPathIndex() const
     }
 }
 
+size_t FileList::firstNotBelow(const quint32 *sorted, size_t count, quint64 wanted) const
+{
+    // Name hashes are spread evenly over their range, so where the wanted
+    // one stands is guessed from the hashes that bound the range, which
+    // takes a few names' hashes where halving takes one per halving. A
+    // guess that leaves more than half the range is followed by a halving,
+    // so names whose hashes crowd together cost at most twice a halving
+    // search.
+    size_t low = 0;
+    size_t high = count; // the answer lies in [low, high]
+    quint64 lowBound = 0; // no hash in [low, high) is below it
+    quint64 highBound = ~quint64(0); // nor above this
+    bool guess = true;
+    while (low < high) {
+        const size_t before = high - low;
+        size_t probe = low + before / 2;
+        if (guess) {
+            const unsigned __int128 span = (unsigned __int128)(highBound - lowBound) + 1;
+            probe = low + size_t((unsigned __int128)(wanted - lowBound) * before / span);
+        }
+        const quint64 h = nameHash(sorted[probe]);
+        if (h < wanted) {
+            low = probe + 1;
+            lowBound = h;
+        } else {
+            high = probe;
+            highBound = h;
+        }
+        guess = high - low <= before / 2;
+    }
+    return low;
+}
+
 qsizetype FileList::firstInRun(qsizetype run, QStringView name) const
 {
     const qsizetype start = m_runStart[size_t(run)];
@@ -687,11 +720,11 @@ qsizetype FileList::firstInRun(qsizetype run, QStringView name) const
         return -1;
     }
     const quint64 wanted = mix(hashText(HashSeed, name));
-    const auto first = m_runSorted.begin() + sortedAt;
-    const auto last = first + (end - start);
-    auto at = std::lower_bound(first, last, wanted, [this](quint32 i, quint64 h) { return nameHash(i) < h; });
+    const quint32 *first = m_runSorted.data() + sortedAt;
+    const quint32 *last = first + (end - start);
     // Equal hashes stand in storage order: the first live match is the first.
-    for (; at != last && nameHash(*at) == wanted; ++at) {
+    for (const quint32 *at = first + firstNotBelow(first, size_t(end - start), wanted);
+         at != last && nameHash(*at) == wanted; ++at) {
         if (m_rows.isLive(*at) && unitsAt(*at) == name.size() && nameEquals(nameAt(*at), name))
             return *at;
     }

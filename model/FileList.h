@@ -213,6 +213,7 @@ private:
     qsizetype firstStoredWithPath(const QString &path) const;
     bool isCurrent(Found found) const;
     qsizetype firstInRun(qsizetype run, QStringView name) const;
+    size_t firstNotBelow(const quint32 *sorted, size_t count, quint64 wanted) const;
     void extendPathIndex() const;
     quint64 nameHash(qsizetype i) const;
 

@@ -230,6 +230,17 @@ private Q_SLOTS:
         }
         for (int i = 0; i < 90; ++i)
             QCOMPARE(list.indexOfPath(u"/big/n%1"_qs.arg(i)), 40 + i);
+        // A folder wide enough that its look-up narrows in several steps:
+        // every name is found at its line, and names beside them are not.
+        std::vector<FileList::Entry> wide;
+        for (int i = 0; i < 5000; ++i)
+            wide.push_back({u"w%1.dat"_qs.arg(i), i});
+        const int wideAt = list.count();
+        list.appendFolder(u"/wide"_qs, wide);
+        for (int i = 0; i < 5000; ++i) {
+            QCOMPARE(list.indexOfPath(u"/wide/w%1.dat"_qs.arg(i)), wideAt + i);
+            QCOMPARE(list.indexOfPath(u"/wide/w%1.da"_qs.arg(i)), -1);
+        }
         QVERIFY(list.removeFirstPath(u"/big/n3"_qs));
         QCOMPARE(list.size(list.indexOfPath(u"/big/n3"_qs)), 93);
         QCOMPARE(list.indexOfPath(u"/big/n90"_qs), -1);
