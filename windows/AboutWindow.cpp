@@ -74,7 +74,6 @@ TAboutBox::TAboutBox(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *p
         auto *image = new QLabel(Panel1);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         image->setGeometry(5, 16, 100, 100);
-        image->setPixmap(QPixmap::fromImage(facePicture(i + 1)));
         image->hide();
         Images.append(image);
     }
@@ -124,6 +123,12 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 
 void TAboutBox::showEvent(QShowEvent *event)
 {
+    // The pictures are painted when they are first to be seen, not while
+    // the program starts.
+    for (int i = 0; i < Images.size(); ++i) {
+        if (Images[i]->pixmap().isNull())
+            Images[i]->setPixmap(QPixmap::fromImage(facePicture(i + 1)));
+    }
     // Centred on the main window, and kept above it.
     if (m_anchor) {
         if (m_anchor->windowHandle() && windowHandle())

@@ -152,6 +152,11 @@ private Q_SLOTS:
         QCursor::setPos(2000, 2000);
         QTRY_COMPARE(shownPicture(f.about), 9);
         QVERIFY(f.about.isHidden());
+        // Opened, the box draws the face it picked meanwhile.
+        f.about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.about));
+        QCOMPARE(f.about.Images[8]->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 facePicture(9).convertToFormat(QImage::Format_RGB32));
     }
 
     void clickOnTheAddressOpensTheProductPage()
