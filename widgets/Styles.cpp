@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyleFactory>
 
 // The resources live in a static library: they are registered on first use.
@@ -125,8 +126,12 @@ bool trySetStyle(const QString &name, Dialogs &dialogs)
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         // Every style draws on Fusion, which follows the palette everywhere.
+        // Fusion is already the default on most desktops: setting it again
+        // would only restyle every widget once more.
         static const bool onFusion = [] {
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            const QStyle *style = QApplication::style();
+            if (!style || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+                QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
             return true;
         }();
         Q_UNUSED(onFusion);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 namespace {
@@ -28,12 +29,20 @@ class tst_Styles : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void everyStyleIsComplete_data();
     void everyStyleIsComplete();
     void switchesByNameWithoutRegardToCase();
     void unknownNameShowsErrorAndKeepsStyle_data();
     void unknownNameShowsErrorAndKeepsStyle();
 };
+
+void tst_Styles::initTestCase()
+{
+    // Not the styles' base, so that the first switch must change it.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0);
+}
 
 void tst_Styles::everyStyleIsComplete_data()
 {
@@ -85,7 +94,11 @@ void tst_Styles::switchesByNameWithoutRegardToCase()
     QCOMPARE(Styles::current(), QStringLiteral("Luna"));
     QCOMPARE(QApplication::palette().color(QPalette::Window),
              Styles::look(QStringLiteral("Luna")).palette.color(QPalette::Window));
-    QVERIFY(QApplication::style()->inherits("QFusionStyle") || QApplication::style()->inherits("QStyleSheetStyle"));
+    // Under the sheet the styles draw on Fusion, whatever the platform's own.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QString());
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    qApp->setStyleSheet(sheet);
     QVERIFY(Styles::trySetStyle(QStringLiteral("METROPOLIS ui black"), dialogs));
     QCOMPARE(Styles::current(), QStringLiteral("Metropolis UI Black"));
     QCOMPARE(qApp->styleSheet(), Styles::look(QStringLiteral("Metropolis UI Black")).styleSheet);
