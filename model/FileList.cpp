@@ -304,8 +304,8 @@ quint32 FileList::addFolder(const QString &text, const FileIdentity &identity)
     qsizetype shared = 0;
     if (folder % FolderRestart != 0) {
         const qsizetype most = std::min(text.size(), m_lastFolderText.size());
-        while (shared < most && text[shared] == m_lastFolderText[shared])
-            ++shared;
+        const QChar *units = text.constData();
+        shared = std::mismatch(units, units + most, m_lastFolderText.constData()).first - units;
     }
     const QStringView rest = QStringView(text).mid(shared);
     const bool wide = !fitsLatin1(rest);
@@ -317,8 +317,11 @@ quint32 FileList::addFolder(const QString &text, const FileIdentity &identity)
         const char *bytes = reinterpret_cast<const char *>(rest.utf16());
         m_folderBytes.insert(m_folderBytes.end(), bytes, bytes + rest.size() * 2);
     } else {
+        const size_t at = m_folderBytes.size();
+        m_folderBytes.resize(at + size_t(rest.size()));
+        char *out = m_folderBytes.data() + at;
         for (QChar c : rest)
-            m_folderBytes.push_back(char(c.unicode()));
+            *out++ = char(c.unicode());
     }
     m_folderIds.push_back(identity);
     m_folderRun.push_back(None);
@@ -452,6 +455,25 @@ int FileList::longestLine(int first, int last) const
 {
     int longest = -1;
     qsizetype longestLength = -1;
+    if (m_rows.live() == m_rows.stored()) {
+        // No line removed: rows are places in the store, and a folder's
+        // share of its lines is measured once for its run.
+        for (qsizetype i = std::max(first, 0), end = std::min<qsizetype>(last + 1, count()); i < end;) {
+            const qsizetype run = runOf(i);
+            const qsizetype runStop = std::min(runEnd(run), end);
+            const quint32 f = m_runFolder[size_t(run)];
+            const qsizetype shared = (f == NoFolder ? 0 : folderLength(f) + 1) + 2;
+            for (; i < runStop; ++i) {
+                const qsizetype length
+                    = shared + m_extensions[size_t(keyAt(i))].size() + unitsAt(i) + digitCount(sizeAt(i));
+                if (length > longestLength) {
+                    longestLength = length;
+                    longest = int(i);
+                }
+            }
+        }
+        return longest;
+    }
     for (int row = std::max(first, 0); row <= last && row < count(); ++row) {
         const qsizetype length = lengthAt(storageOf(row));
         if (length > longestLength) {

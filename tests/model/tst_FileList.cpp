@@ -139,6 +139,32 @@ private Q_SLOTS:
         QCOMPARE(list.size(0), size);
     }
 
+    // The longest line of a range, as the file-list window measures it: the
+    // first of the longest, before and after lines are removed.
+    void longestLineOfARange()
+    {
+        FileList list;
+        list.appendFolder(u"/a"_qs, {{u"x.txt"_qs, 5}, {u"longer.jpeg"_qs, 123456789}, {u"y"_qs, 1}});
+        list.appendLine(u"TMP"_qs, u"/whole/path/z.tmp"_qs, 12);
+        list.appendFolder(u"/a/deeper/still"_qs, {{u"q.c"_qs, 0}, {u"r.c"_qs, 0}, {u"\u00e9.c"_qs, -3}});
+        list.appendFolder(u"/b"_qs, {{u"w"_qs, qint64(1) << 45}, {u"v.longextension"_qs, 2}});
+        const auto expected = [&](int first, int last) {
+            int best = -1;
+            for (int i = std::max(first, 0); i <= last && i < list.count(); ++i) {
+                if (best < 0 || list.line(i).size() > list.line(best).size())
+                    best = i;
+            }
+            return best;
+        };
+        for (const QString &removed : {u"/a/x.txt"_qs, u"/b/w"_qs}) {
+            for (int first = -1; first <= list.count(); ++first) {
+                for (int last = first; last <= list.count(); ++last)
+                    QCOMPARE(list.longestLine(first, last), expected(first, last));
+            }
+            QVERIFY(list.removeFirstPath(removed));
+        }
+    }
+
     void extensionKeysBeyondTheFastPath()
     {
         FileList list;
