@@ -23,23 +23,29 @@ void MemoView::setModel(QAbstractItemModel *model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_widest = 0;
+    m_noted = -1;
+    m_notedLength = -1;
     if (model) {
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
             const QScrollBar *bar = verticalScrollBar();
             if (bar->value() >= bar->maximum())
                 m_followEnd = true;
-            measure(first, last);
+            noteLongest(first, last);
             scheduleRefresh();
         });
+        // Rows about to go take the row numbers noted with them.
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &MemoView::measureNoted);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &MemoView::scheduleRefresh);
         connect(model, &QAbstractItemModel::dataChanged, this, &MemoView::scheduleRefresh);
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             m_widest = 0;
+            m_noted = -1;
+            m_notedLength = -1;
             if (m_model)
-                measure(0, m_model->rowCount() - 1);
+                noteLongest(0, m_model->rowCount() - 1);
             scheduleRefresh();
         });
-        measure(0, model->rowCount() - 1);
+        noteLongest(0, model->rowCount() - 1);
     }
     refresh();
 }
@@ -59,6 +65,7 @@ void MemoView::refresh()
 {
     m_refreshPending = false;
     m_sinceRefresh.start();
+    measureNoted();
     // Following the end scrolls on every hand-over; the drawing of it is
     // left to repaintSoon(). A user who scrolled away since the lines came
     // is left where they went.
@@ -108,34 +115,50 @@ int MemoView::topLine() const
     return verticalScrollBar()->value();
 }
 
-void MemoView::measure(int first, int last)
+void MemoView::noteLongest(int first, int last)
 {
-    // Measuring every line would cost as much as drawing it; the line with the
-    // most characters of each batch stands for the batch.
+    // Measuring every line would cost as much as drawing it; the line with
+    // the most characters of what came since the last showing stands for
+    // all of it, and is measured when it is shown.
     if (!m_model || last < first)
         return;
     int longest = -1;
+    qsizetype longestLength = -1;
+    const auto lengthOf = [this](int row) {
+        const QModelIndex index = m_model->index(row, 0);
+        const QVariant length = m_model->data(index, LineLengthRole);
+        return length.isValid() ? length.toLongLong() : m_model->data(index, Qt::DisplayRole).toString().size();
+    };
     if (const auto *source = dynamic_cast<const LongestLineSource *>(m_model.data())) {
         longest = source->longestLine(first, last);
+        if (longest >= 0)
+            longestLength = lengthOf(longest);
     } else {
-        qsizetype longestLength = -1;
-        const bool lengthRole = m_model->data(m_model->index(first, 0), LineLengthRole).isValid();
         for (int i = first; i <= last; ++i) {
-            const QModelIndex index = m_model->index(i, 0);
-            const qsizetype length = lengthRole ? m_model->data(index, LineLengthRole).toLongLong()
-                                                : m_model->data(index, Qt::DisplayRole).toString().size();
+            const qsizetype length = lengthOf(i);
             if (length > longestLength) {
                 longestLength = length;
                 longest = i;
             }
         }
     }
-    if (longest >= 0) {
-        const QString text = m_model->data(m_model->index(longest, 0), Qt::DisplayRole).toString();
-        const QRect box = fontMetrics().boundingRect(QRect(0, 0, 1 << 24, lineHeight()),
-                                                     Qt::TextSingleLine | Qt::TextExpandTabs, text);
-        m_widest = std::max(m_widest, box.width() + fontMetrics().averageCharWidth() * 2);
+    if (longest >= 0 && longestLength > m_notedLength) {
+        m_noted = longest;
+        m_notedLength = longestLength;
     }
+}
+
+void MemoView::measureNoted()
+{
+    const int row = m_noted;
+    m_noted = -1;
+    m_notedLength = -1;
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    const QString text = m_model->data(m_model->index(row, 0), Qt::DisplayRole).toString();
+    const QRect box = fontMetrics().boundingRect(QRect(0, 0, 1 << 24, lineHeight()),
+                                                 Qt::TextSingleLine | Qt::TextExpandTabs, text);
+    m_widest = std::max(m_widest, box.width() + fontMetrics().averageCharWidth() * 2);
 }
 
 void MemoView::updateScrollBars()

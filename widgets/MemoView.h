@@ -36,7 +36,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void measure(int first, int last);
+    // Notes the line of first..last with the most characters, when it has
+    // more than the line noted so far; measureNoted() widens the view to it
+    // and forgets it.
+    void noteLongest(int first, int last);
+    void measureNoted();
     void updateScrollBars();
     // Changes to the list are gathered and shown at the next event-loop turn,
     // or, while they keep coming, once the interval since the last showing
@@ -49,6 +53,8 @@ private:
 
     QPointer<QAbstractItemModel> m_model;
     int m_widest = 0;
+    int m_noted = -1;
+    qsizetype m_notedLength = -1;
     bool m_refreshPending = false;
     bool m_followEnd = false;
     bool m_inRefresh = false;

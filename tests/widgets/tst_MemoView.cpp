@@ -13,6 +13,7 @@ private Q_SLOTS:
     void lineListModel();
     void viewScrollsOverManyLines();
     void viewFollowsTheEnd();
+    void widthFollowsTheLongestLine();
     void modelGoneIsHarmless();
 };
 
@@ -92,6 +93,40 @@ void tst_MemoView::viewFollowsTheEnd()
     range = bar->maximum();
     QTRY_VERIFY(bar->maximum() > range);
     QCOMPARE(bar->value(), 0);
+}
+
+void tst_MemoView::widthFollowsTheLongestLine()
+{
+    LineListModel model;
+    MemoView view;
+    view.resize(300, 120);
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar *bar = view.horizontalScrollBar();
+    const auto reaches = [&](const QString &line) {
+        return bar->maximum() + view.viewport()->width() >= view.fontMetrics().horizontalAdvance(line);
+    };
+    model.append(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    QTRY_COMPARE(bar->maximum(), 0);
+    // Hand-overs in quick succession: the longest of all of them counts,
+    // whichever came first.
+    const QString wide = QString(120, u'W');
+    const QString wider = QString(160, u'W');
+    model.append(QStringList{QStringLiteral("c"), wide, QStringLiteral("d")});
+    model.append(QStringLiteral("e"));
+    model.append(QStringList{wider, QStringLiteral("f")});
+    model.append(QStringLiteral("g"));
+    QTRY_VERIFY(reaches(wider));
+    // A new list starts narrow, and widens again.
+    model.clear();
+    QTRY_COMPARE(bar->maximum(), 0);
+    model.append(wide);
+    QTRY_VERIFY(reaches(wide));
+    // A line noted but not yet measured when rows go still counts.
+    model.append(wider);
+    model.removeLine(0);
+    QTRY_VERIFY(reaches(wider));
 }
 
 void tst_MemoView::modelGoneIsHarmless()
