@@ -422,10 +422,25 @@ void DeletionRun::startWorker()
     stopWorker();
     m_worker = std::make_unique<Worker>(*this, 0);
     m_resume = Resume::None;
-    // A first few files at once, so that the worker starts while the
-    // window is still being shown; the next pump() gives it the full lead.
-    prepare(std::min(m_total, WorkerStart));
-    m_worker->allowUpTo(m_prepared);
+    // The first files now, so that the worker is busy while the window is
+    // first shown; the next pump() gives it the full lead.
+    feedWorker(std::min(m_total, WorkerStart));
+}
+
+void DeletionRun::feedWorker(int end)
+{
+    // A slice at a time, each allowed at once, so that the worker goes on
+    // while the rest is looked up; and for a few milliseconds at most, so
+    // that the window keeps answering: the worker is far enough ahead to
+    // wait for the next pump.
+    QElapsedTimer clock;
+    clock.start();
+    while (m_prepared < end) {
+        prepare(std::min(end, m_prepared + FeedSlice));
+        m_worker->allowUpTo(m_prepared);
+        if (clock.nsecsElapsed() >= PumpBudgetNs)
+            break;
+    }
 }
 
 void DeletionRun::prepare(int end)
@@ -488,10 +503,8 @@ DeletionRun::Tick DeletionRun::pump(QObject *owner)
     m_batching = false;
     if (result == Tick::Continue && atEnd())
         result = Tick::Finish;
-    if (result == Tick::Continue) {
-        prepare(std::min(m_total, m_next + WorkerLead));
-        m_worker->allowUpTo(m_prepared);
-    }
+    if (result == Tick::Continue)
+        feedWorker(std::min(m_total, m_next + WorkerLead));
     if (result != Tick::Continue || m_sincePublish.nsecsElapsed() >= PublishIntervalNs)
         publish();
     return result;

@@ -102,11 +102,14 @@ public:
     void startWorker();
     Tick pump(QObject *owner);
     static constexpr int WorkerLead = 65536;
-    // How long one pump() may spend on the worker's reports.
+    // How long one pump() may spend on the worker's reports, and again on
+    // looking files up for it.
     static constexpr qint64 PumpBudgetNs = 4'000'000;
-    // Files the worker may take at once when it starts, before the first
-    // pump() gives it the full lead.
-    static constexpr int WorkerStart = 1024;
+    // Files the worker may take when it starts, before the first pump()
+    // gives it the full lead (as many as PumpBudgetNs allows looking up).
+    static constexpr int WorkerStart = 16384;
+    // Files looked up for the worker between two of its allowances.
+    static constexpr int FeedSlice = 1024;
 
     // True when the latest tick showed the error box, so that the user had
     // the word in the middle of it.
@@ -169,6 +172,8 @@ private:
     // Looks up the lines of the files before `end` that have no line yet,
     // and what the search saw of them.
     void prepare(int end);
+    // Prepares up to `end` for the worker and lets it take them.
+    void feedWorker(int end);
     void takeSelectedFiles();
     void buildWorkList();
     void markDeleted();
