@@ -5,6 +5,19 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace {
+
+// Shows `view` over `model`, small enough for lines to scroll.
+bool shownOver(MemoView &view, LineListModel &model)
+{
+    view.resize(300, 120);
+    view.setModel(&model);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
+} // namespace
+
 class tst_MemoView : public QObject
 {
     Q_OBJECT
@@ -70,10 +83,7 @@ void tst_MemoView::viewFollowsTheEnd()
 {
     LineListModel model;
     MemoView view;
-    view.resize(300, 120);
-    view.setModel(&model);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shownOver(view, model));
     QScrollBar *bar = view.verticalScrollBar();
     for (int i = 0; i < 100; ++i)
         model.append(QStringLiteral("x%1").arg(i));
@@ -99,10 +109,7 @@ void tst_MemoView::widthFollowsTheLongestLine()
 {
     LineListModel model;
     MemoView view;
-    view.resize(300, 120);
-    view.setModel(&model);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shownOver(view, model));
     QScrollBar *bar = view.horizontalScrollBar();
     const auto reaches = [&](const QString &line) {
         return bar->maximum() + view.viewport()->width() >= view.fontMetrics().horizontalAdvance(line);
