@@ -46,7 +46,6 @@ private:
 int main(int argc, char *argv[])
 {
     ProcessLimits::raiseDescriptorLimit();
-    ProcessLimits::mapLargeBlocks();
     // The command line first: --help, --version and a report need no
     // display, so no window system is touched for them.
     QByteArrayList arguments;

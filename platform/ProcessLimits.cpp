@@ -2,10 +2,6 @@
 
 #include <sys/resource.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace ProcessLimits {
 
 long raiseDescriptorLimit()
@@ -20,15 +16,6 @@ long raiseDescriptorLimit()
             limit = raised;
     }
     return limit.rlim_cur == RLIM_INFINITY ? -1 : long(limit.rlim_cur);
-}
-
-void mapLargeBlocks()
-{
-#if defined(__GLIBC__)
-    // The allocator's own starting bound; setting it keeps it there.
-    constexpr int LargeBlock = 128 * 1024;
-    ::mallopt(M_MMAP_THRESHOLD, LargeBlock);
-#endif
 }
 
 } // namespace ProcessLimits

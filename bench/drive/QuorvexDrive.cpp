@@ -118,9 +118,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    // As the program does.
-    ProcessLimits::raiseDescriptorLimit();
-    ProcessLimits::mapLargeBlocks();
+    ProcessLimits::raiseDescriptorLimit(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
