@@ -681,19 +681,26 @@ void FileList::extendPathIndex() const
             }
             continue;
         }
-        if (end - start <= SmallRun) {
-            m_runSortedAt.push_back(None);
-            continue;
-        }
-        m_runSortedAt.push_back(quint32(m_runSorted.size()));
-        std::vector<std::pair<quint64, quint32>> keyed;
-        keyed.reserve(size_t(end - start));
-        for (qsizetype i = start; i < end; ++i)
-            keyed.emplace_back(nameHash(i), quint32(i));
-        std::sort(keyed.begin(), keyed.end());
-        for (const auto &k : keyed)
-            m_runSorted.push_back(k.second);
+        // A long run is sorted when a path in it is first looked for: a
+        // deletion of a few folders' files need not wait for all of them.
+        m_runSortedAt.push_back(end - start <= SmallRun ? None : Unsorted);
     }
+}
+
+quint32 FileList::sortRun(qsizetype run) const
+{
+    const qsizetype start = m_runStart[size_t(run)];
+    const qsizetype end = runEnd(run);
+    const quint32 sortedAt = quint32(m_runSorted.size());
+    std::vector<std::pair<quint64, quint32>> keyed;
+    keyed.reserve(size_t(end - start));
+    for (qsizetype i = start; i < end; ++i)
+        keyed.emplace_back(nameHash(i), quint32(i));
+    std::sort(keyed.begin(), keyed.end());
+    for (const auto &k : keyed)
+        m_runSorted.push_back(k.second);
+    m_runSortedAt[size_t(run)] = sortedAt;
+    return sortedAt;
 }
 
 size_t FileList::firstNotBelow(const quint32 *sorted, size_t count, quint64 wanted) const
@@ -733,7 +740,9 @@ qsizetype FileList::firstInRun(qsizetype run, QStringView name) const
 {
     const qsizetype start = m_runStart[size_t(run)];
     const qsizetype end = runEnd(run);
-    const quint32 sortedAt = m_runSortedAt[size_t(run)];
+    quint32 sortedAt = m_runSortedAt[size_t(run)];
+    if (sortedAt == Unsorted)
+        sortedAt = sortRun(run);
     if (sortedAt == None) {
         for (qsizetype i = start; i < end; ++i) {
             if (m_rows.isLive(i) && unitsAt(i) == name.size() && nameEquals(nameAt(i), name))

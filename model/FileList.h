@@ -143,6 +143,8 @@ private:
     static constexpr qsizetype BlockLines = qsizetype(1) << BlockBits;
     static constexpr quint32 NoFolder = 0xFFFFFFFFu;
     static constexpr quint32 None = 0xFFFFFFFFu;
+    // A long run whose sorted index is not made yet.
+    static constexpr quint32 Unsorted = 0xFFFFFFFEu;
     // Extension word: the key in the low 15 bits, or KeyElsewhere when the
     // key is too large and kept in m_bigKeys; the top bit marks a UTF-16 name.
     static constexpr quint16 WideName = 0x8000;
@@ -213,6 +215,8 @@ private:
     qsizetype firstStoredWithPath(const QString &path) const;
     bool isCurrent(Found found) const;
     qsizetype firstInRun(qsizetype run, QStringView name) const;
+    // Makes the sorted index of a long run; returns where it starts.
+    quint32 sortRun(qsizetype run) const;
     size_t firstNotBelow(const quint32 *sorted, size_t count, quint64 wanted) const;
     void extendPathIndex() const;
     quint64 nameHash(qsizetype i) const;
@@ -251,7 +255,8 @@ private:
     // Path look-up, built on the first removal or search by path and
     // extended as lines come: folders by the hash of their text, lines that
     // hold their whole path by the hash of it, and in each long run its
-    // lines ordered by the hash of their name.
+    // lines ordered by the hash of their name (once a path is looked for in
+    // it).
     mutable std::vector<quint64> m_folderHashes;
     mutable std::vector<quint32> m_folderSlots;
     mutable std::vector<quint32> m_wholeSlots;

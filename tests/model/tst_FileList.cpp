@@ -267,6 +267,16 @@ private Q_SLOTS:
             QCOMPARE(list.indexOfPath(u"/wide/w%1.dat"_qs.arg(i)), wideAt + i);
             QCOMPARE(list.indexOfPath(u"/wide/w%1.da"_qs.arg(i)), -1);
         }
+        // Folders first searched in another order than they were listed.
+        std::vector<FileList::Entry> more(wide.begin(), wide.begin() + 40);
+        list.appendFolder(u"/x"_qs, more);
+        list.appendFolder(u"/y"_qs, more);
+        const int yAt = list.count() - 40;
+        for (int i = 39; i >= 0; i -= 3) {
+            QCOMPARE(list.indexOfPath(u"/y/w%1.dat"_qs.arg(i)), yAt + i);
+            QCOMPARE(list.indexOfPath(u"/x/w%1.dat"_qs.arg(i)), yAt - 40 + i);
+        }
+        QCOMPARE(list.indexOfPath(u"/big/n7"_qs), 47);
         QVERIFY(list.removeFirstPath(u"/big/n3"_qs));
         QCOMPARE(list.size(list.indexOfPath(u"/big/n3"_qs)), 93);
         QCOMPARE(list.indexOfPath(u"/big/n90"_qs), -1);
