@@ -715,13 +715,14 @@ size_t FileList::firstNotBelow(const quint32 *sorted, size_t count, quint64 want
     size_t high = count; // the answer lies in [low, high]
     quint64 lowBound = 0; // no hash in [low, high) is below it
     quint64 highBound = ~quint64(0); // nor above this
+    using Wide = unsigned __int128; // the span of all hashes is 2^64
     bool guess = true;
     while (low < high) {
         const size_t before = high - low;
         size_t probe = low + before / 2;
         if (guess) {
-            const unsigned __int128 span = (unsigned __int128)(highBound - lowBound) + 1;
-            probe = low + size_t((unsigned __int128)(wanted - lowBound) * before / span);
+            const Wide span = Wide(highBound - lowBound) + 1;
+            probe = low + size_t(Wide(wanted - lowBound) * before / span);
         }
         const quint64 h = nameHash(sorted[probe]);
         if (h < wanted) {

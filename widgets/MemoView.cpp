@@ -124,10 +124,11 @@ void MemoView::noteLongest(int first, int last)
         return;
     int longest = -1;
     qsizetype longestLength = -1;
-    const auto lengthOf = [this](int row) {
+    const bool lengthRole = m_model->data(m_model->index(first, 0), LineLengthRole).isValid();
+    const auto lengthOf = [this, lengthRole](int row) -> qsizetype {
         const QModelIndex index = m_model->index(row, 0);
-        const QVariant length = m_model->data(index, LineLengthRole);
-        return length.isValid() ? length.toLongLong() : m_model->data(index, Qt::DisplayRole).toString().size();
+        return lengthRole ? m_model->data(index, LineLengthRole).toLongLong()
+                          : m_model->data(index, Qt::DisplayRole).toString().size();
     };
     if (const auto *source = dynamic_cast<const LongestLineSource *>(m_model.data())) {
         longest = source->longestLine(first, last);
