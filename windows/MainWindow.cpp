@@ -96,7 +96,12 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
     keepReadable();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Closing the window, its widget part moves the focus once more, after
+    // this part of it is gone.
+    disconnect(m_focusWatch);
+}
 
 void TForm1::buildLayout()
 {
@@ -210,7 +215,7 @@ void TForm1::buildLayout()
 
     connect(StringGrid1, &GridView::cellSelected, this, &TForm1::StringGrid1Click);
     // "Save ..." takes the table of each pair that had the keyboard last.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == StringGrid1 || now == StringGrid2)
             m_extensionTable = now == StringGrid1 ? 1 : 2;
         else if (now == StringGrid3 || now == StringGrid4)

@@ -318,4 +318,6 @@ private:
     int m_statusLeast = 0; // the status bar's smallest width when last worked out
     int m_extensionTable = 1;
     int m_fileTable = 3;
+    // Follows the application's focus; ended with this window.
+    QMetaObject::Connection m_focusWatch;
 };
