@@ -69,18 +69,27 @@ public:
 
     FileIdentity identity() const { return m_identity; }
 
+    // The open folder's path as text, once its caller has told it; files
+    // named after it need not have it encoded again.
+    void setText(const QString &text) { m_text = text; }
+    bool isOpenAs(QStringView text) const { return m_fd >= 0 && !m_text.isNull() && text == m_text; }
+    int descriptor() const { return m_fd; }
+    QByteArrayView path() const { return m_path; }
+
     void close()
     {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
         m_path.clear();
+        m_text = QString();
         m_identity = {};
     }
 
 private:
     int m_fd = -1;
     QByteArray m_path;
+    QString m_text;
     FileIdentity m_identity;
 };
 
@@ -209,6 +218,23 @@ private:
     // Encodes `path` into the reused buffer, splits it and opens its folder.
     int openFolderOf(const QString &path, int &error)
     {
+        // Files of one folder follow each other: while the folder open is
+        // this file's, only the name is encoded. A name whose bytes hold a
+        // separator or a zero goes the whole way, to be split and refused
+        // exactly as the whole path is.
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QStringView name = slash > 0 ? QStringView(path).mid(slash + 1) : QStringView();
+        if (slash > 0 && m_folder.isOpenAs(QStringView(path).left(slash))) {
+            PathCodec::encodeInto(name, m_name);
+            if (!m_name.contains('/') && !m_name.contains('\0')) {
+                m_path.resize(0);
+                m_path.append(m_folder.path());
+                m_path.append('/');
+                m_path.append(m_name);
+                m_split = PathSplit(m_path);
+                return m_folder.descriptor();
+            }
+        }
         PathCodec::encodeInto(path, m_path);
         m_split = PathSplit(m_path);
         // No file has a zero byte in its path: the system would read such a
@@ -217,12 +243,20 @@ private:
             error = EINVAL;
             return -1;
         }
-        return m_folder.open(m_split.folder, error);
+        const int fd = m_folder.open(m_split.folder, error);
+        // The text before the last separator names the folder opened when
+        // the bytes split there too.
+        if (fd >= 0 && slash > 0 && m_split.folder.size() == m_folder.path().size()
+            && m_split.folder.size() + 1 + m_split.nameLength == m_path.size()
+            && m_split.nameLength == PathCodec::encode(name).size())
+            m_folder.setText(path.left(slash));
+        return fd;
     }
 
     OpenFolder m_folder;
     Trash m_trash;
     QByteArray m_path; // the latest path, encoded
+    QByteArray m_name; // the latest name, encoded alone
     PathSplit m_split{m_path};
 };
 

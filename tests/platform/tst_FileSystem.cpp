@@ -59,6 +59,7 @@ private Q_SLOTS:
     void deleteListedFile();
     void fileLookUpThatFailsIsNoDeletion();
     void foldersFollowEachOther();
+    void namesInTheFolderHeldOpen();
 };
 
 void tst_FileSystem::deleteListedFile_data()
@@ -241,6 +242,43 @@ void tst_FileSystem::foldersFollowEachOther()
     QVERIFY(standsAt(root + "d/2"));
     QVERIFY(standsAt(root + "old/2"));
     QVERIFY(!standsAt(root + "d/1") && !standsAt(root + "e/1"));
+}
+
+void tst_FileSystem::namesInTheFolderHeldOpen()
+{
+    // Files of the folder held open, one after another, among them names
+    // that stand for other paths once encoded: a zero byte, and an escape
+    // that encodes to a separator. Each is taken as its whole path is.
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    QCOMPARE(::mkdir(root + "d", 0755), 0);
+    QCOMPARE(::mkdir(root + "d/x", 0755), 0);
+    for (const char *name : {"d/1", "d/2", "d/3", "d/a.txt", "d/x/y"})
+        QVERIFY(makeFile(root + name));
+    const ListedFile d1 = listedAs(root + "d", root + "d/1");
+    const ListedFile d2 = listedAs(root + "d", root + "d/2");
+    const ListedFile d3 = listedAs(root + "d", root + "d/3");
+    const ListedFile a = listedAs(root + "d", root + "d/a.txt");
+    // Recorded as a file of "d": only a split at the wrong separator would
+    // find it there.
+    const ListedFile y = listedAs(root + "d", root + "d/x/y");
+    const QString folder = PathCodec::decode(root + "d");
+
+    FileSystem &fs = FileSystem::native();
+    QCOMPARE(fs.deleteListedFile(folder + QStringLiteral("/1"), d1).result, Result::Deleted);
+    const QString zero = folder + QStringLiteral("/a.txt") + QChar(0) + QStringLiteral(".bak");
+    QCOMPARE(fs.deleteListedFile(zero, a).result, Result::Failed);
+    QCOMPARE(fs.deleteListedFile(folder + QStringLiteral("/2"), d2).result, Result::Deleted);
+    const QString separator = folder + QStringLiteral("/x") + QChar(0xDC2F) + QStringLiteral("y");
+    const DeleteOutcome split = fs.deleteListedFile(separator, y);
+    QCOMPARE(split.result, Result::Failed);
+    QCOMPARE(split.reason, QStringLiteral("The folder changed since the search"));
+    QCOMPARE(fs.deleteListedFile(folder + QStringLiteral("/3"), d3).result, Result::Deleted);
+    fs.releaseFolders();
+    QVERIFY(!standsAt(root + "d/1") && !standsAt(root + "d/2") && !standsAt(root + "d/3"));
+    QVERIFY(standsAt(root + "d/a.txt"));
+    QVERIFY(standsAt(root + "d/x/y"));
 }
 
 QTEST_GUILESS_MAIN(tst_FileSystem)
