@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "support/FaultFixture.h"
+#include "support/SystemIdentity.h"
 #include "support/TempTree.h"
 
 #include <QTemporaryDir>
@@ -28,24 +29,9 @@ bool makeFile(const QByteArray &path, int size = 0)
     return ok;
 }
 
-// Who stands at `path` now, taken straight from the system (links not
-// followed), as a search records it.
-FileIdentity identityAt(const QByteArray &path)
-{
-    struct statx st;
-    if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &st) != 0)
-        return {};
-    FileIdentity id;
-    id.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
-    id.inode = st.stx_ino;
-    if (st.stx_mask & STATX_BTIME)
-        id.birth = qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
-    return id;
-}
-
 ListedFile listedAs(const QByteArray &folder, const QByteArray &file)
 {
-    return {identityAt(folder), identityAt(file).fingerprint()};
+    return {identityAt(folder, AT_SYMLINK_NOFOLLOW), identityAt(file, AT_SYMLINK_NOFOLLOW).fingerprint()};
 }
 
 } // namespace
@@ -145,18 +131,18 @@ void tst_FileSystem::deleteListedFile()
         // ext4 gives the freed inode number out again at once, and its birth
         // clock ticks every few milliseconds: within one tick the new file
         // cannot be told from the old, so the row makes it anew until it can.
-        const FileIdentity old = identityAt(at);
+        const FileIdentity old = identityAt(at, AT_SYMLINK_NOFOLLOW);
         bool told = false;
         for (int i = 0; i < 100000 && !told; ++i) {
             QCOMPARE(::unlink(at), 0);
             QVERIFY(makeFile(at, 7));
-            told = identityAt(at) != old;
+            told = identityAt(at, AT_SYMLINK_NOFOLLOW) != old;
         }
         QVERIFY(told);
     } else if (change == u"unrecorded") {
         listed.file = 0;
     } else if (change == u"other folder") {
-        listed.folder = identityAt(root);
+        listed.folder = identityAt(root, AT_SYMLINK_NOFOLLOW);
     } else if (change == u"folder anew") {
         QCOMPARE(::rename(root + "d", root + "old"), 0);
         QCOMPARE(::mkdir(root + "d", 0755), 0);

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "support/ScopedMount.h"
+#include "support/SystemIdentity.h"
 #include "support/TempTree.h"
 
 #include <QDateTime>
@@ -77,20 +78,6 @@ QByteArrayList namesIn(const QByteArray &folder)
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Who stands at `path`, as a search records it.
-FileIdentity identityAt(const QByteArray &path, int flags = 0)
-{
-    struct statx st;
-    if (::statx(AT_FDCWD, path.constData(), flags, STATX_INO | STATX_BTIME, &st) != 0)
-        return {};
-    FileIdentity id;
-    id.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
-    id.inode = st.stx_ino;
-    if (st.stx_mask & STATX_BTIME)
-        id.birth = qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
-    return id;
 }
 
 // What a search records of a file: its folder as reached by the path (links
