@@ -26,8 +26,15 @@ struct PathSplit
         else if (slash > 0)
             folder = QByteArrayView(path.constData(), slash);
     }
+    // A name encoded alone, in the open folder `folder`.
+    PathSplit(QByteArrayView openFolder, const QByteArray &encodedName)
+        : folder(openFolder)
+        , name(encodedName.constData())
+        , nameLength(encodedName.size())
+    {
+    }
     QByteArrayView folder; // empty: the current folder
-    const char *name;
+    const char *name; // ends with a zero byte
     qsizetype nameLength;
 };
 
@@ -72,7 +79,16 @@ public:
     // The open folder's path as text, once its caller has told it; files
     // named after it need not have it encoded again.
     void setText(const QString &text) { m_text = text; }
-    bool isOpenAs(QStringView text) const { return m_fd >= 0 && !m_text.isNull() && text == m_text; }
+    // The name after the open folder's text and a separator in `path`; null
+    // when `path` does not start so, or names nothing further.
+    QStringView nameIn(QStringView path) const
+    {
+        const qsizetype folder = m_text.size();
+        if (m_fd < 0 || m_text.isNull() || path.size() <= folder + 1 || path[folder] != u'/'
+            || !path.startsWith(m_text))
+            return {};
+        return path.mid(folder + 1);
+    }
     int descriptor() const { return m_fd; }
     QByteArrayView path() const { return m_path; }
 
@@ -219,22 +235,20 @@ private:
     int openFolderOf(const QString &path, int &error)
     {
         // Files of one folder follow each other: while the folder open is
-        // this file's, only the name is encoded. A name whose bytes hold a
-        // separator or a zero goes the whole way, to be split and refused
-        // exactly as the whole path is.
-        const qsizetype slash = path.lastIndexOf(u'/');
-        const QStringView name = slash > 0 ? QStringView(path).mid(slash + 1) : QStringView();
-        if (slash > 0 && m_folder.isOpenAs(QStringView(path).left(slash))) {
-            PathCodec::encodeInto(name, m_name);
+        // this file's, only the name is encoded. What follows the folder's
+        // text is the name when its bytes hold no separator; a name whose
+        // bytes hold one, or a zero, goes the whole way, to be split and
+        // refused exactly as the whole path is.
+        const QStringView rest = m_folder.nameIn(path);
+        if (!rest.isNull()) {
+            PathCodec::encodeInto(rest, m_name);
             if (!m_name.contains('/') && !m_name.contains('\0')) {
-                m_path.resize(0);
-                m_path.append(m_folder.path());
-                m_path.append('/');
-                m_path.append(m_name);
-                m_split = PathSplit(m_path);
+                m_split = PathSplit(m_folder.path(), m_name);
                 return m_folder.descriptor();
             }
         }
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QStringView name = slash > 0 ? QStringView(path).mid(slash + 1) : QStringView();
         PathCodec::encodeInto(path, m_path);
         m_split = PathSplit(m_path);
         // No file has a zero byte in its path: the system would read such a

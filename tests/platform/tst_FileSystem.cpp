@@ -233,8 +233,9 @@ void tst_FileSystem::foldersFollowEachOther()
 void tst_FileSystem::namesInTheFolderHeldOpen()
 {
     // Files of the folder held open, one after another, among them names
-    // that stand for other paths once encoded: a zero byte, and an escape
-    // that encodes to a separator. Each is taken as its whole path is.
+    // that stand for other paths once encoded (a zero byte, an escape that
+    // encodes to a separator) and a path below that folder. Each is taken as
+    // its whole path is.
     TempTree dir;
     QVERIFY(dir.isValid());
     const QByteArray root = PathCodec::encode(dir.path()) + '/';
@@ -260,6 +261,12 @@ void tst_FileSystem::namesInTheFolderHeldOpen()
     const DeleteOutcome split = fs.deleteListedFile(separator, y);
     QCOMPARE(split.result, Result::Failed);
     QCOMPARE(split.reason, QStringLiteral("The folder changed since the search"));
+    // A path that goes on below the folder held open names a file of another
+    // folder.
+    QCOMPARE(fs.deleteListedFile(folder + QStringLiteral("/2"), d2).result, Result::Gone);
+    const DeleteOutcome below = fs.deleteListedFile(folder + QStringLiteral("/x/y"), y);
+    QCOMPARE(below.result, Result::Failed);
+    QCOMPARE(below.reason, QStringLiteral("The folder changed since the search"));
     QCOMPARE(fs.deleteListedFile(folder + QStringLiteral("/3"), d3).result, Result::Deleted);
     fs.releaseFolders();
     QVERIFY(!standsAt(root + "d/1") && !standsAt(root + "d/2") && !standsAt(root + "d/3"));
