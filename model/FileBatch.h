@@ -2,9 +2,9 @@
 
 #include "platform/DirectoryWalker.h"
 
-#include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 // Lines of the file list as the scanner hands them to the GUI thread: the
@@ -36,7 +36,7 @@ struct FileBatch
     quint32 firstNewExtension = 0;
     std::vector<Item> items;
     // Names back to back, as Latin-1 or (WideName) UTF-16 code units.
-    QByteArray names;
+    std::string names;
     qint64 totalSize = 0;
     // The walk ended with these lines.
     bool last = false;

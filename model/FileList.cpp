@@ -568,7 +568,7 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
     if (batch.items.empty())
         return;
     beginInsertRows({}, count(), count() + int(batch.items.size()) - 1);
-    const char *names = batch.names.constData();
+    const char *names = batch.names.data();
     size_t item = 0;
     quint32 nameStart = 0;
     for (size_t k = 0; k < batch.folders.size(); ++k) {

@@ -398,16 +398,16 @@ bool FolderWalk::addToBatch(FolderJob &job)
         item.identity = f.identity;
         item.extension = extensionKey(name, f.length);
         if (isPlainAscii(name, f.length)) {
-            m_batch.names.append(name, qsizetype(f.length));
+            m_batch.names.append(name, f.length);
         } else {
             const QString text = PathCodec::decode(name, qsizetype(f.length));
             const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
             if (wide) {
-                m_batch.names.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                m_batch.names.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2);
                 item.extension |= FileBatch::WideName;
             } else {
                 for (QChar c : text)
-                    m_batch.names.append(char(c.unicode()));
+                    m_batch.names.push_back(char(c.unicode()));
             }
         }
         item.nameEnd = quint32(m_batch.names.size());
@@ -428,5 +428,9 @@ bool FolderWalk::flush(bool last)
     m_batch.last = last;
     FileBatch out = std::move(m_batch);
     m_batch = FileBatch();
+    // A batch is mostly full when it goes: room for that at once spares the
+    // copies of growing there step by step.
+    m_batch.items.reserve(m_batchLines);
+    m_batch.names.reserve(m_batchLines * 16);
     return m_deliver(std::move(out));
 }

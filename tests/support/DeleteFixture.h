@@ -110,7 +110,7 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size)
     item.identity = known ? file.identity.fingerprint() : 0;
     item.extension = FileBatch::WideName;
     const QString name = FileNameOf(path);
-    batch.names = QByteArray(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+    batch.names.assign(reinterpret_cast<const char *>(name.utf16()), size_t(name.size()) * 2);
     item.nameEnd = quint32(batch.names.size());
     batch.items.push_back(item);
     batch.folderEnds.push_back(1);
