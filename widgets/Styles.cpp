@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 // The resources live in a static library: they are registered on first use.
 static void registerStyleResources()
@@ -140,6 +142,26 @@ bool trySetStyle(const QString &name, Dialogs &dialogs)
     }
     g_current = canonicalName(name);
     return true;
+}
+
+void passFontDown(QWidget *window)
+{
+    // Deepest first: a font set reaches no widget below that is still to be
+    // set, and the widgets above keep telling what they had of their own.
+    const QList<QWidget *> below = window->findChildren<QWidget *>();
+    for (auto it = below.crbegin(); it != below.crend(); ++it) {
+        QWidget *w = *it;
+        if (w->isWindow() || w->testAttribute(Qt::WA_SetFont))
+            continue;
+        const QWidget *from = w->parentWidget();
+        while (from != window && !from->isWindow() && !from->testAttribute(Qt::WA_SetFont))
+            from = from->parentWidget();
+        if (w->font() != from->font())
+            w->setFont(from->font());
+    }
+    // Widgets not shown yet tell no layout that their needs changed.
+    for (QLayout *layout : window->findChildren<QLayout *>())
+        layout->invalidate();
 }
 
 QString current()

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Dialogs;
+class QWidget;
 
 // The nine looks of the program. Each is compiled in as a named resource (a
 // set of colours that gives a palette over the Fusion style and fills the
@@ -23,6 +24,12 @@ QString current();
 // The style's own spelling of `name`, matched without regard to case; empty
 // for a name no style has.
 QString canonicalName(const QString &name);
+
+// While a style sheet is in force, a widget made without a parent and placed
+// in a window afterwards keeps the application's font, not the window's.
+// Gives every widget below `window` that has no font of its own, and is no
+// window itself, the font it inherits.
+void passFontDown(QWidget *window);
 
 // What a style consists of; `found` is false for an unknown name.
 struct Look

@@ -3,6 +3,7 @@
 #include "model/Workspace.h"
 #include "widgets/ImageList.h"
 #include "widgets/MemoView.h"
+#include "widgets/Styles.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
         StatusBar1Panels.append(panel);
     }
     layout->addWidget(StatusBar1);
+    Styles::passFontDown(this);
     connect(&m_run.panels(), &StatusPanels::textChanged, this,
             [this](int panel, const QString &text) { StatusBar1Panels.value(panel)->setText(text); });
 

@@ -5,6 +5,7 @@
 #include "widgets/ActivityBar.h"
 #include "widgets/ImageList.h"
 #include "widgets/MemoView.h"
+#include "widgets/Styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,7 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
     layout->addWidget(panel1);
     layout->addWidget(statusBar);
     resize(689, 463);
+    Styles::passFontDown(this);
 
     connect(&m_scanner.panels, &StatusPanels::textChanged, this,
             [this](int panel, const QString &text) { StatusBar1.value(panel)->setText(text); });

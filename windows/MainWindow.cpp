@@ -83,6 +83,7 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
 
     ws.ProgramFolder = Settings::programFolder();
     readSettings();
+    Styles::passFontDown(this);
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);

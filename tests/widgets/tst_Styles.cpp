@@ -3,6 +3,11 @@
 #include "widgets/Styles.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -35,6 +40,7 @@ private Q_SLOTS:
     void switchesByNameWithoutRegardToCase();
     void unknownNameShowsErrorAndKeepsStyle_data();
     void unknownNameShowsErrorAndKeepsStyle();
+    void windowFontReachesWidgetsPlacedLater();
 };
 
 void tst_Styles::initTestCase()
@@ -128,6 +134,44 @@ void tst_Styles::unknownNameShowsErrorAndKeepsStyle()
     QCOMPARE(Styles::current(), QStringLiteral("Golden Graphite"));
     QCOMPARE(qApp->styleSheet(), sheet);
     QCOMPARE(QApplication::palette().color(QPalette::Window), window);
+}
+
+void tst_Styles::windowFontReachesWidgetsPlacedLater()
+{
+    // Under a style sheet, widgets made without a parent and placed in a
+    // window afterwards do not take the window's font by themselves.
+    FakeDialogs dialogs;
+    QVERIFY(Styles::trySetStyle(QStringLiteral("Luna"), dialogs));
+    QFont windowFont = QApplication::font();
+    windowFont.setPointSize(QApplication::font().pointSize() + 7);
+    QFont ownFont = windowFont;
+    ownFont.setPointSize(windowFont.pointSize() + 5);
+
+    QDialog window;
+    window.setFont(windowFont);
+    auto *outer = new QVBoxLayout(&window);
+    auto *row = new QHBoxLayout;
+    outer->addLayout(row);
+    const QString text = QStringLiteral("A caption wide enough to be measured");
+    auto *plain = new QLabel(text);
+    row->addWidget(plain);
+    auto *own = new QWidget;
+    own->setFont(ownFont);
+    auto *inOwn = new QLabel(QStringLiteral("below"));
+    (new QVBoxLayout(own))->addWidget(inOwn);
+    outer->addWidget(own);
+    auto *popup = new QMenu(&window);
+    const QFont popupFont = popup->font();
+    const int before = window.minimumSizeHint().width();
+
+    Styles::passFontDown(&window);
+    QCOMPARE(plain->font().pointSize(), windowFont.pointSize());
+    QCOMPARE(own->font().pointSize(), ownFont.pointSize());
+    QCOMPARE(inOwn->font().pointSize(), ownFont.pointSize());
+    QCOMPARE(popup->font(), popupFont); // a window of its own
+    // The layouts take the new needs in before anything is shown.
+    QVERIFY(window.minimumSizeHint().width() > before);
+    QVERIFY(window.minimumSizeHint().width() >= QFontMetrics(windowFont).horizontalAdvance(text));
 }
 
 QTEST_MAIN(tst_Styles)

@@ -156,6 +156,17 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     // and the window's bottom.
     QCOMPARE(form.width(), 966);
     QCOMPARE(form.height() - form.menuBar()->height(), 552);
+    // Every widget of these windows writes in their font, Tahoma 8 point,
+    // whatever style is in force when they are made.
+    for (QWidget *window : std::initializer_list<QWidget *>{&form, m_program->Form2.get(), m_program->Form4.get(),
+                                                          m_program->Form5.get()}) {
+        for (const QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->window() != window)
+                continue;
+            QVERIFY2(w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
+                     qPrintable(window->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className())));
+        }
+    }
 
     QCOMPARE(form.GroupBox1->title(), QStringLiteral("Selected places"));
     QCOMPARE(form.GroupBox2->title(), QStringLiteral("Available extensions"));
