@@ -146,8 +146,10 @@ bool trySetStyle(const QString &name, Dialogs &dialogs)
 
 void passFontDown(QWidget *window)
 {
-    // Deepest first: a font set reaches no widget below that is still to be
-    // set, and the widgets above keep telling what they had of their own.
+    // Each gets the font as its own, so that a later switch of style sheet
+    // cannot take it back. Deepest first: a font set reaches no widget below
+    // that is still to be set, and the widgets above keep telling what they
+    // had of their own.
     const QList<QWidget *> below = window->findChildren<QWidget *>();
     for (auto it = below.crbegin(); it != below.crend(); ++it) {
         QWidget *w = *it;
@@ -156,8 +158,7 @@ void passFontDown(QWidget *window)
         const QWidget *from = w->parentWidget();
         while (from != window && !from->isWindow() && !from->testAttribute(Qt::WA_SetFont))
             from = from->parentWidget();
-        if (w->font() != from->font())
-            w->setFont(from->font());
+        w->setFont(from->font());
     }
     // Widgets not shown yet tell no layout that their needs changed.
     for (QLayout *layout : window->findChildren<QLayout *>())

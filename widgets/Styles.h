@@ -26,9 +26,10 @@ QString current();
 QString canonicalName(const QString &name);
 
 // While a style sheet is in force, a widget made without a parent and placed
-// in a window afterwards keeps the application's font, not the window's.
-// Gives every widget below `window` that has no font of its own, and is no
-// window itself, the font it inherits.
+// in a window afterwards takes the application's font, not the window's,
+// when it is made and again at every switch of style sheet. Gives every
+// widget below `window` that has no font of its own, and is no window
+// itself, the font it inherits, as its own.
 void passFontDown(QWidget *window);
 
 // What a style consists of; `found` is false for an unknown name.

@@ -172,6 +172,9 @@ void DeletionWindow::reject()
 
 void DeletionWindow::showEvent(QShowEvent *event)
 {
+    // Made, or restyled since, under a style sheet, widgets placed in the
+    // window after they were made have the application's font.
+    Styles::passFontDown(this);
     if (m_anchor && m_anchor->isVisible())
         move(m_anchor->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(event);

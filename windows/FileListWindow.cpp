@@ -113,3 +113,11 @@ void TForm2::BitBtn1Click()
     Timer1->stop();
     close();
 }
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // Made, or restyled since, under a style sheet, widgets placed in the
+    // window after they were made have the application's font.
+    Styles::passFontDown(this);
+    QDialog::showEvent(event);
+}

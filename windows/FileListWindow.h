@@ -39,6 +39,9 @@ public Q_SLOTS:
     // "Stop": abandons the search and empties the file list and the tables.
     void BitBtn1Click();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void searchStarted();
     void searchFinished();

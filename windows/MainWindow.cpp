@@ -83,7 +83,6 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
 
     ws.ProgramFolder = Settings::programFolder();
     readSettings();
-    Styles::passFontDown(this);
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
@@ -352,6 +351,9 @@ void TForm1::ApplyStyle(const QString &name)
     }
     Q_EMIT ws.paletteChanged();
     Styles::trySetStyle(name, ws.dialogs);
+    // A new style sheet takes the window's font from widgets that were made
+    // before they had a parent.
+    Styles::passFontDown(this);
     for (GridView *grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) {
         grid->viewport()->update();
         grid->horizontalHeader()->viewport()->update();

@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -157,16 +158,35 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     QCOMPARE(form.width(), 966);
     QCOMPARE(form.height() - form.menuBar()->height(), 552);
     // Every widget of these windows writes in their font, Tahoma 8 point,
-    // whatever style is in force when they are made.
+    // whatever style is in force when they are made, and after a switch.
+    std::vector<QPointer<QWidget>> widgets;
     for (QWidget *window : std::initializer_list<QWidget *>{&form, m_program->Form2.get(), m_program->Form4.get(),
                                                           m_program->Form5.get()}) {
-        for (const QWidget *w : window->findChildren<QWidget *>()) {
-            if (w->window() != window)
-                continue;
-            QVERIFY2(w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
-                     qPrintable(window->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className())));
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->window() == window)
+                widgets.emplace_back(w);
         }
     }
+    const auto checkFonts = [&] {
+        for (const QPointer<QWidget> &w : widgets) {
+            if (w) {
+                QVERIFY2(w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
+                         qPrintable(w->window()->objectName() + u' '
+                                    + QString::fromLatin1(w->metaObject()->className())));
+            }
+        }
+    };
+    checkFonts();
+    const QSize before = form.size();
+    form.AquaGraphite1->trigger();
+    QCOMPARE(form.size(), before);
+    // The other windows take their font in again when they next show.
+    for (QDialog *window : std::initializer_list<QDialog *>{m_program->Form2.get(), m_program->Form4.get(),
+                                                          m_program->Form5.get()}) {
+        window->show();
+        window->hide();
+    }
+    checkFonts();
 
     QCOMPARE(form.GroupBox1->title(), QStringLiteral("Selected places"));
     QCOMPARE(form.GroupBox2->title(), QStringLiteral("Available extensions"));
