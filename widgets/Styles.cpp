@@ -151,6 +151,7 @@ void passFontDown(QWidget *window)
     // that is still to be set, and the widgets above keep telling what they
     // had of their own.
     const QList<QWidget *> below = window->findChildren<QWidget *>();
+    bool changed = false;
     for (auto it = below.crbegin(); it != below.crend(); ++it) {
         QWidget *w = *it;
         if (w->isWindow() || w->testAttribute(Qt::WA_SetFont))
@@ -159,10 +160,13 @@ void passFontDown(QWidget *window)
         while (from != window && !from->isWindow() && !from->testAttribute(Qt::WA_SetFont))
             from = from->parentWidget();
         w->setFont(from->font());
+        changed = true;
     }
     // Widgets not shown yet tell no layout that their needs changed.
-    for (QLayout *layout : window->findChildren<QLayout *>())
-        layout->invalidate();
+    if (changed) {
+        for (QLayout *layout : window->findChildren<QLayout *>())
+            layout->invalidate();
+    }
 }
 
 QString current()
