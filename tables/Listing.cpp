@@ -34,7 +34,8 @@ QString groupedSize(qint64 size)
 
 bool holdsSeparator(const QString &name)
 {
-    return name.contains(u'/') || name.contains(NativeSeparator);
+    // Where the native separator is the slash, one look is enough.
+    return name.contains(u'/') || (NativeSeparator != u'/' && name.contains(NativeSeparator));
 }
 
 } // namespace
