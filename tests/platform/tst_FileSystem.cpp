@@ -29,6 +29,21 @@ bool makeFile(const QByteArray &path, int size = 0)
     return ok;
 }
 
+// The folders, then the empty files, each a path below `root`.
+bool makeTree(const QByteArray &root, std::initializer_list<const char *> folders,
+              std::initializer_list<const char *> files)
+{
+    for (const char *folder : folders) {
+        if (::mkdir(root + folder, 0755) != 0)
+            return false;
+    }
+    for (const char *file : files) {
+        if (!makeFile(root + file))
+            return false;
+    }
+    return true;
+}
+
 ListedFile listedAs(const QByteArray &folder, const QByteArray &file)
 {
     return {identityAt(folder, AT_SYMLINK_NOFOLLOW), identityAt(file, AT_SYMLINK_NOFOLLOW).fingerprint()};
@@ -208,10 +223,7 @@ void tst_FileSystem::foldersFollowEachOther()
     TempTree dir;
     QVERIFY(dir.isValid());
     const QByteArray root = PathCodec::encode(dir.path()) + '/';
-    QCOMPARE(::mkdir(root + "d", 0755), 0);
-    QCOMPARE(::mkdir(root + "e", 0755), 0);
-    for (const char *name : {"d/1", "d/2", "e/1"})
-        QVERIFY(makeFile(root + name));
+    QVERIFY(makeTree(root, {"d", "e"}, {"d/1", "d/2", "e/1"}));
     const ListedFile d1 = listedAs(root + "d", root + "d/1");
     const ListedFile d2 = listedAs(root + "d", root + "d/2");
     const ListedFile e1 = listedAs(root + "e", root + "e/1");
@@ -239,10 +251,7 @@ void tst_FileSystem::namesInTheFolderHeldOpen()
     TempTree dir;
     QVERIFY(dir.isValid());
     const QByteArray root = PathCodec::encode(dir.path()) + '/';
-    QCOMPARE(::mkdir(root + "d", 0755), 0);
-    QCOMPARE(::mkdir(root + "d/x", 0755), 0);
-    for (const char *name : {"d/1", "d/2", "d/3", "d/a.txt", "d/x/y"})
-        QVERIFY(makeFile(root + name));
+    QVERIFY(makeTree(root, {"d", "d/x"}, {"d/1", "d/2", "d/3", "d/a.txt", "d/x/y"}));
     const ListedFile d1 = listedAs(root + "d", root + "d/1");
     const ListedFile d2 = listedAs(root + "d", root + "d/2");
     const ListedFile d3 = listedAs(root + "d", root + "d/3");
