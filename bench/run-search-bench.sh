@@ -116,7 +116,8 @@ for name in $NAMES; do
     printf '%-10s %8s %8s %8s %10s %8.2f\n' "$name" "$W" "$U" "$S" "$M" "$(awk -v a="$W" -v b="$Q_WALL" 'BEGIN { print a / b }')"
     eval "WALL_$(echo "$name" | tr '-' '_')=$W"
 done
-for key in files startup_ms search_ms analysis_ms longest_gui_stall_ms first_gap_ms path_index_ms bytes_per_file; do
+for key in files startup_ms search_ms analysis_ms longest_gui_stall_ms first_gap_ms path_index_ms bytes_per_file \
+    gui_thread_user_ms gui_thread_sys_ms; do
     echo "$key $(drive_median $key)"
 done
 ratio() { # label ours peer [limit]

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace {
 
 // No one sits at the screen: every question is answered No and every message
@@ -84,6 +86,16 @@ qint64 statusField(const char *name)
             return line.mid(int(qstrlen(name))).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return -1;
+}
+
+// CPU time of the calling thread, user and system, in milliseconds.
+std::pair<qint64, qint64> threadCpuMs()
+{
+    struct rusage use = {};
+    if (::getrusage(RUSAGE_THREAD, &use) != 0)
+        return {-1, -1};
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return {ms(use.ru_utime), ms(use.ru_stime)};
 }
 
 int usage(const char *message)
@@ -199,6 +211,7 @@ int main(int argc, char *argv[])
     QObject::connect(&heartbeat, &QTimer::timeout, &heartbeat, gapEnds);
     heartbeat.start();
     const qint64 searchStart = clock.elapsed();
+    const auto guiCpuBefore = threadCpuMs();
     beat.start();
     // Shows the file-list window modally; returns when the search has ended,
     // the table is filled and the window is closed.
@@ -206,6 +219,8 @@ int main(int argc, char *argv[])
     gapEnds();
     heartbeat.stop();
     const qint64 endMs = clock.elapsed();
+    // What the GUI thread itself spent on the search, beside the walk's threads.
+    const auto guiCpuAfter = threadCpuMs();
 
     // The closing analysis once more, alone, to time it.
     QElapsedTimer analysisClock;
@@ -227,10 +242,12 @@ int main(int argc, char *argv[])
     std::fprintf(stderr,
                  "files %lld\nstartup_ms %lld\nsearch_ms %lld\ntotal_ms %lld\nanalysis_ms %lld\n"
                  "longest_gui_stall_ms %lld\nfirst_gap_ms %lld\npath_index_ms %lld\nempty_rss_bytes "
-                 "%lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\n",
+                 "%lld\npeak_rss_bytes %lld\nbytes_per_file %.1f\ngui_thread_user_ms %lld\ngui_thread_sys_ms %lld\n",
                  (long long)files, (long long)startMs, (long long)(endMs - searchStart), (long long)endMs,
                  (long long)analysisMs, (long long)longestStall, (long long)firstGap, (long long)pathIndexMs,
-                 (long long)emptyRss, (long long)peak, files ? double(peak - emptyRss) / double(files) : 0.0);
+                 (long long)emptyRss, (long long)peak, files ? double(peak - emptyRss) / double(files) : 0.0,
+                 (long long)(guiCpuAfter.first - guiCpuBefore.first),
+                 (long long)(guiCpuAfter.second - guiCpuBefore.second));
 
     DriveContext context{program, [&] { printTable(*program.ws); },
                          [&](DialogAnswer question, DialogAnswer error) {
