@@ -251,18 +251,27 @@ bool FolderWalk::run()
                 if (e.length == 0 || e.name[0] == '.')
                     continue; // hidden, and "." and ".."
                 FolderListing::Kind kind = e.kind;
-                FolderJob::File file{quint32(job->names.size()), quint32(e.length), 0, 0, true, false};
+                qint64 size = 0;
+                quint64 identity = 0;
+                bool needsSize = true;
                 if (kind == FolderListing::Kind::NeedsLookup) {
                     // The listing did not tell the kind; a look-up that does
                     // not follow links tells it, with size and identity.
                     const FolderListing::Status s = job->listing.statEntry(e.name);
                     kind = s.ok ? s.kind : FolderListing::Kind::Other;
-                    file.size = s.size;
-                    file.identity = s.identity.fingerprint();
-                    file.needsSize = false;
+                    size = s.size;
+                    identity = s.identity.fingerprint();
+                    needsSize = false;
                 }
                 if (kind == FolderListing::Kind::Regular) {
-                    job->files.push_back(file);
+                    // Filled where it stands: a file copied in from a local
+                    // made of narrow stores costs a stall on every line.
+                    FolderJob::File &file = job->files.emplace_back();
+                    file.offset = quint32(job->names.size());
+                    file.length = quint32(e.length);
+                    file.size = size;
+                    file.identity = identity;
+                    file.needsSize = needsSize;
                     job->names.append(e.name, e.length + 1);
                 } else if (kind == FolderListing::Kind::Folder) {
                     queue.push(folder.placeIndex, false, folder.bytes, e.name, e.length);
