@@ -441,9 +441,18 @@ QString FileList::line(int i) const
 
 qsizetype FileList::lengthAt(qsizetype s) const
 {
-    const quint32 f = m_runFolder[size_t(runOf(s))];
-    return m_extensions[size_t(keyAt(s))].size() + (f == NoFolder ? 0 : folderLength(f) + 1) + unitsAt(s) + 2
-        + digitCount(sizeAt(s));
+    return lengthIn(s, runShare(runOf(s)));
+}
+
+qsizetype FileList::runShare(qsizetype run) const
+{
+    const quint32 f = m_runFolder[size_t(run)];
+    return (f == NoFolder ? 0 : folderLength(f) + 1) + 2;
+}
+
+qsizetype FileList::lengthIn(qsizetype s, qsizetype share) const
+{
+    return share + m_extensions[size_t(keyAt(s))].size() + unitsAt(s) + digitCount(sizeAt(s));
 }
 
 qsizetype FileList::lineLength(int i) const
@@ -461,11 +470,9 @@ int FileList::longestLine(int first, int last) const
         for (qsizetype i = std::max(first, 0), end = std::min<qsizetype>(last + 1, count()); i < end;) {
             const qsizetype run = runOf(i);
             const qsizetype runStop = std::min(runEnd(run), end);
-            const quint32 f = m_runFolder[size_t(run)];
-            const qsizetype shared = (f == NoFolder ? 0 : folderLength(f) + 1) + 2;
+            const qsizetype share = runShare(run);
             for (; i < runStop; ++i) {
-                const qsizetype length
-                    = shared + m_extensions[size_t(keyAt(i))].size() + unitsAt(i) + digitCount(sizeAt(i));
+                const qsizetype length = lengthIn(i, share);
                 if (length > longestLength) {
                     longestLength = length;
                     longest = int(i);

@@ -201,6 +201,10 @@ private:
     static void appendName(const NameView &name, QString &out);
     static bool nameEquals(const NameView &name, QStringView text);
     qsizetype lengthAt(qsizetype i) const;
+    // What the lines of `run` share: their folder's part and the two tabs.
+    qsizetype runShare(qsizetype run) const;
+    // The length of the line stored at `s`, in a run that shares `share`.
+    qsizetype lengthIn(qsizetype s, qsizetype share) const;
 
     void push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide);
     void pushText(quint64 identity, qint64 size, int key, QStringView name);
