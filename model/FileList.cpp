@@ -208,9 +208,16 @@ bool FileList::nameEquals(const NameView &name, QStringView text)
     return true;
 }
 
-void FileList::push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide)
+quint32 FileList::push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide)
 {
     const qsizetype i = m_rows.stored();
+    if (m_keyFiles.size() <= size_t(key)) {
+        m_keyFiles.resize(size_t(key) + 1, 0);
+        m_keyBytes.resize(size_t(key) + 1, 0);
+    }
+    if (m_keyFiles[size_t(key)]++ == 0)
+        m_keysSeen.push_back(key);
+    m_keyBytes[size_t(key)] += size;
     const size_t block = size_t(i >> BlockBits);
     if (block == m_blocks.size()) {
         if (!m_blocks.empty())
@@ -243,6 +250,7 @@ void FileList::push(quint64 identity, qint64 size, int key, const char *name, qu
         m_longNames[i] = units;
     b.addName(name, wide ? units * 2 : units);
     m_rows.append(1);
+    return units;
 }
 
 void FileList::pushText(quint64 identity, qint64 size, int key, QStringView name)
@@ -464,6 +472,8 @@ int FileList::longestLine(int first, int last) const
 {
     int longest = -1;
     qsizetype longestLength = -1;
+    if (m_rows.live() == m_rows.stored() && first == m_lastBatchLongest.first && last == m_lastBatchLongest.last)
+        return int(m_lastBatchLongest.at); // measured while it was appended
     if (m_rows.live() == m_rows.stored()) {
         // No line removed: rows are places in the store, and a folder's
         // share of its lines is measured once for its run.
@@ -496,6 +506,13 @@ void FileList::tally(std::vector<qint64> &files, std::vector<qint64> &bytes, std
     files.assign(m_extensions.size(), 0);
     bytes.assign(m_extensions.size(), 0);
     firstSeen.clear();
+    if (m_rows.live() == m_rows.stored()) {
+        // Nothing removed: the counts kept while appending are the answer.
+        std::copy(m_keyFiles.begin(), m_keyFiles.end(), files.begin());
+        std::copy(m_keyBytes.begin(), m_keyBytes.end(), bytes.begin());
+        firstSeen = m_keysSeen;
+        return;
+    }
     const qsizetype stored = m_rows.stored();
     for (qsizetype i = 0; i < stored; ++i) {
         if (!m_rows.isLive(i))
@@ -575,6 +592,11 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
     if (batch.items.empty())
         return;
     beginInsertRows({}, count(), count() + int(batch.items.size()) - 1);
+    // The batch's longest line is measured here, where its parts are at
+    // hand, rather than read back from the store by the view.
+    Longest longest;
+    longest.first = m_rows.stored();
+    qsizetype longestLength = -1;
     const char *names = batch.names.data();
     size_t item = 0;
     quint32 nameStart = 0;
@@ -582,16 +604,23 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
         const size_t end = std::min<size_t>(batch.folderEnds[k], batch.items.size());
         if (item >= end)
             continue; // a folder whose files all went away
-        startRun(addFolder(batch.folders[k], batch.folderIds[k]));
+        const qsizetype share = runShare(startRun(addFolder(batch.folders[k], batch.folderIds[k])));
         for (; item < end; ++item) {
             const FileBatch::Item &it = batch.items[item];
             const bool wide = it.extension & FileBatch::WideName;
             const quint32 bytes = it.nameEnd - nameStart;
-            push(it.identity, it.size, extensionKeys[it.extension & ~FileBatch::WideName], names + nameStart,
-                 wide ? bytes / 2 : bytes, wide);
+            const int key = extensionKeys[it.extension & ~FileBatch::WideName];
+            const quint32 units = push(it.identity, it.size, key, names + nameStart, wide ? bytes / 2 : bytes, wide);
+            const qsizetype length = share + m_extensions[size_t(key)].size() + units + digitCount(it.size);
+            if (length > longestLength) {
+                longestLength = length;
+                longest.at = m_rows.stored() - 1;
+            }
             nameStart = it.nameEnd;
         }
     }
+    longest.last = m_rows.stored() - 1;
+    m_lastBatchLongest = m_rows.live() == m_rows.stored() ? longest : Longest();
     endInsertRows();
 }
 
@@ -604,6 +633,10 @@ void FileList::clear()
     m_blocks.clear();
     m_blocks.shrink_to_fit();
     m_rows.clear();
+    m_keyFiles = {};
+    m_keyBytes = {};
+    m_keysSeen = {};
+    m_lastBatchLongest = {};
     m_bigSizes = {};
     m_bigKeys = {};
     m_longNames = {};

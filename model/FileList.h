@@ -206,7 +206,8 @@ private:
     // The length of the line stored at `s`, in a run that shares `share`.
     qsizetype lengthIn(qsizetype s, qsizetype share) const;
 
-    void push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide);
+    // Returns the name's length as kept, in code units.
+    quint32 push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide);
     void pushText(quint64 identity, qint64 size, int key, QStringView name);
     quint32 startRun(quint32 folder);
     qsizetype runOf(qsizetype i) const;
@@ -235,6 +236,20 @@ private:
     mutable quint32 m_lastNameStart = 0;
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
+    // Files and bytes of each key over every line stored, and the keys in
+    // the order they first came: tally() while no line has been removed.
+    std::vector<qint64> m_keyFiles;
+    std::vector<qint64> m_keyBytes;
+    std::vector<int> m_keysSeen;
+    // The longest line of the last batch appended, as stored places; a view
+    // measuring that batch asks for exactly this range.
+    struct Longest
+    {
+        qsizetype first = -1;
+        qsizetype last = -1;
+        qsizetype at = -1;
+    };
+    Longest m_lastBatchLongest;
 
     // Runs: run r holds the lines from m_runStart[r] up to the next run's
     // start, all of folder m_runFolder[r] (NoFolder: names are whole paths).

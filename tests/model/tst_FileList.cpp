@@ -1,4 +1,5 @@
 // The compact file list: lines, removal by path, rows after removals.
+#include "model/FileBatch.h"
 #include "model/FileList.h"
 
 #include <QAbstractItemModelTester>
@@ -163,6 +164,104 @@ private Q_SLOTS:
             }
             QVERIFY(list.removeFirstPath(removed));
         }
+    }
+
+    // Lines that come in a scanner's batches: the view's question about a
+    // batch, and the closing tally, are answered from what was noted while
+    // appending; both must agree with the lines themselves, also once lines
+    // are removed.
+    void batchesAgreeWithTheirLines()
+    {
+        struct File
+        {
+            QString name; // Latin-1 names are kept as bytes, others as UTF-16
+            quint32 key;
+            qint64 size;
+        };
+        const auto makeBatch = [](const std::vector<std::pair<QString, std::vector<File>>> &folders,
+                                  std::vector<QString> newExtensions, quint32 firstNew) {
+            FileBatch batch;
+            batch.newExtensions = std::move(newExtensions);
+            batch.firstNewExtension = firstNew;
+            for (const auto &[folder, files] : folders) {
+                batch.folders.push_back(folder);
+                batch.folderIds.push_back({});
+                for (const File &f : files) {
+                    FileBatch::Item item;
+                    item.size = f.size;
+                    item.extension = f.key;
+                    if (std::all_of(f.name.begin(), f.name.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+                        for (QChar c : f.name)
+                            batch.names.push_back(char(c.unicode()));
+                    } else {
+                        batch.names.append(reinterpret_cast<const char *>(f.name.utf16()), size_t(f.name.size()) * 2);
+                        item.extension |= FileBatch::WideName;
+                    }
+                    item.nameEnd = quint32(batch.names.size());
+                    batch.items.push_back(item);
+                }
+                batch.folderEnds.push_back(quint32(batch.items.size()));
+            }
+            return batch;
+        };
+        const auto checkLongest = [](const FileList &list, int first, int last) {
+            int best = -1;
+            for (int i = first; i <= last; ++i) {
+                QCOMPARE(list.lineLength(i), list.line(i).size());
+                if (best < 0 || list.line(i).size() > list.line(best).size())
+                    best = i;
+            }
+            QCOMPARE(list.longestLine(first, last), best);
+        };
+        const auto checkTally = [](const FileList &list) {
+            std::vector<qint64> files, bytes, wantFiles(size_t(list.extensionKeyCount())),
+                wantBytes(size_t(list.extensionKeyCount()));
+            std::vector<int> order, wantOrder;
+            for (int i = 0; i < list.count(); ++i) {
+                const int key = list.extensionKey(i);
+                if (wantFiles[size_t(key)]++ == 0)
+                    wantOrder.push_back(key);
+                wantBytes[size_t(key)] += list.size(i);
+            }
+            list.tally(files, bytes, order);
+            QCOMPARE(files, wantFiles);
+            QCOMPARE(bytes, wantBytes);
+            QCOMPARE(order, wantOrder);
+        };
+
+        FileList list;
+        list.appendLine(u"LOG"_qs, u"/by/hand.log"_qs, 7);
+        std::vector<int> keys;
+        // Ties go to the first line.
+        list.appendBatch(makeBatch({{u"/a"_qs, {{u"x.txt"_qs, 0, 10}, {u"y.txt"_qs, 0, 99}, {u"zz.c"_qs, 1, 99}}},
+                                    {u"/a/b"_qs, {{u"q"_qs, 2, 5}, {u"r"_qs, 2, 5}}}},
+                                   {u"TXT"_qs, u"C"_qs, QString()}, 0),
+                         keys);
+        QCOMPARE(list.count(), 6);
+        checkLongest(list, 1, 5);
+        checkTally(list);
+        // A batch that brings a key of its own, a name that is not Latin-1,
+        // and two longest lines: a short path with a long size first.
+        list.appendBatch(makeBatch({{u"/c"_qs, {{u"\u6587.\u6587"_qs, 3, -3}, {u"w"_qs, 2, qint64(1) << 45}, {u"t.txt"_qs, 0, 1}}},
+                                    {u"/a/b/long/er"_qs, {{u"s.c"_qs, 1, 0}}}},
+                                   {u"\u6587"_qs}, 3),
+                         keys);
+        QCOMPARE(list.line(6), u"\u6587\t/c/\u6587.\u6587\t-3"_qs);
+        checkLongest(list, 6, 9);
+        checkTally(list);
+        // Once a line has gone, the answers come from the lines as they are.
+        QVERIFY(list.removeFirstPath(u"/a/y.txt"_qs));
+        checkTally(list);
+        list.appendBatch(makeBatch({{u"/d"_qs, {{u"longest-of-all.txt"_qs, 0, 1}, {u"u.c"_qs, 1, 2}}}}, {}, 4), keys);
+        checkLongest(list, 9, 10);
+        checkTally(list);
+        QVERIFY(list.removeFirstPath(u"/by/hand.log"_qs));
+        checkTally(list);
+        list.clear();
+        checkTally(list);
+        list.appendBatch(makeBatch({{u"/e"_qs, {{u"a.c"_qs, 1, 1}}}}, {}, 4), keys);
+        checkLongest(list, 0, 0);
+        checkTally(list);
     }
 
     void extensionKeysBeyondTheFastPath()
