@@ -15,7 +15,17 @@ constexpr std::size_t MaxInFlight = 64;
 
 bool isPlainAscii(const char *s, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i) {
+    // Eight bytes at a time: a word whose bytes all lie in 0x20..0x7F is
+    // plain. The subtraction sets a byte's top bit when it was below 0x20
+    // (or borrowed from one that was), the or when it was 0x80 or above.
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        if (((w - 0x2020202020202020ull) | w) & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < n; ++i) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
         if (b >= 0x80 || b == '\t' || b == '\n' || b == '\r')
             return false;

@@ -160,6 +160,11 @@ private Q_SLOTS:
         QTest::newRow("invalid utf-8") << QByteArray("bad\xff\xfe.d\xe9") << QString(u"D\xDCE9"_qs);
         QTest::newRow("utf-8") << QByteArray("\xc3\xa9t\xc3\xa9.\xc3\xa9x") << u"\u00C9X"_qs;
         QTest::newRow("wide utf-8") << QByteArray("\xe6\x96\x87.\xe6\x96\x87") << u"\u6587"_qs;
+        // Long names are read eight bytes at a time: odd bytes in a later
+        // word and in the bytes after the last whole word.
+        QTest::newRow("tab in the second word") << QByteArray("abcdefghij\tk.txt") << u"TXT"_qs;
+        QTest::newRow("line feed ending a word") << QByteArray("abcdefghijklmno\n") << QString();
+        QTest::newRow("utf-8 after the last word") << QByteArray("abcdefghij.\xc3\xa9") << u"\u00C9"_qs;
         QTest::newRow("backslash") << QByteArray("back\\slash.c") << u"C"_qs;
         QTest::newRow("blanks") << QByteArray("  lead and trail.txt  ") << u"TXT  "_qs;
         QTest::newRow("trailing dot") << QByteArray("name.") << QString();
