@@ -70,6 +70,7 @@ bool FolderListing::next(Entry &entry)
     m_at += d->d_reclen;
     entry.name = d->d_name;
     entry.length = std::strlen(d->d_name);
+    entry.inode = d->d_ino;
     switch (d->d_type) {
     case DT_REG: entry.kind = Kind::Regular; break;
     case DT_DIR: entry.kind = Kind::Folder; break;

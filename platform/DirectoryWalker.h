@@ -27,6 +27,9 @@ public:
         const char *name = nullptr; // valid until the next call of next()
         std::size_t length = 0;
         Kind kind = Kind::Other;
+        // The inode as the listing tells it: for a mount point, the one of
+        // the folder it covers, so only a hint of what opening it finds.
+        quint64 inode = 0;
     };
 
     // The result of a look-up of an entry itself: a link is reported as a

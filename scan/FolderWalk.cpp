@@ -95,7 +95,8 @@ bool FolderWalk::NodeSet::insert(quint64 device, quint64 inode)
         return true;
     }
     // Word 0 marks a free slot; device index + 1 keeps every word above it.
-    const quint64 word = (quint64(deviceIndex + 1) << 48) | inode;
+    m_lastDeviceWord = quint64(deviceIndex + 1) << 48;
+    const quint64 word = m_lastDeviceWord | inode;
     if ((m_used + 1) * 4 > m_slots.size() * 3) {
         std::vector<quint64> old;
         old.swap(m_slots);
@@ -111,12 +112,26 @@ bool FolderWalk::NodeSet::insert(quint64 device, quint64 inode)
     return true;
 }
 
-bool FolderWalk::NodeSet::place(quint64 word)
+std::size_t FolderWalk::NodeSet::home(quint64 word) const
 {
     quint64 h = word * 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
+    return std::size_t(h) & (m_slots.size() - 1);
+}
+
+void FolderWalk::NodeSet::prefetch(quint64 inode) const
+{
+    // The set outgrows the caches long before a large walk ends, and the
+    // slot is wanted right after the folder is opened: start loading it now.
+    if (m_slots.empty() || inode == 0 || inode >> 48 != 0)
+        return;
+    __builtin_prefetch(m_slots.data() + home(m_lastDeviceWord | inode), 1);
+}
+
+bool FolderWalk::NodeSet::place(quint64 word)
+{
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = std::size_t(h) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = home(word);; slot = (slot + 1) & mask) {
         if (m_slots[slot] == word)
             return false;
         if (m_slots[slot] == 0) {
@@ -131,6 +146,7 @@ void FolderWalk::NodeSet::clear()
     m_slots = {};
     m_used = 0;
     m_devices.clear();
+    m_lastDeviceWord = 0;
     m_others.clear();
 }
 
@@ -159,7 +175,7 @@ std::size_t getVarint(const char *&p)
 } // namespace
 
 void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
-                                    std::size_t length)
+                                    std::size_t length, quint64 inodeHint)
 {
     // Drop what was taken once it is most of the buffer, so the buffer stays
     // within about twice what waits.
@@ -179,6 +195,7 @@ void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArra
     const quint32 head = place | (isPlace ? 0x80000000u : 0);
     const char *headBytes = reinterpret_cast<const char *>(&head);
     m_bytes.insert(m_bytes.end(), headBytes, headBytes + 4);
+    putVarint(m_bytes, inodeHint);
     putVarint(m_bytes, shared);
     putVarint(m_bytes, m_path.size() - shared);
     m_bytes.insert(m_bytes.end(), m_path.begin() + std::ptrdiff_t(shared), m_path.end());
@@ -192,6 +209,7 @@ FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, con
     quint32 head = 0;
     std::memcpy(&head, m_bytes.data() + m_head, 4);
     const char *p = m_bytes.data() + m_head + 4;
+    const quint64 inodeHint = getVarint(p);
     const std::size_t shared = getVarint(p);
     const std::size_t rest = getVarint(p);
     m_lastPopped.resize(shared);
@@ -200,6 +218,7 @@ FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, con
     Pending folder;
     folder.placeIndex = head & 0x7FFFFFFFu;
     folder.place = head & 0x80000000u;
+    folder.inodeHint = inodeHint;
     folder.bytes = QByteArray(m_lastPopped.data(), qsizetype(m_lastPopped.size()));
     const qsizetype placeLength = placeBytes[folder.placeIndex].size();
     // Each name of the path decodes alone: the separator is plain ASCII, so
@@ -224,7 +243,7 @@ bool FolderWalk::run()
     PendingQueue queue;
     for (const QString &place : m_places) {
         placeBytes.push_back(PathCodec::encode(place));
-        queue.push(quint32(placeBytes.size() - 1), true, placeBytes.back(), nullptr, 0);
+        queue.push(quint32(placeBytes.size() - 1), true, placeBytes.back(), nullptr, 0, 0);
     }
 
     while (!queue.empty()) {
@@ -240,6 +259,7 @@ bool FolderWalk::run()
             m_spareJobs.pop_back();
         }
         job->folder = folder.text;
+        m_listed.prefetch(folder.inodeHint);
         if (!openFolder(folder, job->listing))
             return false;
         if (job->listing.isOpen()) {
@@ -284,7 +304,7 @@ bool FolderWalk::run()
                     file.needsSize = needsSize;
                     job->names.append(e.name, e.length + 1);
                 } else if (kind == FolderListing::Kind::Folder) {
-                    queue.push(folder.placeIndex, false, folder.bytes, e.name, e.length);
+                    queue.push(folder.placeIndex, false, folder.bytes, e.name, e.length, e.inode);
                 }
             }
         }
@@ -406,6 +426,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
 {
     if (job.files.empty())
         return true;
+    job.prefetch(false); // the names were written here
     m_batch.folders.push_back(job.folder);
     m_batch.folderIds.push_back(job.listing.identity());
     for (const FolderJob::File &f : job.files) {

@@ -57,6 +57,7 @@ private:
         QByteArray bytes;
         bool place;
         quint32 placeIndex;
+        quint64 inodeHint; // as its parent's listing told it; 0 for a place
     };
     // Device and inode pairs, kept flat: most take 8 bytes a slot (an index
     // of the device and the inode in one word) instead of a node each.
@@ -65,18 +66,24 @@ private:
     public:
         // False when the pair was there already.
         bool insert(quint64 device, quint64 inode);
+        // Starts loading the slot that insert() will most likely look at for
+        // this inode, on the device of the pair inserted last.
+        void prefetch(quint64 inode) const;
         void clear();
 
     private:
+        std::size_t home(quint64 word) const;
         bool place(quint64 word);
 
         std::vector<quint64> m_slots;
         std::size_t m_used = 0;
         std::vector<quint64> m_devices;
+        quint64 m_lastDeviceWord = 0;
         std::vector<std::pair<quint64, quint64>> m_others; // rare: many devices, huge inodes
     };
     // Folders waiting to be listed, oldest first, packed as bytes: the place
-    // they lie below (and whether they are that place), and the path's bytes
+    // they lie below (and whether they are that place), the inode their
+    // parent's listing gave, and the path's bytes
     // as the length it shares with the path queued before it and the rest.
     // Folders queue beside their siblings, so most take little more than
     // their own name; a level of a wide tree can hold tens of thousands.
@@ -84,7 +91,8 @@ private:
     {
     public:
         bool empty() const { return m_head == m_bytes.size(); }
-        void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length);
+        void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length,
+                  quint64 inodeHint);
         // The oldest folder; its text is the place's text followed by the
         // rest of the path decoded.
         Pending pop(const QStringList &places, const std::vector<QByteArray> &placeBytes);

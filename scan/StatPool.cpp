@@ -1,7 +1,26 @@
 #include "scan/StatPool.h"
 
+namespace {
+
+void prefetchBytes(const void *data, std::size_t size)
+{
+    const char *p = static_cast<const char *>(data);
+    for (std::size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(p + at);
+}
+
+} // namespace
+
+void FolderJob::prefetch(bool withNames) const
+{
+    prefetchBytes(files.data(), files.size() * sizeof(File));
+    if (withNames)
+        prefetchBytes(names.data(), names.size());
+}
+
 void FolderJob::lookUpSizes()
 {
+    prefetch(true);
     for (File &f : files) {
         if (!f.needsSize)
             continue;
