@@ -9,6 +9,15 @@
 
 #include <cstring>
 
+namespace {
+
+// Read-ahead buffers are big enough to be costly to get from the allocator
+// for every folder: the last one a thread is done with serves the next
+// listing that thread reads.
+thread_local std::unique_ptr<char[]> t_spareBuffer;
+
+} // namespace
+
 FolderListing::~FolderListing()
 {
     close();
@@ -56,10 +65,12 @@ bool FolderListing::next(Entry &entry)
         return false;
     while (m_at >= m_filled) {
         if (!m_buffer)
-            m_buffer.reset(new char[BufferSize]);
+            m_buffer = t_spareBuffer ? std::move(t_spareBuffer) : std::make_unique_for_overwrite<char[]>(BufferSize);
         const ssize_t n = ::getdents64(m_fd, m_buffer.get(), BufferSize);
         if (n <= 0) {
             m_ended = true;
+            if (!t_spareBuffer)
+                t_spareBuffer = std::move(m_buffer);
             m_buffer.reset();
             return false;
         }

@@ -1,5 +1,7 @@
 #include "platform/PathCodec.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
@@ -13,18 +15,31 @@ bool mustEscapeAscii(unsigned char b)
 
 namespace PathCodec {
 
+bool isPlain(const char *bytes, qsizetype length)
+{
+    // Eight bytes at a time: a word whose bytes all lie in 0x20..0x7F is
+    // plain. The subtraction sets a byte's top bit when it was below 0x20
+    // (or borrowed from one that was), the or when it was 0x80 or above;
+    // from the first word that may hold a byte to look at, byte by byte.
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        if (((w - 0x2020202020202020ull) | w) & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < length; ++i) {
+        if (s[i] >= 0x80 || mustEscapeAscii(s[i]))
+            return false;
+    }
+    return true;
+}
+
 QString decode(const char *bytes, qsizetype length)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(bytes);
-
-    bool plain = true;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (s[i] >= 0x80 || mustEscapeAscii(s[i])) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain)
+    if (isPlain(bytes, length))
         return QString::fromLatin1(bytes, length);
 
     QString out;

@@ -15,6 +15,9 @@
 namespace PathCodec {
 
 QString decode(const char *bytes, qsizetype length);
+// True when decode() maps each byte to the code unit of the same value:
+// ASCII without TAB, LF or CR.
+bool isPlain(const char *bytes, qsizetype length);
 inline QString decode(const QByteArray &bytes)
 {
     return decode(bytes.constData(), bytes.size());

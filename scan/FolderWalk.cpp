@@ -13,26 +13,6 @@ namespace {
 // descriptors and the memory of a walk that outruns its size look-ups.
 constexpr std::size_t MaxInFlight = 64;
 
-bool isPlainAscii(const char *s, std::size_t n)
-{
-    // Eight bytes at a time: a word whose bytes all lie in 0x20..0x7F is
-    // plain. The subtraction sets a byte's top bit when it was below 0x20
-    // (or borrowed from one that was), the or when it was 0x80 or above.
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, s + i, 8);
-        if (((w - 0x2020202020202020ull) | w) & 0x8080808080808080ull)
-            break;
-    }
-    for (; i < n; ++i) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b >= 0x80 || b == '\t' || b == '\n' || b == '\r')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 FolderWalk::FolderWalk(QStringList places, std::vector<quint64> virtualDevices, Deliver deliver,
@@ -202,7 +182,8 @@ void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArra
     m_lastPushed.swap(m_path);
 }
 
-FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes)
+void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes,
+                                   Pending &folder)
 {
     // Entries are read in the order they were written: the path before this
     // one is the one popped last.
@@ -215,22 +196,34 @@ FolderWalk::Pending FolderWalk::PendingQueue::pop(const QStringList &places, con
     m_lastPopped.resize(shared);
     m_lastPopped.append(p, rest);
     m_head = std::size_t(p + rest - m_bytes.data());
-    Pending folder;
     folder.placeIndex = head & 0x7FFFFFFFu;
     folder.place = head & 0x80000000u;
     folder.inodeHint = inodeHint;
-    folder.bytes = QByteArray(m_lastPopped.data(), qsizetype(m_lastPopped.size()));
+    folder.bytes.resize(qsizetype(m_lastPopped.size()));
+    std::memcpy(folder.bytes.data(), m_lastPopped.data(), m_lastPopped.size());
+    const QString &placeText = places[qsizetype(folder.placeIndex)];
     const qsizetype placeLength = placeBytes[folder.placeIndex].size();
-    // Each name of the path decodes alone: the separator is plain ASCII, so
-    // no byte sequence reads across it.
-    folder.text = folder.place ? places[qsizetype(folder.placeIndex)]
-                               : places[qsizetype(folder.placeIndex)]
-            + PathCodec::decode(folder.bytes.constData() + placeLength, folder.bytes.size() - placeLength);
+    const char *below = folder.bytes.constData() + placeLength;
+    const qsizetype belowLength = folder.bytes.size() - placeLength;
+    if (folder.place) {
+        folder.text = placeText;
+    } else if (PathCodec::isPlain(below, belowLength)) {
+        // Made at its full length at once: the text goes on with the
+        // folder's lines, so it is the one allocation a folder needs.
+        QString text;
+        text.reserve(placeText.size() + belowLength);
+        text.append(placeText);
+        text.append(QLatin1String(below, belowLength));
+        folder.text = std::move(text);
+    } else {
+        // Each name of the path decodes alone: the separator is plain
+        // ASCII, so no byte sequence reads across it.
+        folder.text = placeText + PathCodec::decode(below, belowLength);
+    }
     if (m_head == m_bytes.size()) {
         m_bytes.clear();
         m_head = 0;
     }
-    return folder;
 }
 
 bool FolderWalk::run()
@@ -246,10 +239,11 @@ bool FolderWalk::run()
         queue.push(quint32(placeBytes.size() - 1), true, placeBytes.back(), nullptr, 0, 0);
     }
 
+    Pending folder;
     while (!queue.empty()) {
         if (m_interrupted())
             return false;
-        const Pending folder = queue.pop(m_places, placeBytes);
+        queue.pop(m_places, placeBytes, folder);
 
         std::unique_ptr<FolderJob> job;
         if (m_spareJobs.empty()) {
@@ -395,7 +389,7 @@ quint32 FolderWalk::extensionKey(const char *name, std::size_t length)
 quint32 FolderWalk::extensionKeyOf(const char *ext, std::size_t n)
 {
     m_upper.assign(ext, n);
-    if (isPlainAscii(ext, n)) {
+    if (PathCodec::isPlain(ext, qsizetype(n))) {
         for (char &c : m_upper) {
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
@@ -437,7 +431,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
         item.size = f.size;
         item.identity = f.identity;
         item.extension = extensionKey(name, f.length);
-        if (isPlainAscii(name, f.length)) {
+        if (PathCodec::isPlain(name, qsizetype(f.length))) {
             m_batch.names.append(name, f.length);
         } else {
             const QString text = PathCodec::decode(name, qsizetype(f.length));

@@ -55,9 +55,9 @@ private:
     {
         QString text;
         QByteArray bytes;
-        bool place;
-        quint32 placeIndex;
-        quint64 inodeHint; // as its parent's listing told it; 0 for a place
+        bool place = false;
+        quint32 placeIndex = 0;
+        quint64 inodeHint = 0; // as its parent's listing told it; 0 for a place
     };
     // Device and inode pairs, kept flat: most take 8 bytes a slot (an index
     // of the device and the inode in one word) instead of a node each.
@@ -93,9 +93,9 @@ private:
         bool empty() const { return m_head == m_bytes.size(); }
         void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length,
                   quint64 inodeHint);
-        // The oldest folder; its text is the place's text followed by the
-        // rest of the path decoded.
-        Pending pop(const QStringList &places, const std::vector<QByteArray> &placeBytes);
+        // Takes the oldest folder into `folder`, whose storage is reused; its
+        // text is the place's text followed by the rest of the path decoded.
+        void pop(const QStringList &places, const std::vector<QByteArray> &placeBytes, Pending &folder);
 
     private:
         std::vector<char> m_bytes;
