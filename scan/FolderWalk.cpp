@@ -330,7 +330,10 @@ void FolderWalk::recycle(std::unique_ptr<FolderJob> job)
     job->folder = QString();
     job->names.clear();
     job->files.clear();
-    job->done.store(false);
+    // Not seen by any helper until it is submitted again, under the pool's
+    // lock: no fence needed, which would wait here for the helper's core to
+    // give up the flag's cache line.
+    job->done.store(false, std::memory_order_relaxed);
     m_spareJobs.push_back(std::move(job));
 }
 
