@@ -23,9 +23,13 @@ struct FileBatch
         quint32 nameEnd = 0; // end of the name in `names`; it starts where the item before ends (0 first)
     };
 
-    std::vector<QString> folders;
-    // Who each folder was when listed, beside `folders`: a deletion checks
-    // that the folder at that path is still the same one.
+    // The folders' texts back to back, one allocation for the batch: folder
+    // k is the text from folderTextEnds[k - 1] (0 for the first) up to
+    // folderTextEnds[k].
+    QString folderTexts;
+    std::vector<quint32> folderTextEnds;
+    // Who each folder was when listed: a deletion checks that the folder at
+    // that path is still the same one.
     std::vector<FolderListing::Identity> folderIds;
     // The items of folder k are those from folderEnds[k - 1] (0 for the
     // first folder) up to, not including, folderEnds[k].
@@ -42,4 +46,19 @@ struct FileBatch
     bool last = false;
 
     bool isEmpty() const { return items.empty(); }
+
+    std::size_t folderCount() const { return folderTextEnds.size(); }
+    QStringView folder(std::size_t k) const
+    {
+        const quint32 start = k == 0 ? 0 : folderTextEnds[k - 1];
+        return QStringView(folderTexts).mid(start, folderTextEnds[k] - start);
+    }
+    // Adds a folder's text and identity; its files follow in `items`, and
+    // folderEnds gets their end once they are in.
+    void addFolder(QStringView text, const FolderListing::Identity &id)
+    {
+        folderTexts.append(text);
+        folderTextEnds.push_back(quint32(folderTexts.size()));
+        folderIds.push_back(id);
+    }
 };

@@ -306,16 +306,16 @@ qsizetype FileList::runEnd(qsizetype run) const
 
 // ---- Folders ----------------------------------------------------------------
 
-quint32 FileList::addFolder(const QString &text, const FileIdentity &identity)
+quint32 FileList::addFolder(QStringView text, QStringView previous, const FileIdentity &identity)
 {
     const quint32 folder = quint32(m_folderAt.size());
     qsizetype shared = 0;
     if (folder % FolderRestart != 0) {
-        const qsizetype most = std::min(text.size(), m_lastFolderText.size());
+        const qsizetype most = std::min(text.size(), previous.size());
         const QChar *units = text.constData();
-        shared = std::mismatch(units, units + most, m_lastFolderText.constData()).first - units;
+        shared = std::mismatch(units, units + most, previous.constData()).first - units;
     }
-    const QStringView rest = QStringView(text).mid(shared);
+    const QStringView rest = text.mid(shared);
     const bool wide = !fitsLatin1(rest);
     m_folderAt.push_back(quint32(m_folderBytes.size()));
     putVarint(m_folderBytes, quint64(shared));
@@ -333,7 +333,6 @@ quint32 FileList::addFolder(const QString &text, const FileIdentity &identity)
     }
     m_folderIds.push_back(identity);
     m_folderRun.push_back(None);
-    m_lastFolderText = text;
     return folder;
 }
 
@@ -567,7 +566,8 @@ void FileList::appendFolder(const QString &folder, const std::vector<Entry> &ent
     if (entries.empty())
         return;
     beginInsertRows({}, count(), count() + int(entries.size()) - 1);
-    startRun(addFolder(folder, {}));
+    startRun(addFolder(folder, m_lastFolderText, {}));
+    m_lastFolderText = folder;
     for (const Entry &e : entries)
         pushText(0, e.size, internExtension(upperExtension(e.name)), e.name);
     endInsertRows();
@@ -600,11 +600,18 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
     const char *names = batch.names.data();
     size_t item = 0;
     quint32 nameStart = 0;
-    for (size_t k = 0; k < batch.folders.size(); ++k) {
+    // Each folder is compared with the one before; the last is kept for the
+    // next batch.
+    QStringView previous = m_lastFolderText;
+    bool added = false;
+    for (size_t k = 0; k < batch.folderCount(); ++k) {
         const size_t end = std::min<size_t>(batch.folderEnds[k], batch.items.size());
         if (item >= end)
             continue; // a folder whose files all went away
-        const qsizetype share = runShare(startRun(addFolder(batch.folders[k], batch.folderIds[k])));
+        const QStringView folder = batch.folder(k);
+        const qsizetype share = runShare(startRun(addFolder(folder, previous, batch.folderIds[k])));
+        previous = folder;
+        added = true;
         for (; item < end; ++item) {
             const FileBatch::Item &it = batch.items[item];
             const bool wide = it.extension & FileBatch::WideName;
@@ -619,6 +626,8 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
             nameStart = it.nameEnd;
         }
     }
+    if (added)
+        m_lastFolderText = previous.toString();
     longest.last = m_rows.stored() - 1;
     m_lastBatchLongest = m_rows.live() == m_rows.stored() ? longest : Longest();
     endInsertRows();

@@ -213,7 +213,9 @@ private:
     qsizetype runOf(qsizetype i) const;
     qsizetype runEnd(qsizetype run) const;
 
-    quint32 addFolder(const QString &text, const FileIdentity &identity);
+    // `previous` is the text of the folder added last (m_lastFolderText
+    // until the caller sets it, which it does once it is done adding).
+    quint32 addFolder(QStringView text, QStringView previous, const FileIdentity &identity);
     const QString &folderText(quint32 folder) const;
     qsizetype folderLength(quint32 folder) const;
 

@@ -201,24 +201,19 @@ void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<
     folder.inodeHint = inodeHint;
     folder.bytes.resize(qsizetype(m_lastPopped.size()));
     std::memcpy(folder.bytes.data(), m_lastPopped.data(), m_lastPopped.size());
-    const QString &placeText = places[qsizetype(folder.placeIndex)];
     const qsizetype placeLength = placeBytes[folder.placeIndex].size();
     const char *below = folder.bytes.constData() + placeLength;
     const qsizetype belowLength = folder.bytes.size() - placeLength;
-    if (folder.place) {
-        folder.text = placeText;
-    } else if (PathCodec::isPlain(below, belowLength)) {
-        // Made at its full length at once: the text goes on with the
-        // folder's lines, so it is the one allocation a folder needs.
-        QString text;
-        text.reserve(placeText.size() + belowLength);
-        text.append(placeText);
-        text.append(QLatin1String(below, belowLength));
-        folder.text = std::move(text);
-    } else {
+    // Built in the storage of the folder before: a folder costs no
+    // allocation of its own.
+    folder.text.resize(0);
+    folder.text.append(places[qsizetype(folder.placeIndex)]);
+    if (!folder.place && PathCodec::isPlain(below, belowLength)) {
+        folder.text.append(QLatin1String(below, belowLength));
+    } else if (!folder.place) {
         // Each name of the path decodes alone: the separator is plain
         // ASCII, so no byte sequence reads across it.
-        folder.text = placeText + PathCodec::decode(below, belowLength);
+        folder.text.append(PathCodec::decode(below, belowLength));
     }
     if (m_head == m_bytes.size()) {
         m_bytes.clear();
@@ -252,7 +247,8 @@ bool FolderWalk::run()
             job = std::move(m_spareJobs.back());
             m_spareJobs.pop_back();
         }
-        job->folder = folder.text;
+        job->folder.resize(0);
+        job->folder.append(folder.text);
         m_listed.prefetch(folder.inodeHint);
         if (!openFolder(folder, job->listing))
             return false;
@@ -327,7 +323,6 @@ void FolderWalk::recycle(std::unique_ptr<FolderJob> job)
     // the next folder, so a folder costs no allocation of its own.
     if (m_spareJobs.size() >= MaxInFlight)
         return;
-    job->folder = QString();
     job->names.clear();
     job->files.clear();
     // Not seen by any helper until it is submitted again, under the pool's
@@ -424,8 +419,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
     if (job.files.empty())
         return true;
     job.prefetch(false); // the names were written here
-    m_batch.folders.push_back(job.folder);
-    m_batch.folderIds.push_back(job.listing.identity());
+    m_batch.addFolder(job.folder, job.listing.identity());
     for (const FolderJob::File &f : job.files) {
         if (f.dropped)
             continue;
@@ -469,5 +463,6 @@ bool FolderWalk::flush(bool last)
     // copies of growing there step by step.
     m_batch.items.reserve(m_batchLines);
     m_batch.names.reserve(m_batchLines * 16);
+    m_batch.folderTexts.reserve(4096);
     return m_deliver(std::move(out));
 }

@@ -184,8 +184,7 @@ private Q_SLOTS:
             batch.newExtensions = std::move(newExtensions);
             batch.firstNewExtension = firstNew;
             for (const auto &[folder, files] : folders) {
-                batch.folders.push_back(folder);
-                batch.folderIds.push_back({});
+                batch.addFolder(folder, {});
                 for (const File &f : files) {
                     FileBatch::Item item;
                     item.size = f.size;

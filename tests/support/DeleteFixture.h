@@ -102,8 +102,8 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size)
     const bool known = StatX::ofEntry(AT_FDCWD, bytes.constData(), file)
         && StatX::ofEntry(AT_FDCWD, slash > 0 ? bytes.left(slash).constData() : "/", folder);
     FileBatch batch;
-    batch.folders.push_back(slash > 0 ? PathCodec::decode(bytes.left(slash)) : QString());
-    batch.folderIds.push_back(known ? folder.identity : FileIdentity());
+    batch.addFolder(slash > 0 ? PathCodec::decode(bytes.left(slash)) : QString(),
+                    known ? folder.identity : FileIdentity());
     batch.newExtensions.push_back(ExtensionOf(FileNameOf(path)).toUpper());
     FileBatch::Item item;
     item.size = size;
