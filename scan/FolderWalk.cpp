@@ -363,21 +363,28 @@ bool FolderWalk::emitReady(std::size_t allowInFlight)
 
 quint32 FolderWalk::extensionKey(const char *name, std::size_t length)
 {
-    const char *dot = static_cast<const char *>(memrchr(name, '.', length));
-    const char *ext = dot ? dot + 1 : name + length;
+    // Extensions are short: looking for the dot from the end by hand costs
+    // less than a call.
+    const char *ext = name + length;
+    while (ext != name && ext[-1] != '.')
+        --ext;
+    if (ext == name)
+        ext = name + length; // no dot: no extension
     const std::size_t n = std::size_t(name + length - ext);
     // Most files share a few extensions: a short one met lately is known by
     // its bytes as listed, without case mapping or a look-up by text.
-    if (n < sizeof(RecentExtension::bytes)) {
-        quint32 h = 2166136261u;
+    if (n <= RecentExtension::MaxBytes) {
+        quint64 words[2] = {0, 0};
         for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ static_cast<unsigned char>(ext[i])) * 16777619u;
-        RecentExtension &recent = m_recent[(h ^ (h >> 16)) % m_recent.size()];
-        if (recent.length == n && std::memcmp(recent.bytes, ext, n) == 0)
+            words[i >> 3] |= quint64(static_cast<unsigned char>(ext[i])) << ((i & 7) * 8);
+        quint64 h = (words[0] ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
+        RecentExtension &recent = m_recent[(h >> 56) % m_recent.size()];
+        if (recent.low == words[0] && recent.high == words[1] && recent.length == n)
             return recent.key;
         const quint32 key = extensionKeyOf(ext, n);
-        std::memcpy(recent.bytes, ext, n);
-        recent.length = quint8(n);
+        recent.low = words[0];
+        recent.high = words[1];
+        recent.length = quint32(n);
         recent.key = key;
         return key;
     }

@@ -138,10 +138,14 @@ private:
     std::unordered_map<std::string, quint32> m_extensionKeys;
     quint32 m_extensionCount = 0;
     std::string m_upper;
+    // An extension of at most 15 bytes as listed, in two words padded with
+    // zeros, and its key.
     struct RecentExtension
     {
-        char bytes[15];
-        quint8 length = 0xFF; // 0xFF: empty
+        static constexpr std::size_t MaxBytes = 15;
+        quint64 low = 0;
+        quint64 high = 0;
+        quint32 length = 0xFF; // 0xFF: empty
         quint32 key = 0;
     };
     std::array<RecentExtension, 256> m_recent;

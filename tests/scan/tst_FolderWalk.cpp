@@ -173,6 +173,7 @@ private Q_SLOTS:
         // alphabet too.
         QTest::newRow("letters a and z") << QByteArray("x.tar.gz") << u"GZ"_qs;
         QTest::newRow("letter a") << QByteArray("x.tar") << u"TAR"_qs;
+        QTest::newRow("fifteen bytes") << QByteArray("x.abcdefghijklmno") << u"ABCDEFGHIJKLMNO"_qs;
         QTest::newRow("whole alphabet") << QByteArray("x.abcdefghijklmnopqrstuvwxyz")
                                         << u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_qs;
     }
@@ -194,6 +195,33 @@ private Q_SLOTS:
         QCOMPARE(list.line(0).count(u'\t'), 2);
         QVERIFY(!list.line(0).contains(u'\n') && !list.line(0).contains(u'\r'));
         QCOMPARE(list.indexOfPath(list.path(0)), 0);
+    }
+
+    // Extensions met before are known by their bytes; names that differ
+    // only late in the extension, or in its length or case, must not be
+    // taken for one another.
+    void extensionsMetBefore()
+    {
+        makeFolder(root() + "/ext");
+        const std::vector<std::pair<std::string, QString>> files = {
+            {"a.abcdefghi", u"ABCDEFGHI"_qs}, {"b.abcdefghj", u"ABCDEFGHJ"_qs},
+            {"c.abcdefgh", u"ABCDEFGH"_qs},   {"d.ABCDEFGHI", u"ABCDEFGHI"_qs},
+            {"e.abcdefghi", u"ABCDEFGHI"_qs}, {"f.abcdefghijklmno", u"ABCDEFGHIJKLMNO"_qs},
+            {"g.abcdefghijklmnp", u"ABCDEFGHIJKLMNP"_qs}, {"h.", QString()},
+            {"i", QString()},                 {"j.abcdefghi.", QString()},
+        };
+        for (const auto &[name, extension] : files)
+            makeFile(root() + "/ext/" + name, 1);
+        FileList list;
+        walk({at("ext")}, list);
+        QCOMPARE(list.count(), int(files.size()));
+        for (int i = 0; i < list.count(); ++i) {
+            const QString name = list.nameOf(i);
+            const auto it = std::find_if(files.begin(), files.end(),
+                                         [&](const auto &f) { return QString::fromStdString(f.first) == name; });
+            QVERIFY2(it != files.end(), qPrintable(name));
+            QCOMPARE(list.extension(i), it->second);
+        }
     }
 
     void placeOfOnlyDotsAndTrailingSeparator()
