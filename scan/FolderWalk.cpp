@@ -363,27 +363,28 @@ bool FolderWalk::emitReady(std::size_t allowInFlight)
 
 quint32 FolderWalk::extensionKey(const char *name, std::size_t length)
 {
-    // Extensions are short: looking for the dot from the end by hand costs
-    // less than a call.
-    const char *ext = name + length;
-    while (ext != name && ext[-1] != '.')
-        --ext;
-    if (ext == name)
-        ext = name + length; // no dot: no extension
+    const char *dot = static_cast<const char *>(memrchr(name, '.', length));
+    const char *ext = dot ? dot + 1 : name + length;
     const std::size_t n = std::size_t(name + length - ext);
     // Most files share a few extensions: a short one met lately is known by
     // its bytes as listed, without case mapping or a look-up by text.
     if (n <= RecentExtension::MaxBytes) {
-        quint64 words[2] = {0, 0};
-        for (std::size_t i = 0; i < n; ++i)
-            words[i >> 3] |= quint64(static_cast<unsigned char>(ext[i])) << ((i & 7) * 8);
-        quint64 h = (words[0] ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
+        // Gathered in registers: words built in memory byte by byte and
+        // read back whole would stall.
+        quint64 low = 0;
+        quint64 high = 0;
+        std::size_t i = 0;
+        for (; i < n && i < 8; ++i)
+            low |= quint64(static_cast<unsigned char>(ext[i])) << (i * 8);
+        for (; i < n; ++i)
+            high |= quint64(static_cast<unsigned char>(ext[i])) << ((i - 8) * 8);
+        const quint64 h = (low ^ (high * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
         RecentExtension &recent = m_recent[(h >> 56) % m_recent.size()];
-        if (recent.low == words[0] && recent.high == words[1] && recent.length == n)
+        if (recent.low == low && recent.high == high && recent.length == n)
             return recent.key;
         const quint32 key = extensionKeyOf(ext, n);
-        recent.low = words[0];
-        recent.high = words[1];
+        recent.low = low;
+        recent.high = high;
         recent.length = quint32(n);
         recent.key = key;
         return key;
@@ -425,7 +426,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
 {
     if (job.files.empty())
         return true;
-    job.prefetch(false); // the names were written here
+    job.prefetch();
     m_batch.addFolder(job.folder, job.listing.identity());
     for (const FolderJob::File &f : job.files) {
         if (f.dropped)

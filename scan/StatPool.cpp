@@ -11,16 +11,15 @@ void prefetchBytes(const void *data, std::size_t size)
 
 } // namespace
 
-void FolderJob::prefetch(bool withNames) const
+void FolderJob::prefetch() const
 {
     prefetchBytes(files.data(), files.size() * sizeof(File));
-    if (withNames)
-        prefetchBytes(names.data(), names.size());
+    prefetchBytes(names.data(), names.size());
 }
 
 void FolderJob::lookUpSizes()
 {
-    prefetch(true);
+    prefetch();
     for (File &f : files) {
         if (!f.needsSize)
             continue;

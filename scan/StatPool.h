@@ -36,11 +36,12 @@ struct FolderJob
     // that is no longer a regular file (replaced by a link or a folder since
     // the listing) is dropped.
     void lookUpSizes();
-    // Starts loading the file records (and the names) at once. The walk and
+    // Starts loading the file records and the names at once. The walk and
     // the helper that looks up the sizes take turns writing them from
-    // different cores; read one by one, each cache line would be a stall of
-    // its own.
-    void prefetch(bool withNames) const;
+    // different cores, and a folder waits for its turn long enough for them
+    // to leave the nearest caches; read one by one, each cache line would
+    // be a stall of its own.
+    void prefetch() const;
 };
 
 // A few threads that look up file sizes of queued folders. The walk keeps
