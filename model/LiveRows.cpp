@@ -9,12 +9,8 @@ qsizetype lowBit(qsizetype i)
 
 } // namespace
 
-void LiveRows::append(qsizetype count)
+void LiveRows::appendAfterRemovals(qsizetype count)
 {
-    if (m_dead == 0) {
-        m_stored += count;
-        return;
-    }
     // Extend the tree one node at a time: node p covers (p - lowBit(p), p].
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype p = m_stored + 1;

@@ -17,7 +17,14 @@ public:
     bool hasRemovals() const { return m_dead > 0; }
     bool isLive(qsizetype index) const { return m_dead == 0 || !m_removed[size_t(index)]; }
 
-    void append(qsizetype count);
+    void append(qsizetype count)
+    {
+        // Called for every line appended: while nothing is removed, a count.
+        if (m_dead == 0)
+            m_stored += count;
+        else
+            appendAfterRemovals(count);
+    }
     void remove(qsizetype index);
     void clear();
 
@@ -30,6 +37,7 @@ private:
     void build();
     qint64 prefix(qsizetype count) const; // live lines among the first `count`
     void add(qsizetype index, int delta);
+    void appendAfterRemovals(qsizetype count);
 
     qsizetype m_stored = 0;
     qsizetype m_dead = 0;
