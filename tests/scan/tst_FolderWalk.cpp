@@ -288,6 +288,30 @@ private Q_SLOTS:
         QCOMPARE(one.count(), 40 * 21);
         QCOMPARE(lines(many), lines(one));
     }
+
+    // A level wide enough that its waiting folders fill more than one chunk
+    // of the queue: each folder's subfolder still comes, in the same order,
+    // after the whole level.
+    void aWideLevelKeepsItsOrder()
+    {
+        const int wide = 3000;
+        const std::string padding(40, 'w');
+        for (int d = 0; d < wide; ++d) {
+            const std::string folder = root() + "/wide/" + padding + std::to_string(d);
+            makeFolder(folder + "/sub");
+            makeFile(folder + "/top.a", 1);
+            makeFile(folder + "/sub/low.b", 2);
+        }
+        FileList list;
+        walk({at("wide")}, list);
+        QCOMPARE(list.count(), 2 * wide);
+        for (int i = 0; i < wide; ++i) {
+            QString upper, lower;
+            QVERIFY(list.folderOf(i, upper) && list.folderOf(i + wide, lower));
+            QCOMPARE(list.nameOf(i), u"top.a"_qs);
+            QCOMPARE(lower, upper + u"/sub"_qs);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_FolderWalk)
