@@ -157,6 +157,12 @@ std::size_t getVarint(const char *&p)
 void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
                                     std::size_t length, quint64 inodeHint)
 {
+    // Drop what was taken once it is most of the buffer, so the buffer stays
+    // within about twice what waits.
+    if (m_head > (std::size_t(1) << 16) && m_head * 2 > m_bytes.size()) {
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
+        m_head = 0;
+    }
     m_path.assign(parent.constData(), std::size_t(parent.size()));
     if (name) {
         m_path += '/';
@@ -168,15 +174,12 @@ void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArra
         ++shared;
     const quint32 head = place | (isPlace ? 0x80000000u : 0);
     const char *headBytes = reinterpret_cast<const char *>(&head);
-    m_entry.assign(headBytes, headBytes + 4);
-    putVarint(m_entry, inodeHint);
-    putVarint(m_entry, shared);
-    putVarint(m_entry, m_path.size() - shared);
-    m_entry.insert(m_entry.end(), m_path.begin() + std::ptrdiff_t(shared), m_path.end());
+    m_bytes.insert(m_bytes.end(), headBytes, headBytes + 4);
+    putVarint(m_bytes, inodeHint);
+    putVarint(m_bytes, shared);
+    putVarint(m_bytes, m_path.size() - shared);
+    m_bytes.insert(m_bytes.end(), m_path.begin() + std::ptrdiff_t(shared), m_path.end());
     m_lastPushed.swap(m_path);
-    if (m_chunks.empty() || m_chunks.back().capacity() - m_chunks.back().size() < m_entry.size())
-        m_chunks.emplace_back().reserve(std::max(ChunkBytes, m_entry.size()));
-    m_chunks.back().insert(m_chunks.back().end(), m_entry.begin(), m_entry.end());
 }
 
 void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes,
@@ -184,20 +187,15 @@ void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<
 {
     // Entries are read in the order they were written: the path before this
     // one is the one popped last.
-    const std::vector<char> &chunk = m_chunks.front();
     quint32 head = 0;
-    std::memcpy(&head, chunk.data() + m_head, 4);
-    const char *p = chunk.data() + m_head + 4;
+    std::memcpy(&head, m_bytes.data() + m_head, 4);
+    const char *p = m_bytes.data() + m_head + 4;
     const quint64 inodeHint = getVarint(p);
     const std::size_t shared = getVarint(p);
     const std::size_t rest = getVarint(p);
     m_lastPopped.resize(shared);
     m_lastPopped.append(p, rest);
-    m_head = std::size_t(p + rest - chunk.data());
-    if (m_head == chunk.size()) {
-        m_chunks.pop_front();
-        m_head = 0;
-    }
+    m_head = std::size_t(p + rest - m_bytes.data());
     folder.placeIndex = head & 0x7FFFFFFFu;
     folder.place = head & 0x80000000u;
     folder.inodeHint = inodeHint;
@@ -216,6 +214,10 @@ void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<
         // Each name of the path decodes alone: the separator is plain
         // ASCII, so no byte sequence reads across it.
         folder.text.append(PathCodec::decode(below, belowLength));
+    }
+    if (m_head == m_bytes.size()) {
+        m_bytes.clear();
+        m_head = 0;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +90,7 @@ private:
     class PendingQueue
     {
     public:
-        bool empty() const { return m_chunks.empty(); }
+        bool empty() const { return m_head == m_bytes.size(); }
         void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length,
                   quint64 inodeHint);
         // Takes the oldest folder into `folder`, whose storage is reused; its
@@ -99,13 +98,8 @@ private:
         void pop(const QStringList &places, const std::vector<QByteArray> &placeBytes, Pending &folder);
 
     private:
-        // Entries in chunks that never grow, oldest first; a chunk goes once
-        // it is read. A level of a wide tree can fill megabytes; a buffer
-        // grown by doubling would hold up to three times that for a while.
-        static constexpr std::size_t ChunkBytes = 64 * 1024;
-        std::deque<std::vector<char>> m_chunks;
-        std::size_t m_head = 0; // where the next entry starts in the first chunk
-        std::vector<char> m_entry;
+        std::vector<char> m_bytes;
+        std::size_t m_head = 0;
         std::string m_lastPushed;
         std::string m_lastPopped;
         std::string m_path;
