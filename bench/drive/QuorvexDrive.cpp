@@ -130,7 +130,9 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    ProcessLimits::raiseDescriptorLimit(); // as the program does
+    // As the program does.
+    ProcessLimits::returnLargeBlocksPromptly();
+    ProcessLimits::raiseDescriptorLimit();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
