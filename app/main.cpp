@@ -45,7 +45,6 @@ private:
 
 int main(int argc, char *argv[])
 {
-    ProcessLimits::returnLargeBlocksPromptly();
     ProcessLimits::raiseDescriptorLimit();
     // The command line first: --help, --version and a report need no
     // display, so no window system is touched for them.

@@ -1,6 +1,5 @@
 #include "platform/ProcessLimits.h"
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 namespace ProcessLimits {
@@ -17,12 +16,6 @@ long raiseDescriptorLimit()
             limit = raised;
     }
     return limit.rlim_cur == RLIM_INFINITY ? -1 : long(limit.rlim_cur);
-}
-
-void returnLargeBlocksPromptly()
-{
-    // The default's starting value; setting it turns the adjustment off.
-    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 } // namespace ProcessLimits

@@ -8,12 +8,4 @@ namespace ProcessLimits {
 // the soft limit in force afterwards, or -1 when it cannot be read.
 long raiseDescriptorLimit();
 
-// Fixes the size from which the allocator takes blocks straight from the
-// system and gives them back when they are freed (128 KiB). Left to itself,
-// the C library raises that size each time such a block is freed, and with
-// it how much free memory each thread's heap may keep: what a search's
-// threads free at its end would then stay with the process or not,
-// depending on the order of frees. Call it first thing, before any thread.
-void returnLargeBlocksPromptly();
-
 } // namespace ProcessLimits

@@ -130,9 +130,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    // As the program does.
-    ProcessLimits::returnLargeBlocksPromptly();
-    ProcessLimits::raiseDescriptorLimit();
+    ProcessLimits::raiseDescriptorLimit(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
