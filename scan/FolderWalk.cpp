@@ -208,12 +208,14 @@ void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<
     // allocation of its own.
     folder.text.resize(0);
     folder.text.append(places[qsizetype(folder.placeIndex)]);
-    if (!folder.place && PathCodec::isPlain(below, belowLength)) {
-        folder.text.append(QLatin1String(below, belowLength));
-    } else if (!folder.place) {
-        // Each name of the path decodes alone: the separator is plain
-        // ASCII, so no byte sequence reads across it.
-        folder.text.append(PathCodec::decode(below, belowLength));
+    if (!folder.place) {
+        if (PathCodec::isPlain(below, belowLength)) {
+            folder.text.append(QLatin1String(below, belowLength));
+        } else {
+            // Each name of the path decodes alone: the separator is plain
+            // ASCII, so no byte sequence reads across it.
+            folder.text.append(PathCodec::decode(below, belowLength));
+        }
     }
     if (m_head == m_bytes.size()) {
         m_bytes.clear();
