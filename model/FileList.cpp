@@ -33,6 +33,13 @@ quint64 mix(quint64 h)
     return h;
 }
 
+// Sizes add up modulo 2^64: only absurd sizes (a sparse file claiming
+// nearly 8 EiB) could go past the range, and that must not be undefined.
+qint64 addSizes(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) + quint64(b));
+}
+
 int digitCount(qint64 v)
 {
     // Compared against powers of ten: a division per digit costs more than
@@ -217,7 +224,7 @@ quint32 FileList::push(quint64 identity, qint64 size, int key, const char *name,
     }
     if (m_keyFiles[size_t(key)]++ == 0)
         m_keysSeen.push_back(key);
-    m_keyBytes[size_t(key)] += size;
+    m_keyBytes[size_t(key)] = addSizes(m_keyBytes[size_t(key)], size);
     const size_t block = size_t(i >> BlockBits);
     if (block == m_blocks.size()) {
         if (!m_blocks.empty())
@@ -519,7 +526,7 @@ void FileList::tally(std::vector<qint64> &files, std::vector<qint64> &bytes, std
         const int key = keyAt(i);
         if (files[size_t(key)]++ == 0)
             firstSeen.push_back(key);
-        bytes[size_t(key)] += sizeAt(i);
+        bytes[size_t(key)] = addSizes(bytes[size_t(key)], sizeAt(i));
     }
 }
 
