@@ -8,8 +8,10 @@
 namespace {
 
 // Hand-overs waiting for the GUI; beyond this the scanner waits, so a busy
-// GUI thread cannot make the waiting lines grow without bound.
-constexpr std::size_t MaxWaitingBatches = 8;
+// GUI thread cannot make the waiting lines grow without bound. Four of
+// 2,048 lines are about 8 ms of a fast walk: enough to ride out a repaint,
+// and what waits at the end of a large search is part of its peak memory.
+constexpr std::size_t MaxWaitingBatches = 4;
 
 bool deliver(ScanChannel &channel, quint64 generation, FileBatch &&batch)
 {
