@@ -314,8 +314,18 @@ bool FolderWalk::run()
         if (!emitReady(MaxInFlight))
             return false;
     }
+    // Every folder is listed. The walk's own bookkeeping (the set of listed
+    // folders alone takes a word or two a folder, the queue was at its
+    // largest a level ago) goes while the last folders' sizes are looked up
+    // and before their lines are handed over, so that what the receiver
+    // builds on the lines never stands on top of it.
+    m_listed.clear();
+    queue = PendingQueue();
     if (!emitReady(0))
         return false;
+    m_spareJobs.clear();
+    m_inFlight.clear();
+    m_pool.reset();
     return flush(true);
 }
 
@@ -469,6 +479,8 @@ bool FolderWalk::flush(bool last)
     m_batch.last = last;
     FileBatch out = std::move(m_batch);
     m_batch = FileBatch();
+    if (last)
+        return m_deliver(std::move(out));
     // A batch is mostly full when it goes: room for that at once spares the
     // copies of growing there step by step.
     m_batch.items.reserve(m_batchLines);
