@@ -1,11 +1,17 @@
 #include "scan/StatPool.h"
 
+#include <algorithm>
+
 namespace {
 
 void prefetchBytes(const void *data, std::size_t size)
 {
+    // The start is what stalls; further on, the processor's own prefetch of
+    // a forward walk keeps up, and asking for a whole large folder at once
+    // would only push out of the cache what it fetched first.
+    constexpr std::size_t Ahead = 16 * 1024;
     const char *p = static_cast<const char *>(data);
-    for (std::size_t at = 0; at < size; at += 64)
+    for (std::size_t at = 0; at < std::min(size, Ahead); at += 64)
         __builtin_prefetch(p + at);
 }
 
