@@ -83,8 +83,8 @@ private:
     };
     // Folders waiting to be listed, oldest first, packed as bytes: the place
     // they lie below (and whether they are that place), the inode their
-    // parent's listing gave, and the path's bytes
-    // as the length it shares with the path queued before it and the rest.
+    // parent's listing gave, and the path's bytes as the length it shares
+    // with the path queued before it and the rest.
     // Folders queue beside their siblings, so most take little more than
     // their own name; a level of a wide tree can hold tens of thousands.
     class PendingQueue
