@@ -6,7 +6,8 @@
 # the memory each further file costs between two sizes.
 # Usage: bench/run-scaling-bench.sh [SIZES]   (default "250000 1000000 4000000")
 # Environment: as bench/run-search-bench.sh (BUILD, RUNS, KEEP_TREE...); the
-# trees go under /tmp unless TREE_DIR says otherwise.
+# trees go under /tmp unless TREE_DIR says otherwise. PLOT=FILE.svg also
+# draws the table as a picture (bench/plot-scaling.awk).
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 SIZES=${1:-250000 1000000 4000000}
@@ -46,3 +47,7 @@ awk '{
     for (i = 2; i <= NR; ++i)
         printf "marginal memory from %d to %d files: %.1f bytes per file\n", nf[i - 1], nf[i], (nb[i] - nb[i - 1]) / (nf[i] - nf[i - 1])
 }' "$OUT"
+if [ -n "${PLOT:-}" ]; then
+    awk -f "$HERE/plot-scaling.awk" "$OUT" >"$PLOT"
+    echo "picture: $PLOT"
+fi
