@@ -1,6 +1,6 @@
 # Draws the scaling table as an SVG: time per listed file (Quorvex and the
 # 2-thread walk) and bytes per listed file (Quorvex), one point per size,
-# with the band a spread of 15% allows above each series' smallest value.
+# with the band a spread of 15% allows above Quorvex's smallest value.
 function esc(s) { gsub(/&/, "\\&amp;", s); gsub(/</, "\\&lt;", s); return s }
 function label(n) {
     if (n >= 1000000) return sprintf("%.2gM", n / 1000000)
@@ -15,7 +15,7 @@ function niceTop(v,    p, m, s) {
     s = m <= 1 ? 1 : m <= 2 ? 2 : m <= 2.5 ? 2.5 : m <= 5 ? 5 : 10
     return 4 * s * p
 }
-function panel(x0, title, unit, count, a, aName, b, bName,    i, top, y0, h, w, step, lo, px, py, path, k, ya, yb) {
+function panel(x0, title, unit, count, a, aName, b, bName,    i, top, y0, h, w, step, lo, px, py, k, ya, yb) {
     w = 280; h = 170; y0 = 50
     top = 0
     for (i = 1; i <= count; ++i) { if (a[i] > top) top = a[i]; if (b[i] != "" && b[i] > top) top = b[i] }
@@ -36,10 +36,10 @@ function panel(x0, title, unit, count, a, aName, b, bName,    i, top, y0, h, w, 
         px = x0 + 30 + step * (i - 1)
         printf "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\" font-size=\"10\">%s files</text>\n", px, y0 + h + 14, label(files[i])
     }
-    series(x0, y0, w, h, top, step, count, a, "#1f5fa8", aName, 0)
-    if (b[1] != "") series(x0, y0, w, h, top, step, count, b, "#c0392b", bName, 1)
+    series(x0, y0, h, top, step, count, a, "#1f5fa8", aName, 0)
+    if (b[1] != "") series(x0, y0, h, top, step, count, b, "#c0392b", bName, 1)
 }
-function series(x0, y0, w, h, top, step, count, v, colour, name, row,    i, px, py, path) {
+function series(x0, y0, h, top, step, count, v, colour, name, row,    i, px, py, path) {
     path = ""
     for (i = 1; i <= count; ++i) {
         px = x0 + 30 + step * (i - 1); py = y0 + h - h * v[i] / top
