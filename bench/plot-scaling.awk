@@ -1,6 +1,7 @@
 # Draws the scaling table as an SVG: time per listed file (Quorvex and the
 # 2-thread walk) and bytes per listed file (Quorvex), one point per size,
-# with the band a spread of 15% allows above Quorvex's smallest value.
+# with the band a spread of 15% allows above Quorvex's smallest value. With
+# -v fixed=BYTES (what any search holds), the bytes per file without it too.
 function esc(s) { gsub(/&/, "\\&amp;", s); gsub(/</, "\\&lt;", s); return s }
 function label(n) {
     if (n >= 1000000) return sprintf("%.2gM", n / 1000000)
@@ -58,14 +59,15 @@ function series(x0, y0, h, top, step, count, v, colour, name, row,    i, px, py,
     qus[n] = sprintf("%.2f", v["wall_s"] * 1e6 / v["files"])
     wus[n] = v["walk_j2_s"] == "-" ? "" : sprintf("%.2f", v["walk_j2_s"] * 1e6 / v["files"])
     bytes[n] = sprintf("%.1f", v["bytes_per_file"])
-    none[n] = ""
+    beyond[n] = fixed > 0 ? sprintf("%.1f", (v["bytes_per_file"] * v["files"] - fixed) / v["files"]) : ""
 }
 END {
     if (n == 0) exit 1
     print "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"680\" height=\"270\" font-family=\"sans-serif\" font-size=\"12\">"
     print "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"
     panel(50, "Time per listed file (program start included)", "microseconds", n, qus, "Quorvex", wus, "reference walk, 2 threads")
-    panel(390, "Memory per listed file", "bytes above the empty program", n, bytes, "Quorvex", none, "")
+    panel(390, "Memory per listed file", "bytes above the empty program", n, bytes, "Quorvex", beyond,
+          sprintf("without the %.1f MB any search holds", fixed / 1e6))
     printf "<text x=\"50\" y=\"262\" font-size=\"10\">Medians of alternating rounds. Shaded: up to 15%% above the smallest Quorvex value.</text>\n"
     print "</svg>"
 }
