@@ -33,7 +33,7 @@ SMALL="$TREE_DIR/quorvex-search-tree-small"
 rm -rf "$SMALL"
 "$BUILD/bench/quorvex-gen-tree" "$SMALL" 1000 60 3 >/dev/null
 FIXED=$(for i in $(seq "${RUNS:-5}"); do
-    QT_QPA_PLATFORM=offscreen "$BUILD/bench/quorvex-drive" "$SMALL" 2>&1 >/dev/null |
+    "$BUILD/bench/quorvex-drive" "$SMALL" 2>&1 >/dev/null |
         awk '$1 == "empty_rss_bytes" { e = $2 } $1 == "peak_rss_bytes" { p = $2 } END { print p - e }'
 done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 rm -rf "$SMALL"
