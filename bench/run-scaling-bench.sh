@@ -19,8 +19,11 @@ trap 'rm -f "$OUT" "$OUT.size"' EXIT
 
 for files in $SIZES; do
     folders=$((files * 6 / 100))
-    echo "== $files files, $folders folders"
-    TREE="$TREE_DIR/quorvex-search-tree-$files-$folders" PEERS="${PEERS:-walk-j2}" \
+    # A tree below a million files gets more rounds (four times RUNS at
+    # 250,000): its runs are short, and each takes about as long in all.
+    rounds=$((${RUNS:-5} * (files < 1000000 ? 1000000 / files : 1)))
+    echo "== $files files, $folders folders, $rounds rounds"
+    TREE="$TREE_DIR/quorvex-search-tree-$files-$folders" PEERS="${PEERS:-walk-j2}" RUNS=$rounds \
         "$HERE/run-search-bench.sh" "$files" "$folders" 6 >"$OUT.size" 2>&1 || true
     cat "$OUT.size"
     grep '^summary' "$OUT.size" >>"$OUT"

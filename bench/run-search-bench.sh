@@ -25,12 +25,11 @@ REFWALK_SRC=${REFWALK_SRC:-$HERE/../shared/bench/reference-walk.cpp}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 
-# /usr/bin/time gives each command's CPU user and system time.
-if [ ! -x /usr/bin/time ] && command -v apt-get >/dev/null 2>&1; then
-    apt-get install -y -qq time >/dev/null 2>&1 || true
-fi
-if [ ! -x /usr/bin/time ]; then
-    echo "/usr/bin/time is needed (Debian package time)" >&2
+# quorvex-time gives each command's wall, CPU user and system time to the
+# microsecond (time(1) prints hundredths, 5% of a run on 250,000 files).
+TIMER="$BUILD/bench/quorvex-time"
+if [ ! -x "$TIMER" ]; then
+    echo "$TIMER is missing: build the target quorvex-time first" >&2
     exit 1
 fi
 for tool in gdu ncdu; do
@@ -78,7 +77,7 @@ run_one() { # name: appends "wall user sys peakKiB" to $OUT/name.times
     ncdu) set -- ncdu -0 -o /dev/null "$TREE" ;;
     gdu) set -- gdu -n -p -a "$TREE" ;;
     esac
-    /usr/bin/time -f '%e %U %S %M' -o "$OUT/time" "$@" >"$OUT/stdout" 2>"$OUT/stderr" || true
+    "$TIMER" -o "$OUT/time" "$@" >"$OUT/stdout" 2>"$OUT/stderr" || true
     cat "$OUT/time" >>"$OUT/$name.times"
     if [ "$name" = quorvex ]; then
         cp "$OUT/stdout" "$OUT/table"
@@ -98,7 +97,7 @@ while [ $round -le "$RUNS" ]; do
 done
 echo "load after:  $(uptime)"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
 drive_median() { grep "^$1 " "$OUT/drive.log" | awk '{ print $2 }' | median; }
 
@@ -113,7 +112,7 @@ for name in $NAMES; do
     U=$(column_median "$OUT/$name.times" 2)
     S=$(column_median "$OUT/$name.times" 3)
     M=$(column_median "$OUT/$name.times" 4)
-    printf '%-10s %8s %8s %8s %10s %8.2f\n' "$name" "$W" "$U" "$S" "$M" "$(awk -v a="$W" -v b="$Q_WALL" 'BEGIN { print a / b }')"
+    printf '%-10s %8s %8s %8s %10s %8.3f\n' "$name" "$W" "$U" "$S" "$M" "$(awk -v a="$W" -v b="$Q_WALL" 'BEGIN { print a / b }')"
     eval "WALL_$(echo "$name" | tr '-' '_')=$W"
 done
 for key in files startup_ms search_ms analysis_ms longest_gui_stall_ms first_gap_ms path_index_ms bytes_per_file \
@@ -124,8 +123,8 @@ ratio() { # label ours peer [limit]
     if [ -n "$3" ]; then
         awk -v l="$1" -v a="$2" -v b="$3" -v m="${4:-}" 'BEGIN {
             r = a / b
-            if (m == "") printf "ratio %-16s %5.2f\n", l, r
-            else printf "ratio %-16s %5.2f  (target at most %s) %s\n", l, r, m, r <= m ? "ok" : "OVER"
+            if (m == "") printf "ratio %-16s %6.3f\n", l, r
+            else printf "ratio %-16s %6.3f  (target at most %s) %s\n", l, r, m, r <= m ? "ok" : "OVER"
         }'
     fi
 }
