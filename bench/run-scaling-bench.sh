@@ -1,7 +1,8 @@
 #!/bin/sh
 # Scaling benchmark: the search benchmark on 250,000, 1,000,000 and 4,000,000
 # files (folders in the same proportion, 60,000 per million), against the
-# 2-thread reference walk in the same rounds, and a table of time and bytes
+# 2-thread reference walk in the same rounds, each round going over all the
+# sizes, and a table of the medians of time and bytes
 # per listed file at each size with their spread (largest over smallest), and
 # the memory each further file costs between two sizes. What any search
 # holds whatever its size (the file-list window, the threads) is measured on
@@ -14,28 +15,59 @@ set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 SIZES=${1:-250000 1000000 4000000}
 TREE_DIR=${TREE_DIR:-/tmp}
-OUT=$(mktemp)
-trap 'rm -f "$OUT" "$OUT.size"' EXIT
+RUNS=${RUNS:-5}
+BUILD=${BUILD:-$HERE/../build}
+REFWALK_SRC=${REFWALK_SRC:-$HERE/../../shared/bench/reference-walk.cpp}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+OUT="$WORK/summary"
 
-for files in $SIZES; do
-    folders=$((files * 6 / 100))
-    # A tree below a million files gets more rounds (four times RUNS at
-    # 250,000): its runs are short, and each takes about as long in all.
-    rounds=$((${RUNS:-5} * (files < 1000000 ? 1000000 / files : 1)))
-    echo "== $files files, $folders folders, $rounds rounds"
-    TREE="$TREE_DIR/quorvex-search-tree-$files-$folders" PEERS="${PEERS:-walk-j2}" RUNS=$rounds \
-        "$HERE/run-search-bench.sh" "$files" "$folders" 6 >"$OUT.size" 2>&1 || true
-    cat "$OUT.size"
-    grep '^summary' "$OUT.size" >>"$OUT"
+# One reference walk for all rounds.
+REFWALK=
+if [ -f "$REFWALK_SRC" ] && command -v g++ >/dev/null 2>&1 &&
+    g++ -O2 -std=c++20 -pthread -o "$WORK/reference-walk" "$REFWALK_SRC" 2>/dev/null; then
+    REFWALK="$WORK/reference-walk"
+fi
+
+# Each round goes over every size in turn, so that a machine that gets
+# slower or faster during the minutes of a run weighs on all sizes alike. A
+# tree below a million files is searched several times a round (four at
+# 250,000): its runs are short. The first round also makes the trees, warms
+# the cache and prints each size's whole table.
+round=1
+while [ "$round" -le "$RUNS" ]; do
+    for files in $SIZES; do
+        folders=$((files * 6 / 100))
+        repeats=$((files < 1000000 ? 1000000 / files : 1))
+        first=$((round == 1))
+        [ "$first" = 1 ] && echo "== $files files, $folders folders"
+        TREE="$TREE_DIR/quorvex-search-tree-$files-$folders" PEERS="${PEERS:-walk-j2}" REFWALK="$REFWALK" \
+            RUNS=$repeats WARMUP=$first COUNT_CHECK=$first KEEP_TREE=1 \
+            "$HERE/run-search-bench.sh" "$files" "$folders" 6 >"$WORK/size" 2>&1 || true
+        [ "$first" = 1 ] && cat "$WORK/size"
+        grep '^summary' "$WORK/size" | sed "s/^summary/summary round=$round/" | tee -a "$OUT.$files"
+    done
+    round=$((round + 1))
 done
-rm -f "$OUT.size"
+# Per size, the median of the rounds' figures.
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+for files in $SIZES; do
+    line="summary"
+    for key in files wall_s walk_j2_s bytes_per_file stall_ms first_gap_ms; do
+        line="$line $key=$(tr ' ' '\n' <"$OUT.$files" | sed -n "s/^$key=//p" | median)"
+    done
+    echo "$line" >>"$OUT"
+    if [ "${KEEP_TREE:-0}" != 1 ]; then
+        rm -rf "$TREE_DIR/quorvex-search-tree-$files-$((files * 6 / 100))" \
+            "$TREE_DIR/quorvex-search-tree-$files-$((files * 6 / 100)).done"
+    fi
+done
 
 # The fixed memory of a search: the median over RUNS searches of a small tree.
-BUILD=${BUILD:-$HERE/../build}
 SMALL="$TREE_DIR/quorvex-search-tree-small"
 rm -rf "$SMALL"
 "$BUILD/bench/quorvex-gen-tree" "$SMALL" 1000 60 3 >/dev/null
-FIXED=$(for i in $(seq "${RUNS:-5}"); do
+FIXED=$(for i in $(seq "$RUNS"); do
     "$BUILD/bench/quorvex-drive" "$SMALL" 2>&1 >/dev/null |
         awk '$1 == "empty_rss_bytes" { e = $2 } $1 == "peak_rss_bytes" { p = $2 } END { print p - e }'
 done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')

@@ -11,8 +11,10 @@
 # default under /tmp), RUNS (rounds, default 5), REFWALK_SRC (the reference
 # walk's source, default ../shared/bench/reference-walk.cpp beside the
 # project), PEERS (which peers to run, default "walk-j2 walk-j1 find ncdu
-# gdu"), KEEP_TREE=1 keeps the tree afterwards. The last line, "summary",
-# sums it up for bench/run-scaling-bench.sh.
+# gdu"), KEEP_TREE=1 keeps the tree afterwards. For bench/run-scaling-bench.sh,
+# which calls this once a round: REFWALK (a reference walk already built),
+# WARMUP=0 (no warm-up round) and COUNT_CHECK=0 (no count of the tree by
+# find); the last line, "summary", sums the run up for it.
 set -eu
 FILES=${1:-1000000}
 FOLDERS=${2:-60000}
@@ -38,15 +40,17 @@ for tool in gdu ncdu; do
     fi
 done
 
-REFWALK=
-if [ -f "$REFWALK_SRC" ] && command -v g++ >/dev/null 2>&1; then
-    if g++ -O2 -std=c++20 -pthread -o "$OUT/reference-walk" "$REFWALK_SRC" 2>"$OUT/refwalk.err"; then
-        REFWALK="$OUT/reference-walk"
+if [ -z "${REFWALK:-}" ] || [ ! -x "$REFWALK" ]; then
+    REFWALK=
+    if [ -f "$REFWALK_SRC" ] && command -v g++ >/dev/null 2>&1; then
+        if g++ -O2 -std=c++20 -pthread -o "$OUT/reference-walk" "$REFWALK_SRC" 2>"$OUT/refwalk.err"; then
+            REFWALK="$OUT/reference-walk"
+        else
+            echo "(reference walk did not build: skipped)"
+        fi
     else
-        echo "(reference walk did not build: skipped)"
+        echo "(no reference walk at $REFWALK_SRC: skipped)"
     fi
-else
-    echo "(no reference walk at $REFWALK_SRC: skipped)"
 fi
 
 if [ ! -f "$TREE.done" ]; then
@@ -87,9 +91,11 @@ run_one() { # name: appends "wall user sys peakKiB" to $OUT/name.times
 
 echo "load before: $(uptime)"
 # One warm-up round, not counted: every peer starts from the same warm cache.
-for name in $NAMES; do run_one "$name"; done
-for name in $NAMES; do rm -f "$OUT/$name.times"; done
-rm -f "$OUT/drive.log"
+if [ "${WARMUP:-1}" != 0 ]; then
+    for name in $NAMES; do run_one "$name"; done
+    for name in $NAMES; do rm -f "$OUT/$name.times"; done
+    rm -f "$OUT/drive.log"
+fi
 round=1
 while [ $round -le "$RUNS" ]; do
     for name in $NAMES; do run_one "$name"; done
@@ -102,8 +108,10 @@ column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
 drive_median() { grep "^$1 " "$OUT/drive.log" | awk '{ print $2 }' | median; }
 
 LISTED=$(awk -F'\t' '{ gsub(/ /, "", $2); n += $2 } END { print n + 0 }' "$OUT/table")
-VISIBLE=$(find "$TREE" -type f -not -path '*/.*' -printf '.' | wc -c)
-echo "tree: $FILES files, $FOLDERS folders; listed by quorvex $LISTED, non-hidden files by find $VISIBLE"
+if [ "${COUNT_CHECK:-1}" != 0 ]; then
+    VISIBLE=$(find "$TREE" -type f -not -path '*/.*' -printf '.' | wc -c)
+    echo "tree: $FILES files, $FOLDERS folders; listed by quorvex $LISTED, non-hidden files by find $VISIBLE"
+fi
 echo "rounds: $RUNS, alternating; medians"
 Q_WALL=$(column_median "$OUT/quorvex.times" 1)
 printf '%-10s %8s %8s %8s %10s %8s\n' command wall_s user_s sys_s peak_KiB "x quorvex"
