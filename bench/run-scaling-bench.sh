@@ -53,7 +53,7 @@ done
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 for files in $SIZES; do
     line="summary"
-    for key in files wall_s walk_j2_s bytes_per_file stall_ms first_gap_ms; do
+    for key in files wall_s search_ms walk_j2_s bytes_per_file stall_ms first_gap_ms; do
         line="$line $key=$(tr ' ' '\n' <"$OUT.$files" | sed -n "s/^$key=//p" | median)"
     done
     echo "$line" >>"$OUT"
@@ -76,14 +76,18 @@ echo
 echo "fixed memory of a search (1,000 files, median): $FIXED bytes"
 
 echo
-echo "scaling (medians; us = microseconds of wall time per listed file, program start included)"
+echo "scaling (medians; us = microseconds of wall time per listed file, program start included, and from"
+echo "pressing Search to the filled table)"
 awk -v fixed="$FIXED" '{
     for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
     us = v["wall_s"] * 1e6 / v["files"]
+    sus = v["search_ms"] * 1e3 / v["files"]
     walk = v["walk_j2_s"] == "-" ? "-" : sprintf("%.2f", v["wall_s"] / v["walk_j2_s"])
     beyond = (v["bytes_per_file"] * v["files"] - fixed) / v["files"]
-    printf "%10d files  %6.2f us/file  %6.1f bytes/file (%4.1f beyond the fixed)  x walk-j2 %5s  stall %3d ms  first show %3d ms\n",
-           v["files"], us, v["bytes_per_file"], beyond, walk, v["stall_ms"], v["first_gap_ms"]
+    printf "%10d files  %5.2f us/file (%4.2f from Search)  %5.1f bytes/file (%4.1f beyond the fixed)  x walk-j2 %5s  stall %3d ms  first show %3d ms\n",
+           v["files"], us, sus, v["bytes_per_file"], beyond, walk, v["stall_ms"], v["first_gap_ms"]
+    if (NR == 1 || sus < minsus) minsus = sus
+    if (NR == 1 || sus > maxsus) maxsus = sus
     if (NR == 1 || beyond < minr) minr = beyond
     if (NR == 1 || beyond > maxr) maxr = beyond
     nf[NR] = v["files"]; nb[NR] = v["bytes_per_file"] * v["files"]
@@ -95,6 +99,7 @@ awk -v fixed="$FIXED" '{
 } END {
     printf "spread: time per file %+.0f%%, bytes per file %+.0f%%, ratio to walk-j2 %+.0f%% (target within 15%%)\n",
            (maxus / minus - 1) * 100, (maxb / minb - 1) * 100, (minw > 0 ? (maxw / minw - 1) * 100 : 0)
+    printf "spread of time per file from pressing Search: %+.0f%%\n", (maxsus / minsus - 1) * 100
     printf "spread of bytes per file beyond the fixed memory of a search: %+.0f%%\n", (maxr / minr - 1) * 100
     # What each further file costs, without the fixed cost of a search (the
     # file-list window shown for the first time, the threads).

@@ -144,7 +144,7 @@ ratio "quorvex/gdu" "$Q_WALL" "${WALL_gdu:-}"
 awk -v b="$(drive_median bytes_per_file)" 'BEGIN { printf "memory: %.1f bytes per listed file above the empty program (target at most 40) %s\n", b, b <= 40 ? "ok" : "OVER" }'
 awk -v s="$(drive_median longest_gui_stall_ms)" 'BEGIN { printf "longest GUI stall: %d ms (target at most 30) %s\n", s, s <= 30 ? "ok" : "OVER" }'
 awk -v w="$Q_WALL" -v n="$LISTED" 'BEGIN { if (n > 0) printf "time per listed file: %.2f us\n", w * 1e6 / n }'
-echo "summary files=$LISTED wall_s=$Q_WALL walk_j2_s=${WALL_walk_j2:--} bytes_per_file=$(drive_median bytes_per_file) stall_ms=$(drive_median longest_gui_stall_ms) first_gap_ms=$(drive_median first_gap_ms)"
+echo "summary files=$LISTED wall_s=$Q_WALL search_ms=$(drive_median search_ms) walk_j2_s=${WALL_walk_j2:--} bytes_per_file=$(drive_median bytes_per_file) stall_ms=$(drive_median longest_gui_stall_ms) first_gap_ms=$(drive_median first_gap_ms)"
 if [ "${KEEP_TREE:-0}" != 1 ]; then
     rm -rf "$TREE" "$TREE.done"
 fi
