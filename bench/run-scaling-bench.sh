@@ -2,9 +2,9 @@
 # Scaling benchmark: the search benchmark on 250,000, 1,000,000 and 4,000,000
 # files (folders in the same proportion, 60,000 per million), against the
 # 2-thread reference walk in the same rounds, each round going over all the
-# sizes, and a table of the medians of time and bytes
-# per listed file at each size with their spread (largest over smallest), and
-# the memory each further file costs between two sizes. What any search
+# sizes; then a table of the medians of time and bytes per listed file at
+# each size with their spread (largest over smallest), and the memory each
+# further file costs between two sizes. What any search
 # holds whatever its size (the file-list window, the threads) is measured on
 # a tree of 1,000 files, and the bytes per file are given without it too.
 # Usage: bench/run-scaling-bench.sh [SIZES]   (default "250000 1000000 4000000")
@@ -58,8 +58,8 @@ for files in $SIZES; do
     done
     echo "$line" >>"$OUT"
     if [ "${KEEP_TREE:-0}" != 1 ]; then
-        rm -rf "$TREE_DIR/quorvex-search-tree-$files-$((files * 6 / 100))" \
-            "$TREE_DIR/quorvex-search-tree-$files-$((files * 6 / 100)).done"
+        tree="$TREE_DIR/quorvex-search-tree-$files-$((files * 6 / 100))"
+        rm -rf "$tree" "$tree.done"
     fi
 done
 

@@ -34,7 +34,9 @@ if [ ! -x "$TIMER" ]; then
     echo "$TIMER is missing: build the target quorvex-time first" >&2
     exit 1
 fi
+PEERS=${PEERS:-walk-j2 walk-j1 find ncdu gdu}
 for tool in gdu ncdu; do
+    case " $PEERS " in *" $tool "*) ;; *) continue ;; esac
     if ! command -v $tool >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
         apt-get install -y -qq $tool >/dev/null 2>&1 || echo "($tool could not be installed: skipped)"
     fi
@@ -61,7 +63,6 @@ if [ ! -f "$TREE.done" ]; then
 fi
 
 # The commands, by name; each round runs every one once, in this order.
-PEERS=${PEERS:-walk-j2 walk-j1 find ncdu gdu}
 NAMES="quorvex"
 for peer in $PEERS; do
     case $peer in
