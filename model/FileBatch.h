@@ -31,6 +31,9 @@ struct FileBatch
     // Who each folder was when listed: a deletion checks that the folder at
     // that path is still the same one.
     std::vector<FolderListing::Identity> folderIds;
+    // How many code units at the start of each folder's text name the place
+    // it was found below (the whole text for a place itself); 0 when unknown.
+    std::vector<quint32> folderPlaceLengths;
     // The items of folder k are those from folderEnds[k - 1] (0 for the
     // first folder) up to, not including, folderEnds[k].
     std::vector<quint32> folderEnds;
@@ -55,10 +58,11 @@ struct FileBatch
     }
     // Adds a folder's text and identity; its files follow in `items`, and
     // folderEnds gets their end once they are in.
-    void addFolder(QStringView text, const FolderListing::Identity &id)
+    void addFolder(QStringView text, const FolderListing::Identity &id, quint32 placeLength = 0)
     {
         folderTexts.append(text);
         folderTextEnds.push_back(quint32(folderTexts.size()));
         folderIds.push_back(id);
+        folderPlaceLengths.push_back(placeLength);
     }
 };

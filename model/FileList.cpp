@@ -313,7 +313,7 @@ qsizetype FileList::runEnd(qsizetype run) const
 
 // ---- Folders ----------------------------------------------------------------
 
-quint32 FileList::addFolder(QStringView text, QStringView previous, const FileIdentity &identity)
+quint32 FileList::addFolder(QStringView text, QStringView previous, const FileIdentity &identity, quint32 placeLength)
 {
     const quint32 folder = quint32(m_folderAt.size());
     qsizetype shared = 0;
@@ -339,6 +339,7 @@ quint32 FileList::addFolder(QStringView text, QStringView previous, const FileId
             *out++ = char(c.unicode());
     }
     m_folderIds.push_back(identity);
+    m_folderPlaceLengths.push_back(placeLength);
     m_folderRun.push_back(None);
     return folder;
 }
@@ -573,7 +574,7 @@ void FileList::appendFolder(const QString &folder, const std::vector<Entry> &ent
     if (entries.empty())
         return;
     beginInsertRows({}, count(), count() + int(entries.size()) - 1);
-    startRun(addFolder(folder, m_lastFolderText, {}));
+    startRun(addFolder(folder, m_lastFolderText, {}, 0));
     m_lastFolderText = folder;
     for (const Entry &e : entries)
         pushText(0, e.size, internExtension(upperExtension(e.name)), e.name);
@@ -616,7 +617,8 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
         if (item >= end)
             continue; // a folder whose files all went away
         const QStringView folder = batch.folder(k);
-        const qsizetype share = runShare(startRun(addFolder(folder, previous, batch.folderIds[k])));
+        const qsizetype share
+            = runShare(startRun(addFolder(folder, previous, batch.folderIds[k], batch.folderPlaceLengths[k])));
         previous = folder;
         added = true;
         for (; item < end; ++item) {
@@ -663,6 +665,7 @@ void FileList::clear()
     m_folderAt = {};
     m_folderBytes = {};
     m_folderIds = {};
+    m_folderPlaceLengths = {};
     m_folderRun = {};
     m_folderRunsSplit = false;
     m_lastFolderText.clear();
@@ -887,8 +890,10 @@ ListedFile FileList::listedOf(Found found) const
     ListedFile listed;
     listed.file = blockOf(found.index).identity[size_t(slotOf(found.index))];
     const quint32 f = m_runFolder[size_t(runOf(found.index))];
-    if (f != NoFolder)
+    if (f != NoFolder) {
         listed.folder = m_folderIds[f];
+        listed.placeLength = m_folderPlaceLengths[f];
+    }
     return listed;
 }
 

@@ -215,7 +215,7 @@ private:
 
     // `previous` is the text of the folder added last (m_lastFolderText
     // until the caller sets it, which it does once it is done adding).
-    quint32 addFolder(QStringView text, QStringView previous, const FileIdentity &identity);
+    quint32 addFolder(QStringView text, QStringView previous, const FileIdentity &identity, quint32 placeLength);
     const QString &folderText(quint32 folder) const;
     qsizetype folderLength(quint32 folder) const;
 
@@ -267,6 +267,7 @@ private:
     std::vector<quint32> m_folderAt;
     std::vector<char> m_folderBytes;
     std::vector<FileIdentity> m_folderIds;
+    std::vector<quint32> m_folderPlaceLengths;
     std::vector<quint32> m_folderRun; // the folder's first run
     bool m_folderRunsSplit = false; // some folder has more than one run
     QString m_lastFolderText;

@@ -40,10 +40,13 @@ struct FileIdentity
     }
 };
 
-// What a search saw of a file it listed: the folder it was listed in and the
-// file's own fingerprint. Unknown parts are zeros.
+// What a search saw of a file it listed: the folder it was listed in, the
+// file's own fingerprint, and how much of the file's path is the place the
+// search started from (the folder the user named), so that the folder can be
+// reached again from that place down. Unknown parts are zeros.
 struct ListedFile
 {
     FileIdentity folder;
     quint64 file = 0; // FileIdentity::fingerprint() of the file
+    qsizetype placeLength = 0; // code units of the path that name the place; 0 when unknown
 };

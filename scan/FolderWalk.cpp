@@ -251,6 +251,7 @@ bool FolderWalk::run()
         }
         job->folder.resize(0);
         job->folder.append(folder.text);
+        job->placeLength = quint32(m_places[qsizetype(folder.placeIndex)].size());
         m_listed.prefetch(folder.inodeHint);
         if (!openFolder(folder, job->listing))
             return false;
@@ -439,7 +440,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
     if (job.files.empty())
         return true;
     job.prefetch();
-    m_batch.addFolder(job.folder, job.listing.identity());
+    m_batch.addFolder(job.folder, job.listing.identity(), job.placeLength);
     for (const FolderJob::File &f : job.files) {
         if (f.dropped)
             continue;

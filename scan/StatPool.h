@@ -26,6 +26,7 @@ struct FolderJob
     };
 
     QString folder;
+    quint32 placeLength = 0; // code units of `folder` that name its place
     FolderListing listing;
     std::string names;
     std::vector<File> files;

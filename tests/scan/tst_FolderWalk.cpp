@@ -59,6 +59,11 @@ private Q_SLOTS:
         if (subOrder == QStringList{u"x2"_qs, u"x1"_qs})
             want.swapItemsAt(2, 3);
         QCOMPARE(got, want);
+
+        // Each file knows which part of its path is the place it was found
+        // below, however deep it lies.
+        QCOMPARE(list.listedOfPath(at("a/x1/deep/d.txt")).placeLength, at("a").size());
+        QCOMPARE(list.listedOfPath(at("b/btop")).placeLength, at("b").size());
     }
 
     void hiddenEmptyMissingAndDoubledPlaces()
