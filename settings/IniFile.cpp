@@ -5,11 +5,36 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
 namespace {
 
 // Lines longer than this are passed through in pieces; such a line is never
 // a key we set, and a section header only in that it ends a section.
-constexpr qint64 MaxLine = 64 * 1024;
+constexpr qsizetype MaxLine = 64 * 1024;
+
+// Where `c` first stands in the `length` bytes at `bytes`, or -1. Lines are
+// mostly short: the first bytes are looked at in place, which costs less than
+// a call to memchr for each line of a file of millions.
+qsizetype find(const char *bytes, qsizetype length, char c)
+{
+    const qsizetype near = std::min<qsizetype>(length, 32);
+    for (qsizetype i = 0; i < near; ++i) {
+        if (bytes[i] == c)
+            return i;
+    }
+    if (near == length)
+        return -1;
+    const void *hit = std::memchr(bytes + near, c, size_t(length - near));
+    return hit ? static_cast<const char *>(hit) - bytes : -1;
+}
+
+qsizetype find(QByteArrayView bytes, char c)
+{
+    return find(bytes.data(), bytes.size(), c);
+}
 
 bool isBlank(char c)
 {
@@ -27,8 +52,50 @@ QByteArrayView trimmed(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (quint8(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
 bool sameName(QByteArrayView bytes, const QString &name)
 {
+    // Every name the program asks for is ASCII, and so are most names in a
+    // file: those are told apart byte by byte, without making a text of each
+    // line. Each character takes at least one byte, and only one outside
+    // ASCII can fold to an ASCII letter (the Kelvin sign to k), taking more
+    // than one byte: a name as long in bytes matches only byte for byte, a
+    // shorter one never, a longer one only with such characters in it.
+    if (isAscii(QStringView(name))) {
+        if (bytes.size() < name.size())
+            return false;
+        if (bytes.size() == name.size()) {
+            for (qsizetype i = 0; i < bytes.size(); ++i) {
+                if (asciiUpper(bytes[i]) != asciiUpper(char(name[i].unicode())))
+                    return false;
+            }
+            return true;
+        }
+        if (isAscii(bytes))
+            return false;
+    }
     return QString::fromUtf8(bytes).compare(name, Qt::CaseInsensitive) == 0;
 }
 
@@ -56,14 +123,14 @@ Line classify(QByteArrayView chunk, bool complete, bool firstInFile)
     }
     if (text.front() == '[') {
         line.kind = Line::Header;
-        const qsizetype close = complete ? text.indexOf(']') : -1;
+        const qsizetype close = complete ? find(text, ']') : -1;
         if (close > 0)
             line.name = trimmed(text.sliced(1, close - 1));
         return line;
     }
     if (!complete || text.front() == ';')
         return line;
-    const qsizetype equals = body.indexOf('=');
+    const qsizetype equals = find(body, '=');
     if (equals < 0)
         return line;
     line.kind = Line::Key;
@@ -85,30 +152,113 @@ QString valueText(QByteArrayView value)
 }
 
 // Reads the file a line at a time; a line longer than MaxLine comes in pieces.
+// The file is read in large blocks into one buffer and lines are handed out
+// as views into it, so a file of millions of short lines costs no allocation
+// per line.
 class LineReader
 {
 public:
     explicit LineReader(QIODevice &device)
         : m_device(device)
+        , m_buffer(BufferSize, Qt::Uninitialized)
     {
     }
 
-    // The next piece, or false at the end (or on a read error: see failed()).
-    bool next(QByteArray &chunk, bool &complete)
+    // The next piece, valid until the following call; false at the end (or on
+    // a read error: see failed()). `complete` is false for a piece that a
+    // longer line continues.
+    bool next(QByteArrayView &chunk, bool &complete)
     {
-        chunk = m_device.readLine(MaxLine);
-        if (chunk.isEmpty()) {
-            m_failed = !m_device.atEnd();
+        // More than MaxLine bytes ahead, unless the file ends first, so that
+        // a piece without a line break is known to be cut or last.
+        if (m_end - m_begin <= MaxLine)
+            fill();
+        const qsizetype available = m_end - m_begin;
+        if (available == 0)
             return false;
-        }
-        complete = chunk.endsWith('\n') || m_device.atEnd();
+        const qsizetype window = std::min(available, MaxLine);
+        const char *begin = m_buffer.constData() + m_begin;
+        const qsizetype newline = find(begin, window, '\n');
+        const qsizetype length = newline >= 0 ? newline + 1 : window;
+        complete = newline >= 0 || length == available;
+        chunk = QByteArrayView(begin, length);
+        m_begin += length;
         return true;
+    }
+
+    // Passes over the whole lines ahead, as many as the buffer holds, that
+    // hold neither `c` nor `also`, and gives them; called only where a line
+    // starts. A reader that cares only for lines that hold one of them (a
+    // section header holds "[", a key "=") thus leaves the others without
+    // looking at them one by one.
+    QByteArrayView skipLinesWithout(char c, char also = 0)
+    {
+        if (m_end - m_begin <= MaxLine)
+            fill();
+        const char *begin = m_buffer.constData() + m_begin;
+        qsizetype before = m_end;
+        for (Seen &seen : m_seen) {
+            const char wanted = &seen == &m_seen[0] ? c : also;
+            if (wanted == 0)
+                continue;
+            // Each byte is searched once, not once for each line before the
+            // next hit: the hit found last stays good until it is passed.
+            if (seen.c != wanted || (seen.at >= 0 && seen.at < m_begin)) {
+                const qsizetype hit = find(begin, m_end - m_begin, wanted);
+                seen = {wanted, hit >= 0 ? m_begin + hit : -1};
+            }
+            if (seen.at >= 0)
+                before = std::min(before, seen.at);
+        }
+        before -= m_begin;
+        const void *lastBreak = before > 0 ? ::memrchr(begin, '\n', size_t(before)) : nullptr;
+        if (!lastBreak)
+            return {};
+        const qsizetype length = static_cast<const char *>(lastBreak) - begin + 1;
+        m_begin += length;
+        return QByteArrayView(begin, length);
     }
 
     bool failed() const { return m_failed; }
 
 private:
+    static constexpr qsizetype BufferSize = 4 * MaxLine;
+
+    void fill()
+    {
+        if (m_atEnd)
+            return;
+        m_seen[0] = m_seen[1] = {};
+        if (m_begin > 0) {
+            std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, size_t(m_end - m_begin));
+            m_end -= m_begin;
+            m_begin = 0;
+        }
+        while (!m_atEnd && m_end <= MaxLine) {
+            const qint64 got = m_device.read(m_buffer.data() + m_end, BufferSize - m_end);
+            if (got <= 0) {
+                m_atEnd = true;
+                m_failed = got < 0;
+                break;
+            }
+            m_end += qsizetype(got);
+        }
+    }
+
+    // Where a byte was last found ahead: `at` is its place in the buffer, -1
+    // when it is nowhere up to the buffer's end; `c` 0 for nothing known.
+    struct Seen
+    {
+        char c = 0;
+        qsizetype at = -1;
+    };
+
     QIODevice &m_device;
+    QByteArray m_buffer;
+    Seen m_seen[2];
+    qsizetype m_begin = 0;
+    qsizetype m_end = 0;
+    bool m_atEnd = false;
     bool m_failed = false;
 };
 
@@ -160,12 +310,17 @@ std::optional<QString> IniFile::read(const QString &path, const QString &section
     if (!regular.moveInto(file))
         return std::nullopt;
     LineReader reader(file);
-    QByteArray chunk;
+    QByteArrayView chunk;
     bool complete = true;
     bool first = true;
     bool inSection = false;
     bool pieces = false; // inside an overlong line
-    while (reader.next(chunk, complete)) {
+    for (;;) {
+        // Outside the section only a header matters, inside it a key too.
+        if (!pieces && !reader.skipLinesWithout('[', inSection ? '=' : 0).isEmpty())
+            first = false;
+        if (!reader.next(chunk, complete))
+            break;
         if (pieces) {
             pieces = !complete;
             continue;
@@ -184,7 +339,21 @@ std::optional<QString> IniFile::read(const QString &path, const QString &section
     return std::nullopt;
 }
 
-bool IniFile::write(const QString &path, const QString &section, const QString &key, const QString &value)
+namespace {
+
+std::function<void(const QString &)> &beforeReplace()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+// How often the file is read and written again when another writer replaced
+// it meanwhile; beyond that the write gives up.
+constexpr int Attempts = 8;
+
+enum class Outcome { Written, Failed, Replaced };
+
+Outcome writeOnce(const QString &path, const QString &section, const QString &key, const QByteArray &newValue)
 {
     // The file is read through the same descriptor that proved it a regular
     // file we may read and write: rewriting one we cannot read in full would
@@ -192,20 +361,16 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
     RegularFile current = RegularFile::open(path, RegularFile::Access::ReadWrite);
     const bool exists = current.status() == RegularFile::Status::Opened;
     if (!exists && current.status() != RegularFile::Status::Missing)
-        return false;
+        return Outcome::Failed;
     // A link stays a link: the file it leads to is replaced, in its own folder.
     const QString target = exists ? current.resolvedPath() : path;
 
     QFile in;
     if (exists && !current.moveInto(in))
-        return false;
+        return Outcome::Failed;
     QSaveFile save(target);
     if (!save.open(QIODevice::WriteOnly))
-        return false;
-
-    QString clean = value;
-    clean.replace(u'\r', u' ').replace(u'\n', u' ');
-    const QByteArray newValue = clean.toUtf8();
+        return Outcome::Failed;
 
     Output out(save);
     QByteArray eol;
@@ -215,11 +380,23 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
 
     if (exists) {
         LineReader reader(in);
-        QByteArray chunk;
+        QByteArrayView chunk;
         bool complete = true;
         bool first = true;
         bool pieces = false;
-        while (reader.next(chunk, complete)) {
+        for (;;) {
+            if (state != InSection && !pieces) {
+                // Lines without a header in them are copied as they are.
+                const QByteArrayView lines = reader.skipLinesWithout('[');
+                if (!lines.isEmpty()) {
+                    if (eol.isEmpty())
+                        eol = lineEnding(lines.first(lines.indexOf('\n') + 1));
+                    out.put(lines);
+                    first = false;
+                }
+            }
+            if (!reader.next(chunk, complete))
+                break;
             if (eol.isEmpty() && chunk.endsWith('\n'))
                 eol = lineEnding(chunk);
             if (pieces) {
@@ -232,7 +409,7 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
             pieces = !complete;
             if (state == InSection) {
                 if (line.kind == Line::Blank) {
-                    heldBlanks += chunk;
+                    heldBlanks.append(chunk);
                     continue;
                 }
                 if (line.kind == Line::Header) {
@@ -246,10 +423,12 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
                 out.put(heldBlanks);
                 heldBlanks.clear();
                 if (line.kind == Line::Key && sameName(line.name, key)) {
-                    const QByteArray ending = chunk.endsWith("\r\n") ? QByteArray("\r\n")
-                        : chunk.endsWith('\n')                       ? QByteArray("\n")
-                                                                     : QByteArray();
-                    out.put(chunk.first(line.valueAt) + newValue + ending);
+                    const QByteArrayView ending = chunk.endsWith("\r\n") ? QByteArrayView("\r\n")
+                        : chunk.endsWith('\n')                           ? QByteArrayView("\n")
+                                                                         : QByteArrayView();
+                    out.put(chunk.first(line.valueAt));
+                    out.put(newValue);
+                    out.put(ending);
                     state = Done;
                     continue;
                 }
@@ -261,7 +440,7 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
                 state = InSection;
         }
         if (reader.failed())
-            return false; // QSaveFile drops the new file; the old one stays
+            return Outcome::Failed; // QSaveFile drops the new file; the old one stays
     }
 
     if (eol.isEmpty())
@@ -280,13 +459,41 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
     // written and checked here, then synced, before anything is renamed.
     if (!out.ok() || !save.flush() || save.error() != QFileDevice::NoError || !RegularFile::syncToDisk(save.handle())) {
         save.cancelWriting();
-        return false;
+        return Outcome::Failed;
     }
+    if (beforeReplace())
+        beforeReplace()(target);
     // Only the file that was read is replaced, and nothing that appeared at
     // the path meanwhile (a link followed by the rename) is written through.
+    // Another writer (a second copy of the program closing at the same time)
+    // may have replaced the file since it was read: then the new file, built
+    // from lines that are no longer there, is dropped and the write starts
+    // again from what stands at the path now.
     if (exists ? !current.isStillAtResolvedPath() : !RegularFile::isMissing(target)) {
         save.cancelWriting();
-        return false;
+        return Outcome::Replaced;
     }
-    return save.commit();
+    return save.commit() ? Outcome::Written : Outcome::Failed;
+}
+
+} // namespace
+
+bool IniFile::write(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QByteArray newValue = clean.toUtf8();
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        switch (writeOnce(path, section, key, newValue)) {
+        case Outcome::Written: return true;
+        case Outcome::Failed: return false;
+        case Outcome::Replaced: break;
+        }
+    }
+    return false;
+}
+
+void IniFile::setBeforeReplace(std::function<void(const QString &target)> hook)
+{
+    beforeReplace() = std::move(hook);
 }

@@ -28,6 +28,10 @@ private Q_SLOTS:
     void badFilesAreNeverLost_data();
     void badFilesAreNeverLost();
     void hugeFileIsStreamed();
+    void millionsOfLinesAreReadAndKept_data();
+    void millionsOfLinesAreReadAndKept();
+    void headerAtAnyOffsetIsFound_data();
+    void headerAtAnyOffsetIsFound();
     void folderAtThePathCannotBeWritten();
     void readOnlyFileIsRefused();
     void unwritableProgramFolderUsesUserConfigFolder();
@@ -58,6 +62,7 @@ void tst_Settings::readStyle_data()
     QTest::newRow("blanks around") << QByteArray("  [ FORM ]  \n  STYLE =  Cyan Night  \n")
                                    << QStringLiteral("Cyan Night");
     QTest::newRow("quoted") << QByteArray("[FORM]\nSTYLE=\"Luna\"\n") << QStringLiteral("Luna");
+    QTest::newRow("names fold as texts") << QByteArray("[FORM]\n\xC5\xBFTYLE=Luna\n") << QStringLiteral("Luna");
     QTest::newRow("empty value") << QByteArray("[FORM]\nSTYLE=\n") << QStringLiteral("");
     QTest::newRow("empty quoted value") << QByteArray("[FORM]\nSTYLE=\"\"\n") << QStringLiteral("");
     QTest::newRow("no section") << QByteArray("STYLE=Luna\n") << fallback;
@@ -213,6 +218,63 @@ void tst_Settings::hugeFileIsStreamed()
     QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
     QCOMPARE(QFileInfo(m_file).size(), size - 1);
     QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Luna"));
+}
+
+void tst_Settings::millionsOfLinesAreReadAndKept_data()
+{
+    // The file is `before`, the key line, then `after`: the key is found and
+    // changed, and every other byte is written back as it was.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const auto lines = [](const char *line, int count) { return QByteArray(line).repeated(count); };
+    QTest::newRow("2.5 million short lines before the section") << "[OTHER]\n" + lines("k=v\n", 2500000) + "[FORM]\n"
+                                                                << lines("k=v\n", 1000);
+    QTest::newRow("2.5 million short lines in the section")
+        << "[FORM]\n" + lines("k=v\n", 2500000) << "[NEXT]\n" + lines("k=v\n", 1000);
+    QTest::newRow("a million headers before it") << lines("[a]\r\n", 1000000) + "[FORM]\r\n" << QByteArray();
+    QTest::newRow("5 million blank lines in the section")
+        << "[FORM]\n" + lines("\n", 5000000) << lines("\n", 1000) + "[Z]";
+    QTest::newRow("brackets and equals signs everywhere")
+        << lines("x=[y]\n; [c]\n]=\n", 500000) + "[FORM]\n" + lines("a[b]=c\n=\n", 500000) << lines("x=[y]\n", 1000);
+}
+
+void tst_Settings::millionsOfLinesAreReadAndKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QVERIFY(writeAll(m_file, before + "STYLE=Light\n" + after));
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Light"));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QVERIFY(readAll(m_file) == before + "STYLE=Luna\n" + after); // no diff of megabytes on failure
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Luna"));
+}
+
+void tst_Settings::headerAtAnyOffsetIsFound_data()
+{
+    // Wherever the file is cut into pieces as it is read, a line is read
+    // whole: the section header and the key at every offset around each
+    // power of two from 4 KiB to 1 MiB, after short lines and a long one.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("inSection");
+    for (int size = 4096; size <= (1 << 20); size *= 2) {
+        for (int offset = -5; offset <= 5; ++offset) {
+            QByteArray lines = QByteArray("k=[v]\n\n").repeated(size / 16);
+            lines += QByteArray(size + offset - lines.size() - 1, 'x') + '\n';
+            QTest::addRow("header at %d", size + offset) << lines << false;
+            QTest::addRow("key at %d", size + offset) << "[FORM]\n" + lines.mid(7) << true;
+        }
+    }
+}
+
+void tst_Settings::headerAtAnyOffsetIsFound()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, inSection);
+    const QByteArray head = inSection ? before : before + "[FORM]\n";
+    QVERIFY(writeAll(m_file, head + "STYLE=Light\n[X]\nSTYLE=Other\n"));
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Light"));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QVERIFY(readAll(m_file) == head + "STYLE=Luna\n[X]\nSTYLE=Other\n");
 }
 
 void tst_Settings::folderAtThePathCannotBeWritten()
