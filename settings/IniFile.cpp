@@ -18,7 +18,7 @@ constexpr qsizetype MaxLine = 64 * 1024;
 // Where `c` first stands in the `length` bytes at `bytes`, or -1. Lines are
 // mostly short: the first bytes are looked at in place, which costs less than
 // a call to memchr for each line of a file of millions.
-qsizetype find(const char *bytes, qsizetype length, char c)
+inline qsizetype find(const char *bytes, qsizetype length, char c)
 {
     const qsizetype near = std::min<qsizetype>(length, 32);
     for (qsizetype i = 0; i < near; ++i) {
@@ -28,6 +28,19 @@ qsizetype find(const char *bytes, qsizetype length, char c)
     if (near == length)
         return -1;
     const void *hit = std::memchr(bytes + near, c, size_t(length - near));
+    return hit ? static_cast<const char *>(hit) - bytes : -1;
+}
+
+// Where `c` last stands in the `length` bytes at `bytes`, or -1; as find(),
+// the nearest bytes are looked at in place.
+qsizetype findLast(const char *bytes, qsizetype length, char c)
+{
+    const qsizetype near = std::max<qsizetype>(length - 32, 0);
+    for (qsizetype i = length; i > near; --i) {
+        if (bytes[i - 1] == c)
+            return i - 1;
+    }
+    const void *hit = near > 0 ? ::memrchr(bytes, c, size_t(near)) : nullptr;
     return hit ? static_cast<const char *>(hit) - bytes : -1;
 }
 
@@ -75,20 +88,46 @@ char asciiUpper(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool sameName(QByteArrayView bytes, const QString &name)
+// A section or key name to look for, and whether it is all ASCII.
+struct Name
+{
+    explicit Name(const QString &name)
+        : text(name)
+        , ascii(isAscii(QStringView(name)))
+    {
+        // A line that holds this name holds its first letter in one case or
+        // the other, or for s and k the first byte of "ſ" or of the Kelvin
+        // sign, which fold to them (no other character folds into ASCII).
+        const char first = name.isEmpty() ? 0 : asciiUpper(char(name[0].unicode()));
+        if (!ascii || first < 'A' || first > 'Z')
+            return;
+        initial = QByteArray(1, first) + char(first - 'A' + 'a');
+        if (first == 'S')
+            initial += '\xC5';
+        else if (first == 'K')
+            initial += '\xE2';
+    }
+    const QString &text;
+    bool ascii;
+    // Bytes one of which every line that holds the name holds; empty where
+    // that cannot be said.
+    QByteArray initial;
+};
+
+bool sameName(QByteArrayView bytes, const Name &name)
 {
     // Every name the program asks for is ASCII, and so are most names in a
     // file: those are told apart byte by byte, without making a text of each
-    // line. Each character takes at least one byte, and only one outside
-    // ASCII can fold to an ASCII letter (the Kelvin sign to k), taking more
+    // line. Each character takes at least one byte, and outside ASCII only
+    // "ſ" and the Kelvin sign fold to ASCII letters (s and k), taking more
     // than one byte: a name as long in bytes matches only byte for byte, a
     // shorter one never, a longer one only with such characters in it.
-    if (isAscii(QStringView(name))) {
-        if (bytes.size() < name.size())
+    if (name.ascii) {
+        if (bytes.size() < name.text.size())
             return false;
-        if (bytes.size() == name.size()) {
+        if (bytes.size() == name.text.size()) {
             for (qsizetype i = 0; i < bytes.size(); ++i) {
-                if (asciiUpper(bytes[i]) != asciiUpper(char(name[i].unicode())))
+                if (asciiUpper(bytes[i]) != asciiUpper(char(name.text[i].unicode())))
                     return false;
             }
             return true;
@@ -96,14 +135,13 @@ bool sameName(QByteArrayView bytes, const QString &name)
         if (isAscii(bytes))
             return false;
     }
-    return QString::fromUtf8(bytes).compare(name, Qt::CaseInsensitive) == 0;
+    return QString::fromUtf8(bytes).compare(name.text, Qt::CaseInsensitive) == 0;
 }
 
 struct Line
 {
     enum Kind { Other, Blank, Header, Key } kind = Other;
     QByteArrayView name; // header or key name; empty for a header without one
-    QByteArrayView value; // for a key: the value, blanks removed
     qsizetype valueAt = 0; // for a key: where the text after "=" and its blanks starts
 };
 
@@ -116,30 +154,32 @@ Line classify(QByteArrayView chunk, bool complete, bool firstInFile)
     if (firstInFile && chunk.startsWith("\xEF\xBB\xBF"))
         skip = 3; // UTF-8 byte-order mark
     const QByteArrayView body = chunk.sliced(skip);
-    const QByteArrayView text = trimmed(body);
-    if (text.isEmpty()) {
+    qsizetype start = 0;
+    while (start < body.size() && isBlank(body[start]))
+        ++start;
+    if (start == body.size()) {
         line.kind = complete ? Line::Blank : Line::Other;
         return line;
     }
-    if (text.front() == '[') {
+    if (body[start] == '[') {
         line.kind = Line::Header;
+        const QByteArrayView text = body.sliced(start);
         const qsizetype close = complete ? find(text, ']') : -1;
         if (close > 0)
             line.name = trimmed(text.sliced(1, close - 1));
         return line;
     }
-    if (!complete || text.front() == ';')
+    if (!complete || body[start] == ';')
         return line;
     const qsizetype equals = find(body, '=');
     if (equals < 0)
         return line;
     line.kind = Line::Key;
-    line.name = trimmed(body.first(equals));
+    line.name = trimmed(body.sliced(start, equals - start));
     qsizetype at = equals + 1;
     while (at < body.size() && (body[at] == ' ' || body[at] == '\t'))
         ++at;
     line.valueAt = skip + at;
-    line.value = trimmed(body.sliced(at));
     return line;
 }
 
@@ -162,6 +202,7 @@ public:
         : m_device(device)
         , m_buffer(BufferSize, Qt::Uninitialized)
     {
+        std::fill(std::begin(m_next), std::end(m_next), Unknown);
     }
 
     // The next piece, valid until the following call; false at the end (or on
@@ -187,34 +228,31 @@ public:
     }
 
     // Passes over the whole lines ahead, as many as the buffer holds, that
-    // hold neither `c` nor `also`, and gives them; called only where a line
-    // starts. A reader that cares only for lines that hold one of them (a
-    // section header holds "[", a key "=") thus leaves the others without
-    // looking at them one by one.
-    QByteArrayView skipLinesWithout(char c, char also = 0)
+    // hold none of `bytes` (every one when it is empty), and gives them;
+    // called only where a line starts. A reader that cares only for lines
+    // that hold one of them (a section header holds "[", a key "=") thus
+    // leaves the others without looking at them one by one.
+    QByteArrayView skipLinesWithout(QByteArrayView bytes)
     {
         if (m_end - m_begin <= MaxLine)
             fill();
         const char *begin = m_buffer.constData() + m_begin;
         qsizetype before = m_end;
-        for (Seen &seen : m_seen) {
-            const char wanted = &seen == &m_seen[0] ? c : also;
-            if (wanted == 0)
-                continue;
+        for (char c : bytes) {
             // Each byte is searched once, not once for each line before the
             // next hit: the hit found last stays good until it is passed.
-            if (seen.c != wanted || (seen.at >= 0 && seen.at < m_begin)) {
-                const qsizetype hit = find(begin, m_end - m_begin, wanted);
-                seen = {wanted, hit >= 0 ? m_begin + hit : -1};
+            qsizetype &next = m_next[quint8(c)];
+            if (next == Unknown || (next >= 0 && next < m_begin)) {
+                const qsizetype hit = find(begin, m_end - m_begin, c);
+                next = hit >= 0 ? m_begin + hit : Nowhere;
             }
-            if (seen.at >= 0)
-                before = std::min(before, seen.at);
+            if (next >= 0)
+                before = std::min(before, next);
         }
-        before -= m_begin;
-        const void *lastBreak = before > 0 ? ::memrchr(begin, '\n', size_t(before)) : nullptr;
-        if (!lastBreak)
+        const qsizetype lastBreak = findLast(begin, before - m_begin, '\n');
+        if (lastBreak < 0)
             return {};
-        const qsizetype length = static_cast<const char *>(lastBreak) - begin + 1;
+        const qsizetype length = lastBreak + 1;
         m_begin += length;
         return QByteArrayView(begin, length);
     }
@@ -228,7 +266,7 @@ private:
     {
         if (m_atEnd)
             return;
-        m_seen[0] = m_seen[1] = {};
+        std::fill(std::begin(m_next), std::end(m_next), Unknown);
         if (m_begin > 0) {
             std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, size_t(m_end - m_begin));
             m_end -= m_begin;
@@ -245,17 +283,13 @@ private:
         }
     }
 
-    // Where a byte was last found ahead: `at` is its place in the buffer, -1
-    // when it is nowhere up to the buffer's end; `c` 0 for nothing known.
-    struct Seen
-    {
-        char c = 0;
-        qsizetype at = -1;
-    };
-
+    // Where each byte was last found ahead, as a place in the buffer; Nowhere
+    // when it is nowhere up to the buffer's end.
+    static constexpr qsizetype Unknown = -2;
+    static constexpr qsizetype Nowhere = -1;
     QIODevice &m_device;
     QByteArray m_buffer;
-    Seen m_seen[2];
+    qsizetype m_next[256];
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
     bool m_atEnd = false;
@@ -296,6 +330,24 @@ private:
     bool m_empty = true;
 };
 
+// Where the last line of `lines` (whole lines) that is not blank ends, 0
+// when every one is: a blank line holds blanks only and is short enough to
+// be read whole, as classify() sees it.
+qsizetype endOfText(QByteArrayView lines)
+{
+    qsizetype lineEnd = lines.size(); // just past the "\n" of the line looked at
+    for (qsizetype i = lines.size() - 2; i >= -1; --i) {
+        if (i < 0 || lines[i] == '\n') {
+            if (lineEnd - (i + 1) > MaxLine)
+                return lineEnd;
+            lineEnd = i + 1;
+        } else if (!isBlank(lines[i])) {
+            return lineEnd;
+        }
+    }
+    return 0;
+}
+
 QByteArray lineEnding(QByteArrayView chunk)
 {
     return chunk.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
@@ -309,6 +361,12 @@ std::optional<QString> IniFile::read(const QString &path, const QString &section
     QFile file;
     if (!regular.moveInto(file))
         return std::nullopt;
+    const Name sectionName(section);
+    const Name keyName(key);
+    // What a line must hold to matter: outside the section the first letter
+    // of its header, inside it a header's "[" or the key's first letter.
+    const QByteArray outside = sectionName.initial.isEmpty() ? QByteArray("[") : sectionName.initial;
+    const QByteArray inside = '[' + (keyName.initial.isEmpty() ? QByteArray("=") : keyName.initial);
     LineReader reader(file);
     QByteArrayView chunk;
     bool complete = true;
@@ -316,9 +374,13 @@ std::optional<QString> IniFile::read(const QString &path, const QString &section
     bool inSection = false;
     bool pieces = false; // inside an overlong line
     for (;;) {
-        // Outside the section only a header matters, inside it a key too.
-        if (!pieces && !reader.skipLinesWithout('[', inSection ? '=' : 0).isEmpty())
-            first = false;
+        // Outside the section only its own header matters, inside it any
+        // header (which ends it) and the key.
+        if (!pieces) {
+            const QByteArrayView passed = reader.skipLinesWithout(inSection ? inside : outside);
+            if (!passed.isEmpty())
+                first = false;
+        }
         if (!reader.next(chunk, complete))
             break;
         if (pieces) {
@@ -331,9 +393,9 @@ std::optional<QString> IniFile::read(const QString &path, const QString &section
         if (line.kind == Line::Header) {
             if (inSection)
                 return std::nullopt; // only the first section of that name counts
-            inSection = !line.name.isEmpty() && sameName(line.name, section);
-        } else if (inSection && line.kind == Line::Key && sameName(line.name, key)) {
-            return valueText(line.value);
+            inSection = !line.name.isEmpty() && sameName(line.name, sectionName);
+        } else if (inSection && line.kind == Line::Key && sameName(line.name, keyName)) {
+            return valueText(trimmed(chunk.sliced(line.valueAt)));
         }
     }
     return std::nullopt;
@@ -372,6 +434,10 @@ Outcome writeOnce(const QString &path, const QString &section, const QString &ke
     if (!save.open(QIODevice::WriteOnly))
         return Outcome::Failed;
 
+    const Name sectionName(section);
+    const Name keyName(key);
+    const QByteArray outside = sectionName.initial.isEmpty() ? QByteArray("[") : sectionName.initial;
+    const QByteArray inside = '[' + (keyName.initial.isEmpty() ? QByteArray("=") : keyName.initial);
     Output out(save);
     QByteArray eol;
     enum { Seeking, InSection, Done } state = Seeking;
@@ -385,13 +451,24 @@ Outcome writeOnce(const QString &path, const QString &section, const QString &ke
         bool first = true;
         bool pieces = false;
         for (;;) {
-            if (state != InSection && !pieces) {
-                // Lines without a header in them are copied as they are.
-                const QByteArrayView lines = reader.skipLinesWithout('[');
+            if (!pieces) {
+                // Before the section only its own header matters, in it a
+                // header and the key, after the key nothing: other lines are
+                // copied as they are, but for the blank lines that end the
+                // section so far, which are held for the key to go before.
+                const QByteArrayView lines = reader.skipLinesWithout(state == Done            ? QByteArray()
+                                                                         : state == InSection ? inside
+                                                                                              : outside);
                 if (!lines.isEmpty()) {
                     if (eol.isEmpty())
                         eol = lineEnding(lines.first(lines.indexOf('\n') + 1));
-                    out.put(lines);
+                    const qsizetype text = state == InSection ? endOfText(lines) : lines.size();
+                    if (text > 0) {
+                        out.put(heldBlanks);
+                        heldBlanks.clear();
+                        out.put(lines.first(text));
+                    }
+                    heldBlanks.append(lines.sliced(text));
                     first = false;
                 }
             }
@@ -416,13 +493,14 @@ Outcome writeOnce(const QString &path, const QString &section, const QString &ke
                     // The section ends: the key goes after its last line.
                     out.put(keyLine());
                     out.put(heldBlanks);
+                    heldBlanks.clear();
                     out.put(chunk);
                     state = Done;
                     continue;
                 }
                 out.put(heldBlanks);
                 heldBlanks.clear();
-                if (line.kind == Line::Key && sameName(line.name, key)) {
+                if (line.kind == Line::Key && sameName(line.name, keyName)) {
                     const QByteArrayView ending = chunk.endsWith("\r\n") ? QByteArrayView("\r\n")
                         : chunk.endsWith('\n')                           ? QByteArrayView("\n")
                                                                          : QByteArrayView();
@@ -436,7 +514,8 @@ Outcome writeOnce(const QString &path, const QString &section, const QString &ke
                 continue;
             }
             out.put(chunk);
-            if (state == Seeking && line.kind == Line::Header && !line.name.isEmpty() && sameName(line.name, section))
+            if (state == Seeking && line.kind == Line::Header && !line.name.isEmpty()
+                && sameName(line.name, sectionName))
                 state = InSection;
         }
         if (reader.failed())

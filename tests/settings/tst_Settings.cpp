@@ -20,6 +20,8 @@ private Q_SLOTS:
     void init();
     void readStyle_data();
     void readStyle();
+    void namesFoldAsTexts_data();
+    void namesFoldAsTexts();
     void writeKeepsOtherLines_data();
     void writeKeepsOtherLines();
     void writeThenReadRoundTrips();
@@ -62,7 +64,6 @@ void tst_Settings::readStyle_data()
     QTest::newRow("blanks around") << QByteArray("  [ FORM ]  \n  STYLE =  Cyan Night  \n")
                                    << QStringLiteral("Cyan Night");
     QTest::newRow("quoted") << QByteArray("[FORM]\nSTYLE=\"Luna\"\n") << QStringLiteral("Luna");
-    QTest::newRow("names fold as texts") << QByteArray("[FORM]\n\xC5\xBFTYLE=Luna\n") << QStringLiteral("Luna");
     QTest::newRow("empty value") << QByteArray("[FORM]\nSTYLE=\n") << QStringLiteral("");
     QTest::newRow("empty quoted value") << QByteArray("[FORM]\nSTYLE=\"\"\n") << QStringLiteral("");
     QTest::newRow("no section") << QByteArray("STYLE=Luna\n") << fallback;
@@ -96,6 +97,36 @@ void tst_Settings::readStyle()
         QCOMPARE(raw->isNull(), false);
 }
 
+void tst_Settings::namesFoldAsTexts_data()
+{
+    // Names match as texts without regard to case, so "\u017f" (long s)
+    // and the Kelvin sign match "s" and "k" as the profile functions do.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("long s in a section") << QByteArray("[a]\nk=0\n[\xC5\xBF"
+                                                       "ect]\nk=1\n")
+                                         << u"Sect"_qs << u"k"_qs;
+    QTest::newRow("Kelvin sign in a section") << QByteArray("[a]\nx=0\n[\xE2\x84\xAA"
+                                                            "ey]\nx=1\n")
+                                              << u"key"_qs << u"x"_qs;
+    QTest::newRow("long s in a key") << QByteArray("[FORM]\n\xC5\xBFTYLE=1\n") << u"FORM"_qs << u"STYLE"_qs;
+    QTest::newRow("Kelvin sign in a key") << QByteArray("[FORM]\na=0\n\xE2\x84\xAA"
+                                                        "x=1\n")
+                                          << u"FORM"_qs << u"kx"_qs;
+    QTest::newRow("lower case") << QByteArray("[o]\nx=0\n[options]\nmovetotrash=1\n") << u"OPTIONS"_qs
+                                << u"MoveToTrash"_qs;
+}
+
+void tst_Settings::namesFoldAsTexts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QVERIFY(writeAll(m_file, content));
+    QCOMPARE(IniFile::read(m_file, section, key), std::optional<QString>(u"1"_qs));
+}
+
 void tst_Settings::writeKeepsOtherLines_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -119,6 +150,15 @@ void tst_Settings::writeKeepsOtherLines_data()
     QTest::newRow("last section without newline")
         << QByteArray("[FORM]\nX=1") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n");
     QTest::newRow("empty value filled") << QByteArray("[FORM]\nSTYLE=\n") << QByteArray("[FORM]\nSTYLE=Luna\n");
+    // The key goes after the section's last line that is not blank, however
+    // many lines come before: a blank line too long to be read whole counts
+    // as text, as with a line of other bytes.
+    const QByteArray comments = QByteArray("; c\n\n").repeated(100000);
+    QTest::newRow("key after many comments, before many blank lines")
+        << "[FORM]\nA=1\n" + comments + QByteArray(100000, '\n') + "[Z]\n"
+        << "[FORM]\nA=1\n" + comments.chopped(1) + "STYLE=Luna\n" + QByteArray(100001, '\n') + "[Z]\n";
+    QTest::newRow("overlong blank line") << "[FORM]\n" + QByteArray(70000, ' ') + "\n \n[Z]\n"
+                                         << "[FORM]\n" + QByteArray(70000, ' ') + "\nSTYLE=Luna\n \n[Z]\n";
     QTest::newRow("garbage kept byte for byte")
         << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=x\n\x01\xFE") << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=Luna\n\x01\xFE");
 }
