@@ -12,8 +12,10 @@
 // it sets, or adds that key (and its section): every other section, key,
 // comment, blank line, line ending and stray byte of the file stays exactly as
 // it was. The file is read and written as a stream of lines, so neither a
-// huge file nor binary garbage costs more than one bounded buffer of memory,
-// and millions of lines cost no more than the bytes they hold.
+// huge file nor binary garbage costs more than one bounded buffer of memory
+// (writing also holds the blank lines that end the key's section so far, for
+// a new key to go before them), and millions of lines cost little more than
+// reading their bytes.
 class IniFile
 {
 public:
