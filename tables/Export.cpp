@@ -252,6 +252,21 @@ QByteArray unescape(const QByteArray &text)
     return out;
 }
 
+namespace {
+
+std::function<void(const QString &)> &beforeReplace()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setBeforeReplace(std::function<void(const QString &target)> hook)
+{
+    beforeReplace() = std::move(hook);
+}
+
 Saved save(const QString &path, const QByteArray &bytes)
 {
     // Looked at before anything is written: QSaveFile would rename its new
@@ -271,6 +286,8 @@ Saved save(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         return Saved::Failed;
     }
+    if (beforeReplace())
+        beforeReplace()(target);
     // Whatever was put at the path meanwhile is replaced only if it is a
     // regular file too.
     if (!RegularFile::isRegularOrMissing(target)) {

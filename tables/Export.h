@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class FileList;
@@ -75,6 +76,11 @@ enum class Saved {
 // or a link to one or to nothing, gives NotRegular and is not touched. On any
 // failure what stood at the path stays as it was.
 Saved save(const QString &path, const QByteArray &bytes);
+
+// For tests: called with the path about to be replaced, after the new file
+// is written in full and before it takes the old one's place. An empty
+// function removes the hook.
+void setBeforeReplace(std::function<void(const QString &target)> hook);
 
 // A name as the format writes it (without CSV quotes or JSON escaping).
 QByteArray escapedName(const QString &name, Format format);

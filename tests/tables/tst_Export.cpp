@@ -76,6 +76,7 @@ class tst_Export : public QObject
 private Q_SLOTS:
     void saveReplacesOnlyARegularFile_data();
     void saveReplacesOnlyARegularFile();
+    void somethingElsePutInPlaceMeanwhileIsKept();
     void csvNamesAreTextAndComeBackExactly();
 };
 
@@ -145,6 +146,25 @@ void tst_Export::saveReplacesOnlyARegularFile()
     QStringList after = namesIn(dir.path());
     after.sort();
     QCOMPARE(after, names);
+}
+
+void tst_Export::somethingElsePutInPlaceMeanwhileIsKept()
+{
+    // A FIFO put where the file stood, after the new file was written and
+    // before it replaces the old one, is left as it is.
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QVERIFY(writeAll(path, "old bytes\n"));
+    Export::setBeforeReplace([](const QString &target) {
+        QVERIFY(QFile::remove(target));
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    });
+    const Export::Saved saved = Export::save(path, "new bytes\n");
+    Export::setBeforeReplace({});
+    QCOMPARE(saved, Export::Saved::NotRegular);
+    QCOMPARE(entryAt(path), QByteArray("FIFO"));
+    QCOMPARE(namesIn(dir.path()), QStringList{QStringLiteral("table.csv")}); // no new file left beside it
 }
 
 void tst_Export::csvNamesAreTextAndComeBackExactly()
