@@ -569,7 +569,7 @@ QString FileList::upperExtension(QStringView name)
             ++i;
             continue;
         }
-        *to++ = c.isSurrogate() ? c : QChar(upperOf(c.unicode()));
+        *to++ = QChar(upperOf(c.unicode()));
     }
     return out;
 }
