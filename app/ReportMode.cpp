@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace ReportMode {
@@ -24,14 +26,21 @@ const char Usage[] = "Usage: quorvex [--help] [--version]\n"
                      "\n"
                      "  --report        search the places without a window and print the extension\n"
                      "                  table (extension, files, bytes, share), largest first\n"
-                     "  --format FORMAT tsv (the default), csv or json\n"
-                     "  --list EXT      print the files of the extension EXT (path, size) instead\n"
+                     "  --format FORMAT tsv (the default), csv or json; also --format=FORMAT\n"
+                     "  --list EXT      print the files of the extension EXT (path, size) instead;\n"
+                     "                  also --list=EXT\n"
                      "  --help          print this help and exit\n"
                      "  --version       print the version and exit\n"
+                     "  --              the arguments after it are places, even if they start with -\n"
+                     "\n"
+                     "Options and places may come in any order. In csv, a name that starts with\n"
+                     "=, +, -, @, a tab, a carriage return or ' is written with a ' before it,\n"
+                     "which spreadsheets show as text; see man quorvex.\n"
                      "\n"
                      "Only regular files are listed; names starting with a dot are skipped,\n"
                      "symbolic links below a place are not followed, and each folder is searched\n"
-                     "once. Exit status: 0 on success, 2 for a missing place or a wrong option.\n";
+                     "once. Exit status: 0 on success, 1 when the output could not be written,\n"
+                     "2 for a missing or empty place or a wrong option.\n";
 
 int fail(std::FILE *err, const QByteArray &message)
 {
@@ -39,9 +48,16 @@ int fail(std::FILE *err, const QByteArray &message)
     return 2;
 }
 
-void write(std::FILE *out, const QByteArray &bytes)
+// Writes `bytes` and flushes them; false, having said why on `err`, when the
+// output did not take them all (a full disk, a closed pipe).
+bool write(std::FILE *out, std::FILE *err, const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size());
+    const int writeError = errno;
+    if (std::fflush(out) == 0 && written && !std::ferror(out))
+        return true;
+    std::fprintf(err, "quorvex: cannot write the output: %s\n", std::strerror(written ? errno : writeError));
+    return false;
 }
 
 // A place as the user named it, made absolute against the current folder,
@@ -54,6 +70,26 @@ QString placeOf(const QByteArray &argument)
     return PathCodec::decode(path);
 }
 
+// The value of an option that takes one: from "--name=VALUE" or from the
+// argument after "--name", which `i` then passes. False when there is none.
+bool valueOf(const QByteArrayList &arguments, qsizetype &i, const QByteArray &name, QByteArray &value)
+{
+    const QByteArray &a = arguments[i];
+    if (a.size() > name.size()) {
+        value = a.mid(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= arguments.size())
+        return false;
+    value = arguments[++i];
+    return true;
+}
+
+bool isOption(const QByteArray &argument, const QByteArray &name)
+{
+    return argument == name || argument.startsWith(name + '=');
+}
+
 } // namespace
 
 std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FILE *err)
@@ -63,27 +99,25 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     QByteArray extension;
     Export::Format format = Export::Format::Tsv;
     QByteArrayList places;
+    // Options of the window system (-platform, -style...) are the windows'
+    // own; a report refuses them wherever they stand.
+    QByteArray windowOption;
     bool ownArguments = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray &a = arguments[i];
-        if (a == "--help") {
-            write(out, Usage);
-            return 0;
-        }
-        if (a == "--version") {
-            write(out, "quorvex " + QByteArray(QUORVEX_VERSION) + '\n');
-            return 0;
-        }
-        if (a == "--report") {
+        if (isOption(a, "--help") || isOption(a, "--version") || isOption(a, "--report")) {
+            if (a.contains('='))
+                return fail(err, "option '" + a.left(a.indexOf('=')) + "' takes no value");
+            if (a == "--help")
+                return write(out, err, Usage) ? 0 : 1;
+            if (a == "--version")
+                return write(out, err, "quorvex " + QByteArray(QUORVEX_VERSION) + '\n') ? 0 : 1;
             report = ownArguments = true;
-        } else if (a == "--format" || a.startsWith("--format=")) {
+        } else if (isOption(a, "--format")) {
             ownArguments = true;
-            QByteArray value = a.mid(9);
-            if (a == "--format") {
-                if (++i >= arguments.size())
-                    return fail(err, "--format needs a value: tsv, csv or json");
-                value = arguments[i];
-            }
+            QByteArray value;
+            if (!valueOf(arguments, i, "--format", value))
+                return fail(err, "--format needs a value: tsv, csv or json");
             if (value == "tsv")
                 format = Export::Format::Tsv;
             else if (value == "csv")
@@ -92,25 +126,18 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
                 format = Export::Format::Json;
             else
                 return fail(err, "unknown format '" + value + "': tsv, csv or json");
-        } else if (a == "--list" || a.startsWith("--list=")) {
+        } else if (isOption(a, "--list")) {
             ownArguments = listing = true;
-            if (a == "--list") {
-                if (++i >= arguments.size())
-                    return fail(err, "--list needs an extension");
-                extension = arguments[i];
-            } else {
-                extension = a.mid(7);
-            }
+            if (!valueOf(arguments, i, "--list", extension))
+                return fail(err, "--list needs an extension");
         } else if (a == "--") {
             places += arguments.mid(i + 1);
             break;
         } else if (a.startsWith("--")) {
             return fail(err, "unknown option '" + a + "'");
         } else if (a.startsWith('-')) {
-            // An option of the window system (-platform, -style...): the
-            // windows' own, unless a report was asked for.
-            if (report)
-                return fail(err, "unknown option '" + a + "'");
+            if (windowOption.isEmpty())
+                windowOption = a;
         } else {
             places += a;
         }
@@ -119,10 +146,16 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
         return std::nullopt;
     if (!report)
         return fail(err, "--format and --list go with --report");
+    if (!windowOption.isEmpty())
+        return fail(err, "unknown option '" + windowOption + "'");
     if (places.isEmpty())
         return fail(err, "no place to search");
     QStringList folders;
     for (const QByteArray &place : places) {
+        // An empty argument names no folder; taken as a relative path it
+        // would search the current one.
+        if (place.isEmpty())
+            return fail(err, "empty place '': name a folder ('.' for the current one)");
         FolderListing probe;
         if (!probe.open(PathCodec::encode(placeOf(place))))
             return fail(err, "no folder to search at '" + place + "'");
@@ -144,15 +177,15 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     walk.setHelperThreads(std::thread::hardware_concurrency() > 2 ? 3 : 1);
     walk.run();
 
+    QByteArray table;
     if (listing) {
         // EXT as the table spells it: upper-cased as extensions are.
         const QString wanted = FileList::upperExtension(u'.' + PathCodec::decode(extension));
-        write(out, Export::writeFiles(Export::filesOf(list, wanted), format, false));
+        table = Export::writeFiles(Export::filesOf(list, wanted), format, false);
     } else {
-        write(out, Export::writeExtensions(Export::extensionsOf(list, total), format));
+        table = Export::writeExtensions(Export::extensionsOf(list, total), format);
     }
-    std::fflush(out);
-    return 0;
+    return write(out, err, table) ? 0 : 1;
 }
 
 } // namespace ReportMode

@@ -533,27 +533,43 @@ void FileList::tally(std::vector<qint64> &files, std::vector<qint64> &bytes, std
 
 // ---- Appending --------------------------------------------------------------
 
+namespace {
+
+// The upper case of one character, one character for one. A character takes
+// its upper case only when that is a single character whose lower case is
+// this character again: "é" becomes "É", while "ß" and "ﬀ" (whose upper case
+// is two letters), and "ı", "ſ" and "ς" (whose upper case is that of "i", "s"
+// and "σ") stay as they are. So each character of a result stands for itself
+// or for its own lower case alone, and two extensions become one only when
+// they are the same letters in another case. Lone surrogates, the escaped
+// bytes of names that are not text (PathCodec), have no case and stay.
+char32_t upperOf(char32_t c)
+{
+    const char32_t upper = QChar::toUpper(c);
+    return upper != c && QChar::toLower(upper) == c ? upper : c;
+}
+
+} // namespace
+
 QString FileList::upperExtension(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return {};
     const QStringView ext = name.mid(dot + 1);
-    if (!PathCodec::hasEscapes(ext))
-        return ext.toString().toUpper();
-    QString out;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i <= ext.size(); ++i) {
-        const bool end = i == ext.size();
-        const char16_t u = end ? 0 : ext[i].unicode();
-        const bool escape = !end && u >= 0xDC00 && u <= 0xDCFF
-            && !(i > 0 && ext[i - 1].unicode() >= 0xD800 && ext[i - 1].unicode() <= 0xDBFF);
-        if (end || escape) {
-            out += ext.mid(run, i - run).toString().toUpper();
-            if (escape)
-                out += QChar(u);
-            run = i + 1;
+    QString out(ext.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < ext.size(); ++i) {
+        const QChar c = ext[i];
+        if (c.isHighSurrogate() && i + 1 < ext.size() && ext[i + 1].isLowSurrogate()) {
+            const char32_t upper = upperOf(QChar::surrogateToUcs4(c, ext[i + 1]));
+            // Simple case mapping keeps a character within its plane.
+            *to++ = QChar(QChar::highSurrogate(upper));
+            *to++ = QChar(QChar::lowSurrogate(upper));
+            ++i;
+            continue;
         }
+        *to++ = QChar(upperOf(c.unicode()));
     }
     return out;
 }

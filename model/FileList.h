@@ -76,9 +76,10 @@ public:
     // extensionKeyCount().
     void tally(std::vector<qint64> &files, std::vector<qint64> &bytes, std::vector<int> &firstSeen) const;
 
-    // The upper-cased extension of a file name. Escaped bytes of names that
-    // are not text (PathCodec) are kept as they are: case mapping would turn
-    // them into replacement characters.
+    // The upper-cased extension of a file name, one character for one, so
+    // that two extensions share a row only when they are the same letters in
+    // another case ("jpg" and "JPG"; never "ß" and "SS", "ı" and "I"). Escaped
+    // bytes of names that are not text (PathCodec) are kept as they are.
     static QString upperExtension(QStringView name);
 
     // Appends the files of `folder`: the path of each is folder, the native

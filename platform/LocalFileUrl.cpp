@@ -32,15 +32,24 @@ QString localPathOfUrl(const QUrl &url)
 {
     if (!url.isLocalFile())
         return {};
-    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-    return PathCodec::decode(QByteArray::fromPercentEncoding(encoded));
+    // A file on another machine is no file here, whatever its path names.
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return {};
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // A zero byte ("%00") ends a path for the system, which would then name
+    // the folder before it while the text shown names another; a path that
+    // is not absolute would be taken from wherever the program runs.
+    if (!bytes.startsWith('/') || bytes.contains('\0'))
+        return {};
+    return PathCodec::decode(bytes);
 }
 
 QString folderOfDropped(const QString &path)
 {
     const QByteArray bytes = PathCodec::encode(path);
     struct stat st;
-    if (bytes.isEmpty() || ::stat(bytes.constData(), &st) != 0)
+    if (bytes.isEmpty() || bytes.contains('\0') || ::stat(bytes.constData(), &st) != 0)
         return {};
     if (S_ISDIR(st.st_mode)) {
         // Without a trailing separator, as the folder list gives places.

@@ -15,10 +15,11 @@ QUrl localFolderUrl(QStringView path);
 
 // The path a file:// address names, in the program's text form, its
 // percent-encoded bytes taken as they are (a name that is not UTF-8 keeps
-// them); empty for an address of another kind or of another host.
+// them); empty for an address of another kind, of a host other than none or
+// "localhost", with a path that is not absolute, or holding a zero byte.
 QString localPathOfUrl(const QUrl &url);
 
 // For a dropped file or folder: the folder itself, or the folder that holds
 // a file (links followed: the user named them). Empty when nothing stands at
-// the path.
+// the path, or when the path holds a zero byte (no file has one).
 QString folderOfDropped(const QString &path);

@@ -48,7 +48,8 @@ RegularFile RegularFile::open(const QString &path, Access access)
 
     // O_NONBLOCK: should a FIFO be put in place between the look and the
     // open, the open returns at once instead of waiting for a writer.
-    const int flags = (access == Access::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int mode = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+    const int flags = mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int descriptor = ::open(name.constData(), flags);
     if (descriptor < 0) {
         file.m_error = errno;
@@ -94,6 +95,17 @@ bool RegularFile::isMissing(const QString &path)
     const QByteArray name = systemName(path);
     struct stat entry;
     return !name.isEmpty() && ::lstat(name.constData(), &entry) != 0 && errno == ENOENT;
+}
+
+bool RegularFile::isRegularOrMissing(const QString &path)
+{
+    const QByteArray name = systemName(path);
+    struct stat entry;
+    if (name.isEmpty())
+        return false;
+    if (::lstat(name.constData(), &entry) != 0)
+        return errno == ENOENT;
+    return S_ISREG(entry.st_mode);
 }
 
 bool RegularFile::canCreateIn(const QString &folder)

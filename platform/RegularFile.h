@@ -23,17 +23,22 @@ public:
         Failed, // the path could not be examined or the file not opened
                 // (no permission, a file where a folder should be...)
     };
-    enum class Access { Read, ReadWrite };
+    enum class Access { Read, Write, ReadWrite };
 
     // Opens `path` when it names a regular file, following symbolic links.
     // A FIFO, device or socket is never opened; the descriptor is checked once
     // more after opening, so one swapped in meanwhile is closed unread.
-    // ReadWrite needs this thread's file-system identity to be allowed both,
-    // so a read-only file gives Failed. The descriptor is blocking.
+    // Write and ReadWrite need this thread's file-system identity to be
+    // allowed what they name, so a read-only file gives Failed; opening never
+    // truncates. The descriptor is blocking.
     static RegularFile open(const QString &path, Access access);
 
     // True when nothing, not even a dangling link, stands at `path`.
     static bool isMissing(const QString &path);
+
+    // True when a regular file itself (not a link to one) or nothing at all
+    // stands at `path`: what a rename to `path` may replace.
+    static bool isRegularOrMissing(const QString &path);
 
     // True when `folder` is a folder in which this thread's file-system
     // identity (what setfsuid sets, not merely the real user) may create

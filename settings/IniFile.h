@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 // A small ini-file reader and writer in the manner of the Windows profile
@@ -10,7 +12,10 @@
 // it sets, or adds that key (and its section): every other section, key,
 // comment, blank line, line ending and stray byte of the file stays exactly as
 // it was. The file is read and written as a stream of lines, so neither a
-// huge file nor binary garbage costs more than one bounded line of memory.
+// huge file nor binary garbage costs more than one bounded buffer of memory
+// (writing also holds the blank lines that end the key's section so far, for
+// a new key to go before them), and millions of lines cost little more than
+// reading their bytes.
 class IniFile
 {
 public:
@@ -39,5 +44,18 @@ public:
     // silently cut it loose from the file it shared. A link that leads
     // nowhere is refused rather than followed, so no file is created in a
     // place the link names but nobody chose.
+    //
+    // Another writer may replace the file between the read and the replace
+    // (a second copy of the program closing at the same moment): the new
+    // file, made from lines that are gone, is then dropped and the write
+    // starts again from the file that now stands there, so that neither
+    // writer's change is lost and neither reports a failure that did not
+    // happen. A file replaced again on every one of several attempts is a
+    // failure.
     static bool write(const QString &path, const QString &section, const QString &key, const QString &value);
+
+    // For tests: called with the path about to be replaced, after the new
+    // file is written in full and before it takes the old one's place.
+    // An empty function removes the hook.
+    static void setBeforeReplace(std::function<void(const QString &target)> hook);
 };

@@ -3,6 +3,7 @@
 #include "model/GridModel.h"
 #include "model/TextHelpers.h"
 #include "platform/PathCodec.h"
+#include "platform/RegularFile.h"
 #include "tables/StatusSummary.h"
 
 #include <QSaveFile>
@@ -112,11 +113,24 @@ QByteArray hexByte(quint8 b)
     return out;
 }
 
-QByteArray csvField(const QByteArray &field)
+// Spreadsheets open a cell that starts with one of these as a formula (TAB
+// and CR as commonly advised, since some programs drop them first).
+bool startsLikeFormula(const QByteArray &text)
 {
+    return !text.isEmpty() && QByteArrayView("=+-@\t\r").contains(text.front());
+}
+
+QByteArray csvField(const QByteArray &text)
+{
+    // A name that a spreadsheet would take for a formula gets a quote before
+    // it, which spreadsheets read as "this is text". A name that starts with
+    // a quote itself gets one too, so that a reader can always drop the
+    // first quote of a cell that starts with one.
+    const bool marked = startsLikeFormula(text) || text.startsWith('\'');
+    const QByteArray field = marked ? '\'' + text : text;
     // RFC 4180: quoted when it holds a comma, a quote or a line break, and
     // quotes doubled inside.
-    if (!field.contains(',') && !field.contains('"') && !field.contains('\n') && !field.contains('\r'))
+    if (!marked && !field.contains(',') && !field.contains('"') && !field.contains('\n') && !field.contains('\r'))
         return field;
     QByteArray out("\"");
     for (char c : field) {
@@ -238,18 +252,49 @@ QByteArray unescape(const QByteArray &text)
     return out;
 }
 
-bool save(const QString &path, const QByteArray &bytes)
+namespace {
+
+std::function<void(const QString &)> &beforeReplace()
 {
-    QSaveFile file(path);
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setBeforeReplace(std::function<void(const QString &target)> hook)
+{
+    beforeReplace() = std::move(hook);
+}
+
+Saved save(const QString &path, const QByteArray &bytes)
+{
+    // Looked at before anything is written: QSaveFile would rename its new
+    // file over whatever stands at the path, a device node or a FIFO too.
+    const RegularFile current = RegularFile::open(path, RegularFile::Access::Write);
+    if (current.status() == RegularFile::Status::NotRegular)
+        return Saved::NotRegular;
+    if (current.status() == RegularFile::Status::Failed)
+        return Saved::Failed;
+    const QString target = current.isOpen() ? current.resolvedPath() : path;
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return Saved::Failed;
     // The last buffered write is checked before the commit, which would
     // otherwise take a failed one for success.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
-        return false;
+        return Saved::Failed;
     }
-    return file.commit();
+    if (beforeReplace())
+        beforeReplace()(target);
+    // Whatever was put at the path meanwhile is replaced only if it is a
+    // regular file too.
+    if (!RegularFile::isRegularOrMissing(target)) {
+        file.cancelWriting();
+        return Saved::NotRegular;
+    }
+    return file.commit() ? Saved::Yes : Saved::Failed;
 }
 
 QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class FileList;
@@ -18,6 +19,12 @@ class GridModel;
 // must be text: there a byte that is not part of valid UTF-8 is written as
 // "\xHH" (two hex digits) and a backslash as "\\". Both escapes can be
 // undone (unescape()), so the original bytes can always be recovered.
+//
+// In CSV, a name that starts with "=", "+", "-", "@", a TAB or a CR, which a
+// spreadsheet would run as a formula, or with a single quote, is written with
+// a single quote before it (and the cell in double quotes): spreadsheets show
+// it as text, and a reader drops the first quote of any name cell that
+// starts with one before undoing the escapes. TSV and JSON are exact.
 namespace Export {
 
 enum class Format { Tsv, Csv, Json };
@@ -56,9 +63,24 @@ QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format)
 // file; otherwise "Path", "Size".
 QByteArray writeFiles(const std::vector<FileRow> &rows, Format format, bool withFolders);
 
+enum class Saved {
+    Yes,
+    NotRegular, // something other than a regular file stands at the path
+    Failed, // the file could not be written in full
+};
+
 // Writes `bytes` as the whole of the file at `path`, replacing it in one
-// step; false, leaving what stood there, when it cannot be written in full.
-bool save(const QString &path, const QByteArray &bytes);
+// step. Only a regular file is replaced, or a new one made where nothing
+// stands; a symbolic link to a regular file stays and the file it leads to is
+// replaced, in its own folder. A device, FIFO, socket or folder at the path,
+// or a link to one or to nothing, gives NotRegular and is not touched. On any
+// failure what stood at the path stays as it was.
+Saved save(const QString &path, const QByteArray &bytes);
+
+// For tests: called with the path about to be replaced, after the new file
+// is written in full and before it takes the old one's place. An empty
+// function removes the hook.
+void setBeforeReplace(std::function<void(const QString &target)> hook);
 
 // A name as the format writes it (without CSV quotes or JSON escaping).
 QByteArray escapedName(const QString &name, Format format);

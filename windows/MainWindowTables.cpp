@@ -382,8 +382,16 @@ void saveTable(Workspace &ws, const QString &caption, const QString &suggested, 
     const QString path = ws.dialogs.askSaveFileName(caption, suggested);
     if (path.isEmpty())
         return;
-    if (!Export::save(path, csv))
+    switch (Export::save(path, csv)) {
+    case Export::Saved::Yes: break;
+    case Export::Saved::NotRegular:
+        ws.dialogs.showError(QStringLiteral("Unable to write to %1: not a regular file").arg(path),
+                             QStringLiteral("Quorvex"));
+        break;
+    case Export::Saved::Failed:
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(path), QStringLiteral("Quorvex"));
+        break;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "support/CsvReader.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/TempTree.h"
@@ -84,8 +85,14 @@ private Q_SLOTS:
     void listGivesEveryPathsBytes();
     void csvQuotesWhatItMust_data();
     void csvQuotesWhatItMust();
+    void csvNamesAreTextAndComeBackExactly();
+    void extensionsMeetOnlyInAnotherCase();
     void wrongCallsSayWhyAndExit2_data();
     void wrongCallsSayWhyAndExit2();
+    void optionsInAnyOrder_data();
+    void optionsInAnyOrder();
+    void unwritableOutputExits1_data();
+    void unwritableOutputExits1();
     void helpVersionAndNoDisplay();
 
 private:
@@ -269,6 +276,16 @@ void tst_ReportMode::wrongCallsSayWhyAndExit2_data()
     QTest::newRow("bad format") << QByteArrayList{"--report", "--format", "xml", "/"} << QByteArray("unknown format");
     QTest::newRow("format without value") << QByteArrayList{"--report", "--format"} << QByteArray("needs a value");
     QTest::newRow("list without report") << QByteArrayList{"--list", "txt", "/"} << QByteArray("go with --report");
+    // An empty argument is no place, not the current folder.
+    QTest::newRow("empty place") << QByteArrayList{"--report", ""} << QByteArray("empty place ''");
+    QTest::newRow("empty place after a folder") << QByteArrayList{"--report", "/", ""} << QByteArray("empty place ''");
+    // The window system's options are refused by a report, before or after
+    // --report alike.
+    QTest::newRow("window option after --report")
+        << QByteArrayList{"--report", "-x", "/"} << QByteArray("unknown option '-x'");
+    QTest::newRow("window option before --report")
+        << QByteArrayList{"-x", "--report", "/"} << QByteArray("unknown option '-x'");
+    QTest::newRow("value for --report") << QByteArrayList{"--report=yes", "/"} << QByteArray("takes no value");
 }
 
 void tst_ReportMode::wrongCallsSayWhyAndExit2()
@@ -279,6 +296,129 @@ void tst_ReportMode::wrongCallsSayWhyAndExit2()
     QCOMPARE(o.status, 2);
     QVERIFY(o.out.isEmpty());
     QVERIFY2(o.err.contains(says), o.err.constData());
+}
+
+void tst_ReportMode::csvNamesAreTextAndComeBackExactly()
+{
+    // Names a spreadsheet would run as formulas, in the report's CSV: no
+    // cell starts like a formula, and each name read back by the manual's
+    // rule (a first single quote dropped, then the escapes undone) is the
+    // name's bytes.
+    const QByteArray root = PathCodec::encode(m_dir.path()) + "/formulas";
+    QCOMPARE(::mkdir(root.constData(), 0755), 0);
+    const QList<QByteArray> names
+        = {"=1+2.txt", "+A1.txt", "-2.txt",  "@SUM(A1).txt",   "\tTab.txt",       "\rCR.txt",
+           "'q.txt",   "''q.txt", "a,b.txt", "say \"hi\".txt", "line\nbreak.txt", "=bad\xff.txt"};
+    const QList<QByteArray> extensions = {"=1", "-X", "@A", "'Q", "+"};
+    for (const QByteArray &name : names)
+        makeFile(root + '/' + name, 1);
+    for (const QByteArray &extension : extensions)
+        makeFile(root + "/x." + extension.toLower(), 1);
+
+    const Outcome list = runCommand({"--report", "--format", "csv", "--list", "txt", root});
+    QCOMPARE(list.status, 0);
+    QList<QByteArray> paths;
+    for (const QByteArrayList &record : CsvReader::records(list.out).mid(1)) {
+        QVERIFY2(!CsvReader::looksLikeFormula(record[0]), record[0].constData());
+        paths << CsvReader::nameOf(record[0]);
+    }
+    QList<QByteArray> expected;
+    for (const QByteArray &name : names)
+        expected << root + '/' + name;
+    std::sort(paths.begin(), paths.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(paths, expected);
+
+    const Outcome table = runCommand({"--report", "--format=csv", root});
+    QCOMPARE(table.status, 0);
+    QList<QByteArray> shown;
+    for (const QByteArrayList &record : CsvReader::records(table.out).mid(1)) {
+        QVERIFY2(!CsvReader::looksLikeFormula(record[0]), record[0].constData());
+        shown << CsvReader::nameOf(record[0]);
+    }
+    QList<QByteArray> wanted = extensions;
+    wanted << "TXT";
+    std::sort(shown.begin(), shown.end());
+    std::sort(wanted.begin(), wanted.end());
+    QCOMPARE(shown, wanted);
+}
+
+void tst_ReportMode::extensionsMeetOnlyInAnotherCase()
+{
+    // The search's own upper-casing (plain ASCII at once, the rest through
+    // the file list) agrees, and joins only the same letters in another
+    // case: "ss" and "SS" meet, "ß" stays apart, as do "ı" from "i".
+    const QByteArray root = PathCodec::encode(m_dir.path()) + "/cases";
+    QCOMPARE(::mkdir(root.constData(), 0755), 0);
+    for (const char *name : {"a.\xc3\x9f", "b.SS", "c.ss", "d.\xc4\xb1", "e.i", "f.I", "g.\xef\xac\x80", "h.FF",
+                             "i.jpg", "j.JPG", "k.\xc3\xa9", "l.\xc3\x89"})
+        makeFile(root + '/' + name, 1);
+    const Outcome o = runCommand({"--report", root});
+    QCOMPARE(o.status, 0);
+    QMap<QByteArray, QByteArray> files;
+    for (const QByteArray &line : o.out.split('\n').mid(1)) {
+        if (!line.isEmpty())
+            files.insert(line.split('\t')[0], line.split('\t')[1]);
+    }
+    const QMap<QByteArray, QByteArray> expected = {
+        {"\xc3\x9f", "1"},     {"SS", "2"}, {"\xc4\xb1", "1"}, {"I", "2"},
+        {"\xef\xac\x80", "1"}, {"FF", "1"}, {"JPG", "2"},      {"\xc3\x89", "2"},
+    };
+    QCOMPARE(files, expected);
+}
+
+void tst_ReportMode::optionsInAnyOrder_data()
+{
+    // Options and places in any order, options with "=" or a separate
+    // value, places after "--": the same report.
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::newRow("places first") << QByteArrayList{"PLACE", "--list", "txt", "--format", "csv", "--report"};
+    QTest::newRow("with =") << QByteArrayList{"--report", "--format=csv", "--list=txt", "PLACE"};
+    QTest::newRow("mixed") << QByteArrayList{"--list=txt", "PLACE", "--report", "--format", "csv"};
+    QTest::newRow("after --") << QByteArrayList{"--format=csv", "--report", "--list", "txt", "--", "PLACE"};
+}
+
+void tst_ReportMode::optionsInAnyOrder()
+{
+    QFETCH(QByteArrayList, arguments);
+    std::replace(arguments.begin(), arguments.end(), QByteArray("PLACE"), m_root);
+    const Outcome canonical = runCommand({"--report", "--format", "csv", "--list", "txt", m_root});
+    QCOMPARE(canonical.status, 0);
+    QVERIFY(canonical.out.startsWith("Path,Size\r\n"));
+    const Outcome o = runCommand(arguments);
+    QCOMPARE(o.status, 0);
+    QCOMPARE(o.err, QByteArray());
+    QCOMPARE(o.out, canonical.out);
+}
+
+void tst_ReportMode::unwritableOutputExits1_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::newRow("extension table") << QByteArrayList{"--report", "ROOT"};
+    QTest::newRow("file list") << QByteArrayList{"--report", "--list", "txt", "ROOT"};
+    QTest::newRow("help") << QByteArrayList{"--help"};
+    QTest::newRow("version") << QByteArrayList{"--version"};
+}
+
+void tst_ReportMode::unwritableOutputExits1()
+{
+    // A full disk (/dev/full) takes nothing: said, with status 1, as a
+    // script must learn that its report is not whole.
+    QFETCH(QByteArrayList, arguments);
+    std::replace(arguments.begin(), arguments.end(), QByteArray("ROOT"), m_root);
+    std::FILE *full = std::fopen("/dev/full", "w");
+    if (!full)
+        QSKIP("no /dev/full here");
+    char *errText = nullptr;
+    size_t errSize = 0;
+    std::FILE *err = open_memstream(&errText, &errSize);
+    const std::optional<int> status = ReportMode::run(arguments, full, err);
+    std::fclose(err);
+    std::fclose(full);
+    const QByteArray said(errText, qsizetype(errSize));
+    std::free(errText);
+    QCOMPARE(status.value_or(-1), 1);
+    QCOMPARE(said, QByteArray("quorvex: cannot write the output: ") + std::strerror(ENOSPC) + '\n');
 }
 
 void tst_ReportMode::helpVersionAndNoDisplay()

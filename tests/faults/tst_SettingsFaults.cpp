@@ -2,6 +2,7 @@
 // too, a full disk, and whatever else than a regular file may stand at the
 // settings path. Missing, empty, garbage, huge, unknown and wrongly-cased
 // styles are tested with the settings and the main window.
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/FaultFixture.h"
 #include "support/FileBytes.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +189,10 @@ StartAndClose startAndCloseInChild(const QString &file)
 
 enum class AtPath { RegularFile, Nothing, Folder, Fifo, LinkToZero, LinkToDevice, DanglingLink, LinkToRegularFile };
 
+// What happens at the settings path after the program has written its new
+// file and before that file takes the old one's place.
+enum class Meanwhile { OtherCopyReplacesIt, OtherCopyCreatesIt, FifoPutInPlace, ReplacedEveryTime };
+
 } // namespace
 
 class tst_SettingsFaults : public QObject
@@ -196,6 +202,8 @@ class tst_SettingsFaults : public QObject
 private Q_SLOTS:
     void whatStandsAtThePath_data();
     void whatStandsAtThePath();
+    void anotherWriterBeforeTheReplace_data();
+    void anotherWriterBeforeTheReplace();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void immutableFileIsKept();
@@ -276,6 +284,59 @@ void tst_SettingsFaults::whatStandsAtThePath()
     QCOMPARE(leadsTo(file), after);
     // No temporary file left behind, none created through a link.
     QCOMPARE(namesBelow(dir.path()), names);
+}
+
+void tst_SettingsFaults::anotherWriterBeforeTheReplace_data()
+{
+    // Two copies of the program closing at once: the other one replaces (or
+    // creates) the file while this one is writing its own. Neither says it
+    // could not write, and neither change is lost: the file read again has
+    // the other's line and this one's style. Something that is no regular
+    // file put there meanwhile, or a file replaced on every attempt, is
+    // still a failure, and is left as it stands.
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("after"); // what the path then leads to
+    const QByteArray both("file: [FORM]\nSTYLE=Luna\n[OPTIONS]\nMoveToTrash=1\n");
+    QTest::newRow("another copy replaces it") << Meanwhile::OtherCopyReplacesIt << true << both;
+    QTest::newRow("another copy creates it") << Meanwhile::OtherCopyCreatesIt << true << both;
+    QTest::newRow("a FIFO put in its place") << Meanwhile::FifoPutInPlace << false << QByteArray("FIFO");
+    QTest::newRow("replaced on every attempt")
+        << Meanwhile::ReplacedEveryTime << false << QByteArray("file: [FORM]\nSTYLE=Light\n[OPTIONS]\nMoveToTrash=1\n");
+}
+
+void tst_SettingsFaults::anotherWriterBeforeTheReplace()
+{
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Quorvex.ini"));
+    if (meanwhile != Meanwhile::OtherCopyCreatesIt)
+        QVERIFY(writeAll(file, "[FORM]\nSTYLE=Light\n"));
+
+    int calls = 0;
+    IniFile::setBeforeReplace([&](const QString &target) {
+        if (calls++ > 0 && meanwhile != Meanwhile::ReplacedEveryTime)
+            return;
+        const QByteArray name = QFile::encodeName(target);
+        if (meanwhile == Meanwhile::FifoPutInPlace) {
+            QFile::remove(target);
+            QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+            return;
+        }
+        // As the other copy writes: a whole new file renamed over the path.
+        const QString other = dir.filePath(QStringLiteral("other.new"));
+        QVERIFY(writeAll(other, "[FORM]\nSTYLE=Light\n[OPTIONS]\nMoveToTrash=1\n"));
+        QVERIFY(::rename(QFile::encodeName(other).constData(), name.constData()) == 0);
+    });
+    const auto noHook = qScopeGuard([] { IniFile::setBeforeReplace({}); });
+
+    QCOMPARE(Settings::writeStyle(file, QStringLiteral("Luna")), written);
+    QVERIFY(calls >= 1);
+    QCOMPARE(leadsTo(file), after);
+    QCOMPARE(namesBelow(dir.path()), QStringList{QStringLiteral("Quorvex.ini")});
 }
 
 void tst_SettingsFaults::fullDiskKeepsTheOldFile_data()

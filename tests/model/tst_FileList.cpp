@@ -1,6 +1,7 @@
 // The compact file list: lines, removal by path, rows after removals.
 #include "model/FileBatch.h"
 #include "model/FileList.h"
+#include "platform/PathCodec.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -282,6 +283,59 @@ private Q_SLOTS:
         QCOMPARE(order[0x7FFF], 0x7FFF);
         QCOMPARE(bytes[0x8000], 0x8000);
         QCOMPARE(list.indexOfPath(u"/p/32800"_qs), 32800);
+    }
+
+    void upperExtensionIsOneCharacterForOne_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("ascii") << u"a.jpg"_qs << u"JPG"_qs;
+        QTest::newRow("last dot counts") << u"b.tAr.gZ"_qs << u"GZ"_qs;
+        QTest::newRow("no dot") << u"Makefile"_qs << QString();
+        QTest::newRow("accent") << u"c.\u00e9t\u00e9"_qs << u"\u00c9T\u00c9"_qs;
+        QTest::newRow("sharp s stays") << u"d.ma\u00df"_qs << u"MA\u00df"_qs;
+        QTest::newRow("dotless i stays") << u"e.\u0131n"_qs << u"\u0131N"_qs;
+        QTest::newRow("ligature stays") << u"f.\ufb00"_qs << u"\ufb00"_qs;
+        QTest::newRow("long s stays") << u"g.\u017f"_qs << u"\u017f"_qs;
+        QTest::newRow("final sigma stays") << u"h.\u03c3\u03c2"_qs << u"\u03a3\u03c2"_qs;
+        QTest::newRow("outside the first plane") << u"i.\U00010428"_qs << u"\U00010400"_qs;
+        QTest::newRow("escaped byte kept") << PathCodec::decode("j.x\xff") << PathCodec::decode("X\xff");
+        QTest::newRow("escaped byte after a pair")
+            << PathCodec::decode("k.\xf0\x90\x90\xa8\xff") << PathCodec::decode("\xf0\x90\x90\x80\xff");
+    }
+
+    void upperExtensionIsOneCharacterForOne()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, upper);
+        QCOMPARE(FileList::upperExtension(name), upper);
+    }
+
+    void extensionsMeetOnlyInAnotherCase_data()
+    {
+        // Two extensions share a row only when they are the same letters in
+        // another case: full case mapping would make "SS" of "ß", "I" of "ı".
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("jpg, JPG") << u"jpg"_qs << u"JPG"_qs << true;
+        QTest::newRow("\u00e9, \u00c9") << u"\u00e9"_qs << u"\u00c9"_qs << true;
+        QTest::newRow("\u03c3, \u03a3") << u"\u03c3"_qs << u"\u03a3"_qs << true;
+        QTest::newRow("\u00df, ss") << u"\u00df"_qs << u"ss"_qs << false;
+        QTest::newRow("\u00df, SS") << u"\u00df"_qs << u"SS"_qs << false;
+        QTest::newRow("\u0131, i") << u"\u0131"_qs << u"i"_qs << false;
+        QTest::newRow("\ufb00, ff") << u"\ufb00"_qs << u"ff"_qs << false;
+        QTest::newRow("\u017f, s") << u"\u017f"_qs << u"s"_qs << false;
+        QTest::newRow("\u03c2, \u03c3") << u"\u03c2"_qs << u"\u03c3"_qs << false;
+        QTest::newRow("Kelvin sign, k") << u"\u212a"_qs << u"k"_qs << false;
+    }
+
+    void extensionsMeetOnlyInAnotherCase()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, same);
+        QCOMPARE(FileList::upperExtension(u"a."_qs + first) == FileList::upperExtension(u"b."_qs + second), same);
     }
 
     void namesAtTheLengthLimit_data()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void init();
     void readStyle_data();
     void readStyle();
+    void namesFoldAsTexts_data();
+    void namesFoldAsTexts();
     void writeKeepsOtherLines_data();
     void writeKeepsOtherLines();
     void writeThenReadRoundTrips();
@@ -28,6 +30,10 @@ private Q_SLOTS:
     void badFilesAreNeverLost_data();
     void badFilesAreNeverLost();
     void hugeFileIsStreamed();
+    void millionsOfLinesAreReadAndKept_data();
+    void millionsOfLinesAreReadAndKept();
+    void headerAtAnyOffsetIsFound_data();
+    void headerAtAnyOffsetIsFound();
     void folderAtThePathCannotBeWritten();
     void readOnlyFileIsRefused();
     void unwritableProgramFolderUsesUserConfigFolder();
@@ -91,6 +97,36 @@ void tst_Settings::readStyle()
         QCOMPARE(raw->isNull(), false);
 }
 
+void tst_Settings::namesFoldAsTexts_data()
+{
+    // Names match as texts without regard to case, so "\u017f" (long s)
+    // and the Kelvin sign match "s" and "k" as the profile functions do.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("long s in a section") << QByteArray("[a]\nk=0\n[\xC5\xBF"
+                                                       "ect]\nk=1\n")
+                                         << u"Sect"_qs << u"k"_qs;
+    QTest::newRow("Kelvin sign in a section") << QByteArray("[a]\nx=0\n[\xE2\x84\xAA"
+                                                            "ey]\nx=1\n")
+                                              << u"key"_qs << u"x"_qs;
+    QTest::newRow("long s in a key") << QByteArray("[FORM]\n\xC5\xBFTYLE=1\n") << u"FORM"_qs << u"STYLE"_qs;
+    QTest::newRow("Kelvin sign in a key") << QByteArray("[FORM]\na=0\n\xE2\x84\xAA"
+                                                        "x=1\n")
+                                          << u"FORM"_qs << u"kx"_qs;
+    QTest::newRow("lower case") << QByteArray("[o]\nx=0\n[options]\nmovetotrash=1\n") << u"OPTIONS"_qs
+                                << u"MoveToTrash"_qs;
+}
+
+void tst_Settings::namesFoldAsTexts()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QVERIFY(writeAll(m_file, content));
+    QCOMPARE(IniFile::read(m_file, section, key), std::optional<QString>(u"1"_qs));
+}
+
 void tst_Settings::writeKeepsOtherLines_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -114,6 +150,15 @@ void tst_Settings::writeKeepsOtherLines_data()
     QTest::newRow("last section without newline")
         << QByteArray("[FORM]\nX=1") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n");
     QTest::newRow("empty value filled") << QByteArray("[FORM]\nSTYLE=\n") << QByteArray("[FORM]\nSTYLE=Luna\n");
+    // The key goes after the section's last line that is not blank, however
+    // many lines come before: a blank line too long to be read whole counts
+    // as text, as with a line of other bytes.
+    const QByteArray comments = QByteArray("; c\n\n").repeated(100000);
+    QTest::newRow("key after many comments, before many blank lines")
+        << "[FORM]\nA=1\n" + comments + QByteArray(100000, '\n') + "[Z]\n"
+        << "[FORM]\nA=1\n" + comments.chopped(1) + "STYLE=Luna\n" + QByteArray(100001, '\n') + "[Z]\n";
+    QTest::newRow("overlong blank line") << "[FORM]\n" + QByteArray(70000, ' ') + "\n \n[Z]\n"
+                                         << "[FORM]\n" + QByteArray(70000, ' ') + "\nSTYLE=Luna\n \n[Z]\n";
     QTest::newRow("garbage kept byte for byte")
         << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=x\n\x01\xFE") << BYTES("\x00\xFF\x80\n[FORM]\nSTYLE=Luna\n\x01\xFE");
 }
@@ -213,6 +258,63 @@ void tst_Settings::hugeFileIsStreamed()
     QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
     QCOMPARE(QFileInfo(m_file).size(), size - 1);
     QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Luna"));
+}
+
+void tst_Settings::millionsOfLinesAreReadAndKept_data()
+{
+    // The file is `before`, the key line, then `after`: the key is found and
+    // changed, and every other byte is written back as it was.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const auto lines = [](const char *line, int count) { return QByteArray(line).repeated(count); };
+    QTest::newRow("2.5 million short lines before the section") << "[OTHER]\n" + lines("k=v\n", 2500000) + "[FORM]\n"
+                                                                << lines("k=v\n", 1000);
+    QTest::newRow("2.5 million short lines in the section")
+        << "[FORM]\n" + lines("k=v\n", 2500000) << "[NEXT]\n" + lines("k=v\n", 1000);
+    QTest::newRow("a million headers before it") << lines("[a]\r\n", 1000000) + "[FORM]\r\n" << QByteArray();
+    QTest::newRow("5 million blank lines in the section")
+        << "[FORM]\n" + lines("\n", 5000000) << lines("\n", 1000) + "[Z]";
+    QTest::newRow("brackets and equals signs everywhere")
+        << lines("x=[y]\n; [c]\n]=\n", 500000) + "[FORM]\n" + lines("a[b]=c\n=\n", 500000) << lines("x=[y]\n", 1000);
+}
+
+void tst_Settings::millionsOfLinesAreReadAndKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QVERIFY(writeAll(m_file, before + "STYLE=Light\n" + after));
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Light"));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QVERIFY(readAll(m_file) == before + "STYLE=Luna\n" + after); // no diff of megabytes on failure
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Luna"));
+}
+
+void tst_Settings::headerAtAnyOffsetIsFound_data()
+{
+    // Wherever the file is cut into pieces as it is read, a line is read
+    // whole: the section header and the key at every offset around each
+    // power of two from 4 KiB to 1 MiB, after short lines and a long one.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("inSection");
+    for (int size = 4096; size <= (1 << 20); size *= 2) {
+        for (int offset = -5; offset <= 5; ++offset) {
+            QByteArray lines = QByteArray("k=[v]\n\n").repeated(size / 16);
+            lines += QByteArray(size + offset - lines.size() - 1, 'x') + '\n';
+            QTest::addRow("header at %d", size + offset) << lines << false;
+            QTest::addRow("key at %d", size + offset) << "[FORM]\n" + lines.mid(7) << true;
+        }
+    }
+}
+
+void tst_Settings::headerAtAnyOffsetIsFound()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, inSection);
+    const QByteArray head = inSection ? before : before + "[FORM]\n";
+    QVERIFY(writeAll(m_file, head + "STYLE=Light\n[X]\nSTYLE=Other\n"));
+    QCOMPARE(Settings::readStyle(m_file, QString()), QStringLiteral("Light"));
+    QVERIFY(Settings::writeStyle(m_file, QStringLiteral("Luna")));
+    QVERIFY(readAll(m_file) == head + "STYLE=Luna\n[X]\nSTYLE=Other\n");
 }
 
 void tst_Settings::folderAtThePathCannotBeWritten()

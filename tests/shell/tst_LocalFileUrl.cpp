@@ -54,6 +54,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, encoded);
         QCOMPARE(localFolderUrl(PathCodec::decode(bytes)).toEncoded(), encoded);
     }
+
+    void pathOfUrl_data()
+    {
+        // What a file manager drops: the path's bytes for a file on this
+        // machine; nothing for another machine's file or for a path the
+        // system would read as another one.
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::addColumn<QByteArray>("path"); // empty: refused
+        QTest::newRow("no host") << QByteArray("file:///home/u/a%20b") << QByteArray("/home/u/a b");
+        QTest::newRow("localhost") << QByteArray("file://localhost/home/u") << QByteArray("/home/u");
+        QTest::newRow("LOCALHOST") << QByteArray("file://LOCALHOST/home/u") << QByteArray("/home/u");
+        QTest::newRow("not utf-8") << QByteArray("file:///tmp/%FF%FE") << QByteArray("/tmp/\xff\xfe");
+        QTest::newRow("another host") << QByteArray("file://otherhost/home/u") << QByteArray();
+        QTest::newRow("zero byte") << QByteArray("file:///tmp/a%00/../../etc") << QByteArray();
+        QTest::newRow("zero byte at the end") << QByteArray("file:///tmp/a%00") << QByteArray();
+        QTest::newRow("not absolute") << QByteArray("file:tmp/a") << QByteArray();
+        QTest::newRow("another scheme") << QByteArray("https://example.invalid/tmp") << QByteArray();
+    }
+
+    void pathOfUrl()
+    {
+        QFETCH(QByteArray, encoded);
+        QFETCH(QByteArray, path);
+        const QString local = localPathOfUrl(QUrl::fromEncoded(encoded));
+        QCOMPARE(PathCodec::encode(local), path);
+        QCOMPARE(local.isEmpty(), path.isEmpty());
+    }
+
+    void droppedPathWithZeroByteIsNoFolder()
+    {
+        // "/tmp" and a zero byte: the system would stat "/tmp", a folder.
+        QCOMPARE(folderOfDropped(QStringLiteral("/tmp") + QChar(0) + QStringLiteral("x")), QString());
+        QCOMPARE(folderOfDropped(QStringLiteral("/tmp")), QStringLiteral("/tmp"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestLocalFileUrl)

@@ -394,8 +394,12 @@ void tst_MainWindow::droppedFoldersBecomePlaces()
         return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
     };
     QMimeData data;
+    // Refused: another machine's folder, and a zero byte after which the
+    // system would read the path as "b folder" while the list showed more.
+    const QUrl otherHost = QUrl::fromEncoded("file://otherhost" + (root + "/b folder").toPercentEncoding("/"));
+    const QUrl zeroByte = QUrl::fromEncoded(urlOf(root + "/b folder").toEncoded() + "%00/../odd");
     data.setUrls({urlOf(root + "/odd\xff"), urlOf(root + "/b folder/"), urlOf(root + "/b folder/note.txt"),
-                  urlOf(root + "/gone"), QUrl(QStringLiteral("https://example.invalid/x"))});
+                  urlOf(root + "/gone"), QUrl(QStringLiteral("https://example.invalid/x")), otherHost, zeroByte});
     QWidget *list = form.ListBox1->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &enter);

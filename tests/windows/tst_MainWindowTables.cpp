@@ -287,6 +287,14 @@ void tst_MainWindowTables::savesTheTableThatHadTheKeyboard()
     form->Savefilelist1->trigger();
     QCOMPARE(m_dialogs.shown().last().kind, QStringLiteral("error"));
     QVERIFY(m_dialogs.shown().last().text.startsWith(QStringLiteral("Unable to write to ")));
+    // A FIFO (as a device node) is no file to replace: said, and left alone.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    m_dialogs.fileNames = {fifo};
+    form->Saveextensiontable1->trigger();
+    QCOMPARE(m_dialogs.shown().last().text, QStringLiteral("Unable to write to %1: not a regular file").arg(fifo));
+    struct stat entry;
+    QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode));
     m_dialogs.clearShown();
 }
 
