@@ -271,26 +271,30 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
             if (b->text() == caption)
                 found << b;
         }
-        if (found.size() != 1)
-            qFatal("no single button \"%s\"", qPrintable(caption));
-        return found[0];
+        return found.size() == 1 ? found[0] : nullptr;
     };
+    QPushButton *add = button(QStringLiteral("Add to selected places"));
+    QPushButton *search = button(QStringLiteral("Search"));
+    QPushButton *deleteExtensions = button(QStringLiteral("Delete garbage files with selected extensions"));
+    QPushButton *deleteFiles = button(QStringLiteral("Delete selected files"));
+    QVERIFY(add && search && deleteExtensions && deleteFiles);
+
     form.DirectoryListBox1->setDirectory(m_dir->path());
-    button(QStringLiteral("Add to selected places"))->click();
+    add->click();
     QCOMPARE(form.ListBox1->count(), 1);
     QCOMPARE(form.ListBox1->item(0)->text(), m_dir->path());
 
     QSignalSpy searches(form.Scanner, &ScanController::searchStarted);
     QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close); // never hang the suite
-    button(QStringLiteral("Search"))->click(); // returns when its window closes
+    search->click(); // returns when its window closes
     QCOMPARE(searches.size(), 1);
 
     ws.StringGrid2.appendRows(
         {QStringLiteral("TMP"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100.00")});
     ws.StringGrid4.appendRows({QStringLiteral("a.tmp"), m_dir->path(), QStringLiteral("1")});
     m_dialogs.script({DialogAnswer::No, DialogAnswer::No});
-    button(QStringLiteral("Delete garbage files with selected extensions"))->click();
-    button(QStringLiteral("Delete selected files"))->click();
+    deleteExtensions->click();
+    deleteFiles->click();
     QCOMPARE(m_dialogs.shown().size(), 2);
     QCOMPARE(m_dialogs.shown()[0].text, QStringLiteral("Delete selected extensions?"));
     QCOMPARE(m_dialogs.shown()[1].text, QStringLiteral("Delete selected files?"));
