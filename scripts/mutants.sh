@@ -164,8 +164,11 @@ undo() {
         held_file=""
     fi
 }
+# The message goes to the script's own error output (3), whatever the step
+# that was interrupted had its output sent to.
+exec 3>&2
 trap 'undo' EXIT
-trap 'undo; echo "mutants: interrupted" >&2; exit 130' INT TERM
+trap 'undo; echo "mutants: interrupted; the fault was undone" >&3; exit 130' INT TERM
 
 mkdir -p "$work" "$logs"
 held=$work/.held
@@ -220,7 +223,7 @@ run_tests() {
     (cd "$build" && QT_QPA_PLATFORM=offscreen timeout --kill-after=10 "$limit" \
         ctest -R "$pattern" -j"$jobs" --output-on-failure) >"$log" 2>&1 || status=$?
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        echo "the whole run (timed out after ${limit} s)"
+        echo "a time-out (the tests ran past ${limit} s)"
         return
     fi
     sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) (\(.*\))$/\1 (\2)/p' "$log"
