@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <type_traits>
 
 #include <sys/stat.h>
 
@@ -56,6 +57,27 @@ QStringList itemsOf(const QMenu *menu)
         items << text;
     }
     return items;
+}
+
+// The one widget of type T in `window` whose caption is `caption`; null when
+// there is none or more than one.
+template <typename T>
+T *captioned(QWidget &window, const QString &caption)
+{
+    T *found = nullptr;
+    for (T *widget : window.findChildren<T *>()) {
+        QString text;
+        if constexpr (std::is_same_v<T, QGroupBox>)
+            text = widget->title();
+        else
+            text = widget->text();
+        if (text != caption)
+            continue;
+        if (found)
+            return nullptr;
+        found = widget;
+    }
+    return found;
 }
 
 QByteArray readAll(const QString &path)
@@ -241,14 +263,6 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
     start();
     TForm1 &form = *m_program->Form1;
     Workspace &ws = *m_program->ws;
-    const auto boxTitled = [&form](const QString &title) {
-        QList<QGroupBox *> found;
-        for (QGroupBox *box : form.findChildren<QGroupBox *>()) {
-            if (box->title() == title)
-                found << box;
-        }
-        return found.size() == 1 ? found[0] : nullptr;
-    };
     const std::pair<QString, const GridModel *> tables[] = {
         {QStringLiteral("Available extensions"), &ws.StringGrid1},
         {QStringLiteral("Selected extensions"), &ws.StringGrid2},
@@ -256,27 +270,20 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
         {QStringLiteral("Selected files"), &ws.StringGrid4},
     };
     for (const auto &[title, grid] : tables) {
-        const QGroupBox *box = boxTitled(title);
+        const QGroupBox *box = captioned<QGroupBox>(form, title);
         QVERIFY2(box, qPrintable(title));
         const QList<GridView *> views = box->findChildren<GridView *>();
         QCOMPARE(views.size(), 1);
         QCOMPARE(views[0]->model(), grid);
     }
-    const QGroupBox *places = boxTitled(QStringLiteral("Selected places"));
+    const QGroupBox *places = captioned<QGroupBox>(form, QStringLiteral("Selected places"));
     QVERIFY(places && places->isAncestorOf(form.ListBox1));
 
-    const auto button = [&form](const QString &caption) {
-        QList<QPushButton *> found;
-        for (QPushButton *b : form.findChildren<QPushButton *>()) {
-            if (b->text() == caption)
-                found << b;
-        }
-        return found.size() == 1 ? found[0] : nullptr;
-    };
-    QPushButton *add = button(QStringLiteral("Add to selected places"));
-    QPushButton *search = button(QStringLiteral("Search"));
-    QPushButton *deleteExtensions = button(QStringLiteral("Delete garbage files with selected extensions"));
-    QPushButton *deleteFiles = button(QStringLiteral("Delete selected files"));
+    QPushButton *add = captioned<QPushButton>(form, QStringLiteral("Add to selected places"));
+    QPushButton *search = captioned<QPushButton>(form, QStringLiteral("Search"));
+    QPushButton *deleteExtensions
+        = captioned<QPushButton>(form, QStringLiteral("Delete garbage files with selected extensions"));
+    QPushButton *deleteFiles = captioned<QPushButton>(form, QStringLiteral("Delete selected files"));
     QVERIFY(add && search && deleteExtensions && deleteFiles);
 
     form.DirectoryListBox1->setDirectory(m_dir->path());
