@@ -5,7 +5,9 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
+#include "support/TableFixture.h"
 #include "support/TempTree.h"
+#include "tables/Ordering.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void secondOfThreeFails_data();
     void secondOfThreeFails();
     void ignoreAllSkipsEveryLaterFailure();
+    void rowsReorderedMidRunKeepTheFilesLeft();
     void trashInsteadOfDeleting();
     void previewCountsWhatARunTakes();
     void previewTexts_data();
@@ -207,12 +210,42 @@ void tst_DeletionRun::ignoreAllSkipsEveryLaterFailure()
     QVERIFY(existsRaw(paths[1]) && existsRaw(paths[2]) && existsRaw(paths[4]));
     run.finish();
 
-    // The next run asks again.
+    // The window's next run, on the same run object, asks again: b.txt,
+    // still refused, is the first of the rows left.
+    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
     s.dialogs.script(DialogAnswer::Abort);
-    DeletionRun again(s.ws, DeletionRun::Source::SelectedFiles);
-    again.start();
-    QCOMPARE(again.step(nullptr), Step::Aborted);
+    run.start();
+    QCOMPARE(run.step(nullptr), Step::Aborted);
     QCOMPARE(s.dialogs.shown().size(), 3);
+    QVERIFY(existsRaw(paths[1]));
+}
+
+void tst_DeletionRun::rowsReorderedMidRunKeepTheFilesLeft()
+{
+    // The worker removes a.txt and is refused b.txt; before the run records
+    // the removal, "Selected files" is sorted by filename, reversed, so
+    // b.txt now stands where a.txt stood. The row of b.txt, which stays on
+    // disk, must not be marked as deleted and dropped.
+    Setup s;
+    const QString a = s.listed("a.txt");
+    const QString b = s.listed("b.txt");
+    addSelectedFile(s.ws, a, 1);
+    addSelectedFile(s.ws, b, 1);
+    s.fs.refuse(b);
+    s.dialogs.script(DialogAnswer::Ignore);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    run.startWorker();
+    QTRY_VERIFY(!existsRaw(a));
+    QVERIFY(Ordering::reorder(s.ws.StringGrid4, SortState{0, true}));
+    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    QTRY_VERIFY(run.pump(nullptr) != DeletionRun::Tick::Continue);
+    QCOMPARE(run.RunDeleted(), 1);
+    QCOMPARE(run.RunSkipped(), 1);
+    run.finish();
+    QVERIFY(existsRaw(b));
+    QVERIFY(TableFixture::rows(s.ws.StringGrid4)
+                .contains(QStringLiteral("b.txt|") + DirectoryOf(b) + QStringLiteral("|1")));
 }
 
 void tst_DeletionRun::trashInsteadOfDeleting()

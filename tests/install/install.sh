@@ -178,7 +178,11 @@ if command -v lintian >/dev/null; then
     lint_args=(--show-overrides)
     [ "$(id -u)" -ne 0 ] || lint_args+=(--allow-root)
     lint_status=0
-    lintian "${lint_args[@]}" "$deb" >"$work/lintian.log" 2>&1 || lint_status=$?
+    # lintian leaves a temporary file of its own (mldbm-elf-*) behind on every
+    # run: it gets a temporary folder of its own, removed here.
+    mkdir "$work/lintian-tmp"
+    TMPDIR="$work/lintian-tmp" lintian "${lint_args[@]}" "$deb" >"$work/lintian.log" 2>&1 || lint_status=$?
+    rm -rf "$work/lintian-tmp"
     sed 's/^/lintian: /' "$work/lintian.log"
     if grep -qE '^[EW]: ' "$work/lintian.log"; then
         fail "lintian reports errors or warnings: $(grep -cE '^[EW]: ' "$work/lintian.log") of them, listed above"

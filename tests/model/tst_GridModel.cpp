@@ -142,11 +142,16 @@ void tst_GridModel::rowAndWidths()
     QCOMPARE(grid->Row(), 1);
     QCOMPARE(rowSpy.size(), 2);
     grid->setRowCount(2);
+    // Views hear of a new width once, with its column; the same width again
+    // or a column the table does not have tells them nothing and changes no
+    // other width.
     grid->setColWidth(0, 150);
     grid->setColWidth(0, 150);
-    grid->setColWidth(7, 10);
+    grid->setColWidth(3, 10);
+    grid->setColWidth(-1, 10);
     QCOMPARE(widthSpy.size(), 1);
-    QCOMPARE(grid->colWidth(0), 150);
+    QCOMPARE(widthSpy[0], (QVariantList{0, 150}));
+    QCOMPARE(grid->colWidth(2), 100);
 }
 
 void tst_GridModel::rowIsInsideWhenViewsHear_data()

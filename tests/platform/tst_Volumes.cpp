@@ -29,6 +29,8 @@ void tst_Volumes::offered_data()
         << QByteArray("sshfs#host: /home/ada/remote fuse.sshfs rw,user_id=1000,group_id=1000 0 0") << true;
     QTest::newRow("a FUSE mount of another user")
         << QByteArray("sshfs#host: /mnt/bob fuse.sshfs rw,user_id=1001,group_id=1001 0 0") << false;
+    QTest::newRow("a FUSE mount of a user whose id starts with the user's")
+        << QByteArray("sshfs#host: /mnt/carl fuse.sshfs rw,user_id=10001,group_id=10001 0 0") << false;
     QTest::newRow("a memory file system in the user's home")
         << QByteArray("tmpfs /home/ada/scratch tmpfs rw 0 0") << true;
     QTest::newRow("cgroup") << QByteArray("cgroup /sys/fs/cgroup/cpu cgroup rw,relatime,cpu 0 0") << false;
@@ -39,7 +41,11 @@ void tst_Volumes::offered_data()
     QTest::newRow("/run/user") << QByteArray("tmpfs /run/user/1000 tmpfs rw,uid=1000 0 0") << false;
     QTest::newRow("another user's media") << QByteArray("/dev/sdd1 /run/media/bob/X vfat rw 0 0") << false;
     QTest::newRow("a disk mounted below /run") << QByteArray("/dev/sde1 /run/something ext4 rw 0 0") << false;
-    QTest::newRow("a snap image") << QByteArray("/dev/loop3 /snap/core22/1380 squashfs ro 0 0") << false;
+    QTest::newRow("a package image outside the system's folders")
+        << QByteArray("/dev/loop3 /mnt/core22 squashfs ro 0 0") << false;
+    QTest::newRow("a snap's storage pool on a loop device")
+        << QByteArray("/dev/loop7 /var/snap/lxd/common/lxd/storage-pools/default btrfs rw 0 0") << false;
+    QTest::newRow("/snapshots is not below /snap") << QByteArray("/dev/sdb1 /snapshots btrfs rw 0 0") << true;
     QTest::newRow("a sandbox's own mount")
         << QByteArray("model_tools_unavailable /mnt/sandboxing/env tmpfs ro,nosuid 0 0") << false;
     QTest::newRow("a container's layers")

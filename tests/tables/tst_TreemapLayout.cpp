@@ -451,6 +451,10 @@ void TestTreemapLayout::buildCountsTheFilesListedNow()
     QCOMPARE(input.extensions[1].bytes, qint64(0));
     QCOMPARE(input.extensions[2].bytes, qint64(0));
 
+    // Even where every file may be drawn, an empty file is never one.
+    options.minFileShare = 0.0;
+    QCOMPARE(TreemapBuilder::build(rows, list, options).extensions[0].biggest.size(), size_t(2));
+
     // Below the share that can show files, none are named.
     options.minShareForFiles = 1.01;
     QVERIFY(TreemapBuilder::build(rows, list, options).extensions[0].biggest.empty());
@@ -489,6 +493,9 @@ void TestTreemapLayout::mapsClicksToTableRows()
     ws.fileList.appendLine(QStringLiteral("TXT"), QStringLiteral("/top.txt"), 3);
     ws.fileList.appendLine(QStringLiteral("TXT"), QStringLiteral("/srv/x/deep.txt"), 4);
     ws.fileList.appendLine(QStringLiteral("TXT"), QStringLiteral("bare.txt"), 5);
+    // Its folder's name runs on into a name of the folder above: the file
+    // must not be taken for /home/u/sub/a.txt, listed first.
+    ws.fileList.appendLine(QStringLiteral("TXT"), QStringLiteral("/home/u/subxa.txt"), 2);
     fill(ws.StringGrid1, {"DOC|1|5| 10.00", "TXT|7|70| 90.00"});
     fill(ws.StringGrid2, {"LOG|1|1|  0.00"});
 
@@ -506,7 +513,7 @@ void TestTreemapLayout::mapsClicksToTableRows()
     const TreemapInput input
         = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2), ws.fileList, options);
     const TreemapExtension &txt = input.extensions[1];
-    QCOMPARE(txt.biggest.size(), size_t(7));
+    QCOMPARE(txt.biggest.size(), size_t(8));
     QSet<int> rowsFound;
     for (const TreemapFile &file : txt.biggest) {
         const int row = TreemapBuilder::rowOfFile(ws.StringGrid3, file.path());
@@ -514,7 +521,7 @@ void TestTreemapLayout::mapsClicksToTableRows()
         QCOMPARE(ws.fileList.path(row - 1), file.path()); // listed in file-list order
         rowsFound.insert(row);
     }
-    QCOMPARE(rowsFound.size(), 7);
+    QCOMPARE(rowsFound.size(), 8);
     QCOMPARE(TreemapBuilder::rowOfFile(ws.StringGrid3, QStringLiteral("/home/u/c.txt")), 0);
     QCOMPARE(TreemapBuilder::rowOfFile(ws.StringGrid3, QStringLiteral("/home/a.txt")), 0);
     ws.StringGrid3.clear();

@@ -1,6 +1,7 @@
 // The two deletion windows on the real timer path, started from the main
 // window's buttons, with scripted answers.
 #include "app/Program.h"
+#include "scan/ScanController.h"
 #include "support/DeleteFixture.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
@@ -9,9 +10,12 @@
 #include "widgets/MemoView.h"
 #include "windows/DeleteExtensionsWindow.h"
 #include "windows/DeleteFilesWindow.h"
+#include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -90,6 +94,8 @@ private Q_SLOTS:
     void selectedExtensionsFromTheButton();
     void nothingWithoutYes_data();
     void nothingWithoutYes();
+    void nothingWhileASearchRuns_data();
+    void nothingWhileASearchRuns();
     void skippedFileKeepsTheWindowOpen_data();
     void skippedFileKeepsTheWindowOpen();
     void abortClosesTheWindow();
@@ -200,6 +206,72 @@ void tst_DeletionWindows::nothingWithoutYes()
     QVERIFY(existsRaw(path));
     QVERIFY(s.fs.removed.isEmpty());
     QVERIFY(!s.program.Form4->isVisible() && !s.program.Form5->isVisible());
+}
+
+void tst_DeletionWindows::nothingWhileASearchRuns_data()
+{
+    QTest::addColumn<bool>("extensions");
+    QTest::newRow("selected extensions") << true;
+    QTest::newRow("selected files") << false;
+}
+
+void tst_DeletionWindows::nothingWhileASearchRuns()
+{
+    // At the first hand-over of a search the user closes its window (the
+    // search goes on), the tables are filled from what is listed so far,
+    // old.tmp is chosen and the delete button pressed, Yes ready: nothing
+    // may be asked or deleted while the list is still growing.
+    QFETCH(bool, extensions);
+    Setup s;
+    const QByteArray root = QFile::encodeName(s.dir.path());
+    const QString old = makeRawFile(root, "old.tmp", 3);
+    for (int d = 0; d < 200; ++d) {
+        const QByteArray folder = root + "/d" + QByteArray::number(d);
+        QVERIFY(QDir().mkdir(QFile::decodeName(folder)));
+        QVERIFY(!makeRawFile(folder, "f.dat").isEmpty());
+    }
+    TForm1 &form = *s.program.Form1;
+    form.ListBox1->addItem(s.dir.path());
+    guard(s.program.Form2.get());
+    guard(s.program.Form4.get());
+    guard(s.program.Form5.get());
+
+    ScanController *scanner = form.Scanner;
+    bool acted = false;
+    bool chosen = false;
+    int answersLeft = -1;
+    auto user = connect(scanner, &ScanController::handedOver, s.program.Form2.get(), [&] {
+        if (acted || !scanner->isSearching())
+            return;
+        acted = true;
+        s.program.Form2->close();
+        form.Analyzefilesinfo1Click();
+        for (int row = 1; row < s.ws.StringGrid1.RowCount(); ++row) {
+            if (s.ws.StringGrid1.cell(0, row) == u"TMP")
+                s.ws.StringGrid1.setRow(row);
+        }
+        form.StringGrid1Click(); // lists old.tmp in "Available files"
+        if (extensions)
+            form.StringGrid1DblClick();
+        else
+            form.StringGrid3DblClick();
+        chosen = extensions ? s.ws.StringGrid2.cell(0, 1) == u"TMP" : s.ws.StringGrid4.cell(0, 1) == u"old.tmp";
+        s.dialogs.script.script(DialogAnswer::Yes);
+        (extensions ? form.BitBtn2 : form.BitBtn4)->click();
+        answersLeft = s.dialogs.script.pending();
+        s.dialogs.script.clearScript();
+    });
+    form.BitBtn1->click(); // Search; returns when its window is closed
+    QTRY_VERIFY_WITH_TIMEOUT(!scanner->isSearching(), 30000);
+    disconnect(user);
+
+    QVERIFY(acted);
+    QVERIFY(chosen);
+    QCOMPARE(answersLeft, 1);
+    QVERIFY(s.dialogs.script.shown().isEmpty());
+    QVERIFY(s.fs.removed.isEmpty());
+    QVERIFY(existsRaw(old));
+    QCOMPARE(s.ws.DeletedFileCount, 0);
 }
 
 void tst_DeletionWindows::skippedFileKeepsTheWindowOpen_data()

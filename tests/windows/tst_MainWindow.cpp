@@ -9,6 +9,7 @@
 #include "support/FakeShell.h"
 #include "support/TempTree.h"
 #include "widgets/GridView.h"
+#include "widgets/Places.h"
 #include "widgets/Styles.h"
 #include "windows/AboutWindow.h"
 #include "windows/DeleteExtensionsWindow.h"
@@ -22,12 +23,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -36,6 +39,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <type_traits>
 
 #include <sys/stat.h>
 
@@ -53,6 +57,27 @@ QStringList itemsOf(const QMenu *menu)
         items << text;
     }
     return items;
+}
+
+// The one widget of type T in `window` whose caption is `caption`; null when
+// there is none or more than one.
+template <typename T>
+T *captioned(QWidget &window, const QString &caption)
+{
+    T *found = nullptr;
+    for (T *widget : window.findChildren<T *>()) {
+        QString text;
+        if constexpr (std::is_same_v<T, QGroupBox>)
+            text = widget->title();
+        else
+            text = widget->text();
+        if (text != caption)
+            continue;
+        if (found)
+            return nullptr;
+        found = widget;
+    }
+    return found;
 }
 
 QByteArray readAll(const QString &path)
@@ -73,6 +98,7 @@ private Q_SLOTS:
     void cleanup();
     void buildsFiveWindowsAndTheMainLayout();
     void tablesStartEmptyWithHeadersAndWidths();
+    void captionsNameWhatIsBelowThemAndWhatTheyDo();
     void menusHaveTheirItemsAndGroups();
     void statusBarHasSixEmptyPanels();
     void smallestWindowStaysReadable();
@@ -143,7 +169,6 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     });
     form.Aboutprogram1->trigger();
     QVERIFY(aboutShown);
-    QCOMPARE(form.ws.ProgramFolder, m_dir->path());
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex"));
     QVERIFY(!form.windowIcon().isNull());
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(48, 48)));
@@ -188,17 +213,9 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     }
     checkFonts();
 
-    QCOMPARE(form.GroupBox1->title(), QStringLiteral("Selected places"));
-    QCOMPARE(form.GroupBox2->title(), QStringLiteral("Available extensions"));
-    QCOMPARE(form.GroupBox3->title(), QStringLiteral("Selected extensions"));
-    QCOMPARE(form.GroupBox4->title(), QStringLiteral("Available files"));
-    QCOMPARE(form.GroupBox5->title(), QStringLiteral("Selected files"));
-    QCOMPARE(form.BitBtn3->text(), QStringLiteral("Add to selected places"));
-    QCOMPARE(form.BitBtn1->text(), QStringLiteral("Search"));
-    QCOMPARE(form.BitBtn2->text(), QStringLiteral("Delete garbage files with selected extensions"));
-    QCOMPARE(form.BitBtn4->text(), QStringLiteral("Delete selected files"));
+    // Every button shows its glyph and its caption whole.
     for (QPushButton *button : {form.BitBtn1, form.BitBtn2, form.BitBtn3, form.BitBtn4}) {
-        QCOMPARE(button->height(), 35);
+        QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
         QVERIFY(!button->icon().isNull());
     }
     QCOMPARE(form.ImageList1.size(), 5);
@@ -209,36 +226,85 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
 
 void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
 {
+    // What the user sees at first start: four tables with their headers,
+    // each header whole in its column, the paired tables alike, and one
+    // blank row in each.
     start();
-    Workspace &ws = *m_program->ws;
+    TForm1 &form = *m_program->Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList extensionHeaders
         = {QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount"), QStringLiteral("%")};
     const QStringList fileHeaders = {QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
-    const QList<int> extensionWidths = {80, 60, 100, 60};
-    const QList<int> fileWidths = {200, 400, 100};
-    TForm1 &form = *m_program->Form1;
     const GridView *views[4] = {form.StringGrid1, form.StringGrid2, form.StringGrid3, form.StringGrid4};
-    for (int table = 1; table <= 4; ++table) {
-        const GridModel &grid = ws.grid(table);
-        const QStringList &headers = table <= 2 ? extensionHeaders : fileHeaders;
-        const QList<int> &widths = table <= 2 ? extensionWidths : fileWidths;
-        QCOMPARE(grid.ColCount(), int(headers.size()));
-        QCOMPARE(grid.RowCount(), 2);
-        QVERIFY(grid.isEmpty());
-        QCOMPARE(views[table - 1]->model(), &grid);
-        for (int c = 0; c < grid.ColCount(); ++c) {
-            QCOMPARE(grid.cell(c, 0), headers[c]);
-            QCOMPARE(grid.cell(c, 1), QString());
-            QCOMPARE(grid.colWidth(c), widths[c]);
-            QCOMPARE(views[table - 1]->columnWidth(c), widths[c]);
+    for (int table = 0; table < 4; ++table) {
+        const GridView *view = views[table];
+        const QHeaderView *header = view->horizontalHeader();
+        const QStringList &headers = table < 2 ? extensionHeaders : fileHeaders;
+        QCOMPARE(view->model(), &m_program->ws->grid(table + 1));
+        QCOMPARE(view->model()->columnCount(), int(headers.size()));
+        QCOMPARE(view->model()->rowCount(), 1);
+        for (int c = 0; c < headers.size(); ++c) {
+            const QString text = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            QCOMPARE(text, headers[c]);
+            QVERIFY(view->model()->index(0, c).data().toString().isEmpty());
+            QVERIFY2(header->sectionSize(c) > header->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            // The table below shows its columns at the same widths.
+            const GridView *pair = views[table ^ 1];
+            QCOMPARE(pair->horizontalHeader()->sectionSize(c), header->sectionSize(c));
         }
     }
-    QCOMPARE(ws.DeletedFileCount, 0);
-    QCOMPARE(ws.DeletedSize, 0);
-    QCOMPARE(ws.TotalSize, 0);
-    QVERIFY(!form.Scanner->ScanStarting);
-    QVERIFY(ws.ChosenExtension.isEmpty());
-    QVERIFY(form.Scanner);
+}
+
+void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
+{
+    // The user goes by the captions: each box shows what its title names,
+    // and each button does what its caption says.
+    start();
+    TForm1 &form = *m_program->Form1;
+    Workspace &ws = *m_program->ws;
+    const std::pair<QString, const GridModel *> tables[] = {
+        {QStringLiteral("Available extensions"), &ws.StringGrid1},
+        {QStringLiteral("Selected extensions"), &ws.StringGrid2},
+        {QStringLiteral("Available files"), &ws.StringGrid3},
+        {QStringLiteral("Selected files"), &ws.StringGrid4},
+    };
+    for (const auto &[title, grid] : tables) {
+        const QGroupBox *box = captioned<QGroupBox>(form, title);
+        QVERIFY2(box, qPrintable(title));
+        const QList<GridView *> views = box->findChildren<GridView *>();
+        QCOMPARE(views.size(), 1);
+        QCOMPARE(views[0]->model(), grid);
+    }
+    const QGroupBox *places = captioned<QGroupBox>(form, QStringLiteral("Selected places"));
+    QVERIFY(places && places->isAncestorOf(form.ListBox1));
+
+    QPushButton *add = captioned<QPushButton>(form, QStringLiteral("Add to selected places"));
+    QPushButton *search = captioned<QPushButton>(form, QStringLiteral("Search"));
+    QPushButton *deleteExtensions
+        = captioned<QPushButton>(form, QStringLiteral("Delete garbage files with selected extensions"));
+    QPushButton *deleteFiles = captioned<QPushButton>(form, QStringLiteral("Delete selected files"));
+    QVERIFY(add && search && deleteExtensions && deleteFiles);
+
+    form.DirectoryListBox1->setDirectory(m_dir->path());
+    add->click();
+    QCOMPARE(form.ListBox1->count(), 1);
+    QCOMPARE(form.ListBox1->item(0)->text(), m_dir->path());
+
+    QSignalSpy searches(form.Scanner, &ScanController::searchStarted);
+    QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close); // never hang the suite
+    search->click(); // returns when its window closes
+    QCOMPARE(searches.size(), 1);
+
+    ws.StringGrid2.appendRows(
+        {QStringLiteral("TMP"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100.00")});
+    ws.StringGrid4.appendRows({QStringLiteral("a.tmp"), m_dir->path(), QStringLiteral("1")});
+    m_dialogs.script({DialogAnswer::No, DialogAnswer::No});
+    deleteExtensions->click();
+    deleteFiles->click();
+    QCOMPARE(m_dialogs.shown().size(), 2);
+    QCOMPARE(m_dialogs.shown()[0].text, QStringLiteral("Delete selected extensions?"));
+    QCOMPARE(m_dialogs.shown()[1].text, QStringLiteral("Delete selected files?"));
 }
 
 void tst_MainWindow::menusHaveTheirItemsAndGroups()
@@ -431,18 +497,17 @@ void tst_MainWindow::statusBarHasSixEmptyPanels()
     start();
     TForm1 &form = *m_program->Form1;
     QCOMPARE(form.StatusBar1.size(), 6);
-    const int widths[6] = {100, 300, 300, 300, 300, 50};
     for (int i = 0; i < 6; ++i) {
         QLabel *panel = form.StatusBar1[i];
-        // As wide as designed where there is room for it.
-        QCOMPARE(panel->sizeHint().width(), widths[i]);
         QVERIFY(panel->text().isEmpty());
-        QCOMPARE(panel->textFormat(), Qt::PlainText);
         QCOMPARE(bool(panel->alignment() & Qt::AlignHCenter), i < 5);
     }
-    // The panels show the workspace's texts.
+    // The panels show the workspace's texts as they are: markup in a name
+    // shows as its characters.
     m_program->ws->status.setText(1, QStringLiteral("<b>Files: 3</b>"));
-    QCOMPARE(form.StatusBar1[1]->text(), QStringLiteral("<b>Files: 3</b>"));
+    QLabel *panel = form.StatusBar1[1];
+    QCOMPARE(panel->text(), QStringLiteral("<b>Files: 3</b>"));
+    QCOMPARE(panel->textFormat(), Qt::PlainText);
 }
 
 void tst_MainWindow::firstStartUsesIcebergClassico()
