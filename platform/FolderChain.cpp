@@ -112,11 +112,11 @@ QByteArray FolderChain::fullPath()
 {
     if (m_links.empty())
         return {};
-    if (m_placePath.isEmpty())
-        m_placePath = TrashLocation::fullPathOf(m_links[0].fd.get());
-    if (m_placePath.isEmpty())
+    // Asked again each time: a place that is a link may lead elsewhere by
+    // now while its own folder still stands.
+    QByteArray path = TrashLocation::fullPathOf(m_links[0].fd.get());
+    if (path.isEmpty())
         return {};
-    QByteArray path = m_placePath;
     for (size_t i = 1; i < m_links.size(); ++i) {
         if (!path.endsWith('/'))
             path += '/';
@@ -128,8 +128,6 @@ QByteArray FolderChain::fullPath()
 void FolderChain::truncate(size_t links)
 {
     m_links.resize(links);
-    if (links == 0)
-        m_placePath.clear();
 }
 
 void FolderChain::close()

@@ -68,5 +68,4 @@ private:
     void truncate(size_t links);
 
     std::vector<Link> m_links;
-    QByteArray m_placePath; // the place's full path; empty until asked for
 };

@@ -9,6 +9,9 @@
 //   the settings file (full disk, FIFO, device, links)  faults/tst_SettingsFaults
 //   too few file descriptors                faults/tst_FolderFaults
 //   identity of a file at deletion, case by case  platform/tst_FileSystem
+//   the way down from the place, names swapped during the removal, paths
+//   past the system's limit, volumes without birth times  platform/tst_FileSystem
+//   the trash kept between files, checked again  platform/tst_Trash
 //   a real system tree against find(1)      scan/tst_SystemTree
 #include "app/Program.h"
 #include "model/TextHelpers.h"

@@ -168,6 +168,7 @@ private Q_SLOTS:
     void pathsLongerThanTheSystemTakes();
     void nameSwappedDuringTheRemoval_data();
     void nameSwappedDuringTheRemoval();
+    void goneUnderTheCheck();
     void madeAnewUnderTheCheck_data();
     void madeAnewUnderTheCheck();
     void withoutBirthTime_data();
@@ -654,20 +655,47 @@ void tst_FileSystem::nameSwappedDuringTheRemoval()
             write(root + "d/a.tmp", "new");
     });
     FileSystem &fs = FileSystem::native();
-    const QString path = PathCodec::decode(root + "d/a.tmp");
-    const DeleteOutcome outcome = toTrash ? fs.trashListedFile(path, listed) : fs.deleteListedFile(path, listed);
-    fs.releaseFolders();
+    const auto remove = [&](const QByteArray &file, const ListedFile &l) {
+        const QString path = PathCodec::decode(root + file);
+        return toTrash ? fs.trashListedFile(path, l) : fs.deleteListedFile(path, l);
+    };
+    const DeleteOutcome outcome = remove("d/a.tmp", listed);
     QVERIFY(swapped);
     QCOMPARE(outcome.result, Result::Failed);
     QVERIFY2(outcome.reason.startsWith(QStringLiteral("The file changed since the search")),
              qPrintable(outcome.reason));
+    QVERIFY(!standsAt(root + "home/Trash/files/a.tmp"));
+    // The next file of the folder takes another private name, never the one
+    // a file was left under.
+    QVERIFY(write(root + "d/b.tmp", "next"));
+    QVERIFY(remove("d/b.tmp", listedBelow(root + "d", root + "d", root + "d/b.tmp")).removed());
+    fs.releaseFolders();
     bool leftPrivate = false;
     QCOMPARE(contentsIn(root + "d", &leftPrivate),
              retake ? (QByteArrayList{"keep", "listed", "new"}) : (QByteArrayList{"keep", "listed"}));
     QCOMPARE(leftPrivate, retake);
     const QString left = QStringLiteral("\nThe file was left as ") + PathCodec::decode(root + "d/.quorvex-deleting-");
     QCOMPARE(outcome.reason.contains(left), retake);
-    QVERIFY(!standsAt(root + "home/Trash/files/a.tmp"));
+}
+
+void tst_FileSystem::goneUnderTheCheck()
+{
+    // Removed by another program between the look and the private rename:
+    // not found, not deleted, and nothing left behind.
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    QVERIFY(makeTree(root, {"d"}, {"d/a.txt"}));
+    const ListedFile listed = listedBelow(root + "d", root + "d", root + "d/a.txt");
+    const ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int folder, const char *name) {
+        if (moment == RemovalSeam::Moment::Checked)
+            ::unlinkat(folder, name, 0);
+    });
+    FileSystem &fs = FileSystem::native();
+    const DeleteOutcome outcome = fs.deleteListedFile(PathCodec::decode(root + "d/a.txt"), listed);
+    fs.releaseFolders();
+    QCOMPARE(outcome.result, Result::NotFound);
+    QCOMPARE(contentsIn(root + "d"), QByteArrayList());
 }
 
 void tst_FileSystem::madeAnewUnderTheCheck_data()
