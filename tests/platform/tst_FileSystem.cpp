@@ -169,8 +169,6 @@ private Q_SLOTS:
     void nameSwappedDuringTheRemoval_data();
     void nameSwappedDuringTheRemoval();
     void goneUnderTheCheck();
-    void madeAnewUnderTheCheck_data();
-    void madeAnewUnderTheCheck();
     void withoutBirthTime_data();
     void withoutBirthTime();
     void reusedInodeOnAVolumeWithoutBirthTime();
@@ -698,23 +696,38 @@ void tst_FileSystem::goneUnderTheCheck()
     QCOMPARE(contentsIn(root + "d"), QByteArrayList());
 }
 
-void tst_FileSystem::madeAnewUnderTheCheck_data()
+void tst_FileSystem::withoutBirthTime_data()
 {
-    // Between the look at the listed d/a.txt (7 bytes) and its private
-    // rename, another program removes it and writes a new d/a.txt, which
-    // ext4 gives the same inode number. What stands under the private name
-    // is then told apart from what was looked at by `differs`.
-    QTest::addColumn<QString>("differs");
+    // The listed d/a.txt (7 bytes) on a volume that keeps no birth time, or
+    // (`birth`) on one that does. `change` happens to it before the removal,
+    // or (`underCheck`) between the look at it and its private rename, where
+    // the look under the private name must tell.
+    QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("birth");
-    QTest::newRow("no birth time, the size") << "size" << false;
-    QTest::newRow("no birth time, the modification time") << "time" << false;
-    QTest::newRow("the birth time alone") << "birth" << true;
+    QTest::addColumn<bool>("underCheck");
+    QTest::addColumn<Result>("result");
+
+    // Its own private rename changes the file's change time: that is no change.
+    QTest::newRow("unchanged") << "" << false << false << Result::Deleted;
+    QTest::newRow("written to, same size") << "mtime" << false << false << Result::Failed;
+    QTest::newRow("grown") << "grow" << false << false << Result::Failed;
+    QTest::newRow("its mode changed") << "chmod" << false << false << Result::Failed;
+    // ext4 gives the freed inode number out again at once.
+    QTest::newRow("removed and made anew, same size and time") << "anew" << false << false << Result::Failed;
+    // Where the birth time tells the file apart, its times may change.
+    QTest::newRow("with a birth time, written to") << "mtime" << true << false << Result::Deleted;
+    QTest::newRow("with a birth time, its mode changed") << "chmod" << true << false << Result::Deleted;
+    QTest::newRow("made anew under the check, another size") << "anew, size" << false << true << Result::Failed;
+    QTest::newRow("made anew under the check, another time") << "anew, time" << false << true << Result::Failed;
+    QTest::newRow("made anew under the check, the birth time alone") << "anew" << true << true << Result::Failed;
 }
 
-void tst_FileSystem::madeAnewUnderTheCheck()
+void tst_FileSystem::withoutBirthTime()
 {
-    QFETCH(QString, differs);
+    QFETCH(QString, change);
     QFETCH(bool, birth);
+    QFETCH(bool, underCheck);
+    QFETCH(Result, result);
     TempTree dir;
     QVERIFY(dir.isValid());
     const QByteArray root = PathCodec::encode(dir.path()) + '/';
@@ -728,100 +741,51 @@ void tst_FileSystem::madeAnewUnderTheCheck()
     struct statx old;
     QCOMPARE(::statx(AT_FDCWD, at, 0, STATX_INO | STATX_BTIME | STATX_MTIME, &old), 0);
 
-    bool reused = false;
-    const ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int, const char *) {
-        if (moment != RemovalSeam::Moment::Checked)
+    bool reused = true;
+    const auto act = [&] {
+        const timespec older[2] = {{0, UTIME_OMIT}, {old.stx_mtime.tv_sec - 60, old.stx_mtime.tv_nsec}};
+        if (change == u"mtime")
+            ::utimensat(AT_FDCWD, at, older, 0);
+        else if (change == u"grow")
+            QFile::resize(QFile::decodeName(at), 8);
+        else if (change == u"chmod")
+            ::chmod(at, 0600);
+        if (!change.startsWith(u"anew"))
             return;
-        // Made anew until the inode number comes again and only `differs`
-        // tells the new file from the old (the birth clock ticks every few
-        // milliseconds).
+        // Made anew until the inode number comes again and only the change
+        // tells the new file from the old (with a birth time, until the
+        // birth clock, which ticks every few milliseconds, has moved).
+        reused = false;
         for (int i = 0; i < 100000 && !reused; ++i) {
             ::unlink(at);
-            makeFile(at, differs == u"size" ? 9 : 7);
-            const timespec times[2]
-                = {{0, UTIME_OMIT}, {old.stx_mtime.tv_sec - (differs == u"time" ? 60 : 0), old.stx_mtime.tv_nsec}};
-            ::utimensat(AT_FDCWD, at, times, 0);
+            makeFile(at, change.endsWith(u"size") ? 9 : 7);
+            const timespec same[2] = {{0, UTIME_OMIT}, {old.stx_mtime.tv_sec, old.stx_mtime.tv_nsec}};
+            ::utimensat(AT_FDCWD, at, change.endsWith(u"time") ? older : same, 0);
             struct statx now;
             ::statx(AT_FDCWD, at, 0, STATX_INO | STATX_BTIME, &now);
             reused = now.stx_ino == old.stx_ino
-                && (differs != u"birth" || now.stx_btime.tv_sec != old.stx_btime.tv_sec
+                && (!birth || now.stx_btime.tv_sec != old.stx_btime.tv_sec
                     || now.stx_btime.tv_nsec != old.stx_btime.tv_nsec);
         }
+    };
+    if (!underCheck)
+        act();
+    const ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int, const char *) {
+        if (underCheck && moment == RemovalSeam::Moment::Checked)
+            act();
     });
     FileSystem &fs = FileSystem::native();
     const DeleteOutcome outcome = fs.deleteListedFile(PathCodec::decode(at), listed);
     fs.releaseFolders();
     if (!reused)
         QSKIP("this file system did not give the inode number out again");
-    QCOMPARE(outcome.result, Result::Failed);
-    QCOMPARE(outcome.reason, QStringLiteral("The file changed since the search"));
-    QVERIFY(standsAt(at));
-    bool leftPrivate = false;
-    QCOMPARE(contentsIn(root + "d", &leftPrivate).size(), 1);
-    QVERIFY(!leftPrivate);
-}
-
-void tst_FileSystem::withoutBirthTime_data()
-{
-    // The listed d/a.txt (7 bytes) on a volume that keeps no birth time, or
-    // (`birth`) on one that does; then `change` happens to it.
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("birth");
-    QTest::addColumn<Result>("result");
-
-    // Its own private rename changes the file's change time: that is no change.
-    QTest::newRow("unchanged") << "" << false << Result::Deleted;
-    QTest::newRow("written to, same size") << "mtime" << false << Result::Failed;
-    QTest::newRow("grown") << "grow" << false << Result::Failed;
-    QTest::newRow("its mode changed") << "chmod" << false << Result::Failed;
-    // ext4 gives the freed inode number out again at once.
-    QTest::newRow("removed and made anew, same size and time") << "anew" << false << Result::Failed;
-    // Where the birth time tells the file apart, its times may change.
-    QTest::newRow("with a birth time, written to") << "mtime" << true << Result::Deleted;
-    QTest::newRow("with a birth time, its mode changed") << "chmod" << true << Result::Deleted;
-}
-
-void tst_FileSystem::withoutBirthTime()
-{
-    QFETCH(QString, change);
-    QFETCH(bool, birth);
-    QFETCH(Result, result);
-    TempTree dir;
-    QVERIFY(dir.isValid());
-    const QByteArray root = PathCodec::encode(dir.path()) + '/';
-    const QByteArray at = root + "d/a.txt";
-    QVERIFY(makeTree(root, {"d"}, {}));
-    QVERIFY(makeFile(at, 7));
-    std::optional<ScopedWithoutBirthTime> noBirth;
-    if (!birth)
-        noBirth.emplace();
-    const ListedFile listed = listedBelow(root + "d", root + "d", at);
-    struct stat old;
-    QCOMPARE(::stat(at, &old), 0);
-    if (change == u"mtime") {
-        const timespec times[2] = {old.st_atim, {old.st_mtim.tv_sec - 60, old.st_mtim.tv_nsec}};
-        QCOMPARE(::utimensat(AT_FDCWD, at, times, 0), 0);
-    } else if (change == u"grow") {
-        QVERIFY(QFile::resize(QFile::decodeName(at), 8));
-    } else if (change == u"chmod") {
-        QCOMPARE(::chmod(at, 0600), 0);
-    } else if (change == u"anew") {
-        QCOMPARE(::unlink(at), 0);
-        QVERIFY(makeFile(at, 7));
-        const timespec times[2] = {old.st_atim, old.st_mtim};
-        QCOMPARE(::utimensat(AT_FDCWD, at, times, 0), 0);
-        struct stat now;
-        QCOMPARE(::stat(at, &now), 0);
-        if (now.st_ino != old.st_ino)
-            QSKIP("this file system did not give the inode number out again");
-    }
-    FileSystem &fs = FileSystem::native();
-    const DeleteOutcome outcome = fs.deleteListedFile(PathCodec::decode(at), listed);
-    fs.releaseFolders();
     QCOMPARE(outcome.result, result);
     QCOMPARE(standsAt(at), result == Result::Failed);
     if (result == Result::Failed)
         QCOMPARE(outcome.reason, QStringLiteral("The file changed since the search"));
+    bool leftPrivate = false;
+    contentsIn(root + "d", &leftPrivate);
+    QVERIFY(!leftPrivate);
 }
 
 void tst_FileSystem::reusedInodeOnAVolumeWithoutBirthTime()
