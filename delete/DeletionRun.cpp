@@ -108,7 +108,8 @@ private:
             const WorkItem &item = m_run.m_work[size_t(index)];
             DeleteOutcome outcome = m_run.removeItem(item, item.seen);
             lock.lock();
-            const bool stays = !outcome.removed();
+            // Only a file that is still there waits for the user's word.
+            const bool stays = outcome.result == DeleteOutcome::Result::Failed;
             m_reports.push_back({index, std::move(outcome)});
             if (stays && !m_ignoreAll)
                 m_waiting = true; // until the user has answered
@@ -196,6 +197,7 @@ void DeletionRun::start()
     settleRemovals();
     m_deleted = 0;
     m_skipped = 0;
+    m_notFound = 0;
     m_next = 0;
     m_ignoreAll = false;
     // A run keeps the way it started with, whatever the menu says later.
@@ -215,6 +217,7 @@ void DeletionRun::start()
     m_total = int(m_work.size());
     m_prepared = 0;
     m_panels.setText(2, QString());
+    m_panels.setText(3, QString());
     m_active = true;
     // The files of an extension get their paths when their turn draws near;
     // should the list be made again before, they get them while it is still
@@ -302,7 +305,8 @@ bool namesPath(QStringView folder, QStringView name, QStringView path)
 
 void DeletionRun::markDeleted()
 {
-    // A row with an empty Filename is one this run deleted; finish() drops it.
+    // A row with an empty Filename is one this run deleted or did not find;
+    // finish() drops it.
     if (m_source == Source::SelectedFiles)
         m_pendingMarks.push_back(m_next);
 }
@@ -337,9 +341,12 @@ void DeletionRun::publish()
         return; // nothing handled yet: the panels keep their texts
     m_panels.setText(
         0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ") + IntToText(m_total));
-    m_panels.setText(1, QStringLiteral("Left: ") + IntToText(m_total - m_deleted));
+    // A file not found is not left to delete either: its row and line go.
+    m_panels.setText(1, QStringLiteral("Left: ") + IntToText(m_total - m_deleted - m_notFound));
     if (m_skipped > 0)
         m_panels.setText(2, QStringLiteral("Skipped: ") + IntToText(m_skipped));
+    if (m_notFound > 0)
+        m_panels.setText(3, QStringLiteral("Not found: ") + IntToText(m_notFound));
     // The table's current row follows the cursor, so the user sees where the
     // run stands; set once per tick rather than per file.
     if (m_source == Source::SelectedFiles && !atEnd())
@@ -372,6 +379,21 @@ DeletionRun::Step DeletionRun::step(QObject *owner)
 
 DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome &outcome, QObject *owner)
 {
+    if (outcome.result == DeleteOutcome::Result::NotFound) {
+        // Moved away, or removed by someone else: whichever, it is not where
+        // it was listed, and this run did not delete it. Its line and row go,
+        // so that the tables stay true to the disk; nothing is counted as
+        // deleted.
+        addLog(QStringLiteral("File not found, not deleted: "), item.path);
+        m_ws.fileList.removeFound(item.listed);
+        ++m_notFound;
+        ++m_ws.NotFoundFileCount;
+        markDeleted();
+        ++m_next;
+        if (!m_batching)
+            publish();
+        return Step::NotFound;
+    }
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
         if (!m_ignoreAll) {
@@ -525,7 +547,7 @@ void DeletionRun::settleRemovals()
     // like every file the run did not reach.
     m_batching = true;
     while (const Worker::Report *report = m_worker->next()) {
-        if (report->index != m_next || !report->outcome.removed())
+        if (report->index != m_next || report->outcome.result == DeleteOutcome::Result::Failed)
             break;
         settle(m_work[size_t(report->index)], report->outcome, nullptr);
     }

@@ -35,6 +35,7 @@ public:
     // What one step did with the file at the cursor.
     enum class Step {
         Deleted, // gone from disk: logged, counted, its file-list line removed
+        NotFound, // not where it was listed: logged and counted apart, its line removed, nothing deleted
         Skipped, // still there, the user chose Ignore: logged and counted
         Retry, // still there, the user chose Retry: nothing changed, same file next time
         Aborted, // still there, the user chose Abort: nothing changed, the run must finish
@@ -126,11 +127,15 @@ public:
 
     // The log, one line per handled file.
     LineListModel &log() { return m_log; }
-    // Panel 0: deleted count, 1: files left, 2: skipped count, 3: empty.
+    // Panel 0: deleted count, 1: files left, 2: skipped count, 3: files not
+    // found.
     StatusPanels &panels() { return m_panels; }
 
     int RunDeleted() const { return m_deleted; }
     int RunSkipped() const { return m_skipped; }
+    // Files not found at their turn (moved away, or removed by another
+    // program): neither deleted nor left.
+    int RunNotFound() const { return m_notFound; }
     // Files in this run, and how many of them have been handled.
     int total() const { return m_total; }
     int handled() const { return m_next; }
@@ -207,4 +212,5 @@ private:
     int m_next = 0; // 0-based index of the next file; table row m_next + 1
     int m_deleted = 0;
     int m_skipped = 0;
+    int m_notFound = 0;
 };

@@ -56,6 +56,9 @@ public:
     qint64 TotalSize = 0;
     qint64 DeletedFileCount = 0;
     qint64 DeletedSize = 0;
+    // Files the deletion runs did not find where they were listed (moved
+    // away, or removed by another program); never among the deleted.
+    qint64 NotFoundFileCount = 0;
     CellPalette palette;
 
     Dialogs &dialogs;

@@ -11,7 +11,7 @@ struct DeleteOutcome
     enum class Result {
         Deleted, // this call removed it for good
         Trashed, // this call moved it into the trash, from where it can be restored
-        Gone, // nothing stood at its path any more: it counts as deleted
+        NotFound, // nothing stood at its path any more (moved away or removed by another program): not deleted
         Failed, // it is still there, or it could not be told apart from another file
     };
 
@@ -22,13 +22,16 @@ struct DeleteOutcome
     qint64 size = -1;
     // Failed: why, in words for the user ("Permission denied", "The file
     // changed since the search"); may be empty when nothing more is known.
+    // When a file could not be given its own name back, a second line says
+    // where it was left ("The file was left as /p/.quorvex-deleting-...").
     QString reason;
 
-    // The file left its folder (or had already left it). A trashed file
-    // counts as removed too: it no longer stands where it was listed. Callers
-    // that word their log by the result tell Trashed from Deleted ("File
-    // moved to trash: " against "File deleted: ").
-    bool removed() const { return result != Result::Failed; }
+    // This call took the file from its folder: deleted, or moved into the
+    // trash. Callers that word their log by the result tell Trashed from
+    // Deleted ("File moved to trash: " against "File deleted: "). A file not
+    // found was removed by no one the program knows of: it never counts as
+    // deleted.
+    bool removed() const { return result == Result::Deleted || result == Result::Trashed; }
 };
 
 // The file operations the program performs on paths it listed. Paths are the
@@ -49,13 +52,27 @@ public:
     virtual bool pathExists(const QString &path) = 0;
 
     // Deletes the file a search listed at `path`, only while it is still that
-    // file in that folder: the folder at the path must be the folder the
-    // search listed, and the file must be a regular file with the identity
-    // the search recorded. A folder replaced by a link or by another folder,
-    // a file replaced by another (moved over it, or made anew with a reused
-    // inode number) or by a link, and a file whose identity was never
-    // recorded are failures; nothing is deleted then. A path at which
-    // nothing stands any more (the file or its folder is gone) is Gone.
+    // file in that folder. The folder is reached from the place the search
+    // started from (the first `listed.placeLength` code units of the path;
+    // the file's own folder when that is 0): the place by its path, a link
+    // followed, then each folder below it by its one name from its parent's
+    // descriptor, no link followed, so a path of any length is reached. The
+    // folder reached must be the folder the search listed, and the file a
+    // regular file with the identity the search recorded. A folder replaced
+    // by a link, by a file or by another folder, a file replaced by another
+    // (moved over it, or made anew with a reused inode number) or by a link,
+    // and a file whose identity was never recorded are failures; nothing is
+    // deleted then. A path at which nothing stands any more (the file, its
+    // folder or its place moved away or removed) is NotFound.
+    //
+    // The file is first renamed, in its checked folder and without replacing
+    // anything, to a private name (PrivateName.h); what then stands under
+    // that name is removed only while it is the file that was checked
+    // (StatX::sameAfterRename()). A name swapped in between the check and
+    // the removal is renamed back and refused as changed. Whatever fails
+    // after the private rename, the entry gets its own name back; when that
+    // name was taken meanwhile, it stays under the private name and the
+    // reason says where.
     //
     // This base version, for stand-ins in tests, checks no identity: it
     // removes the file and asks whether the path is free afterwards.
@@ -70,9 +87,11 @@ public:
     }
 
     // Moves the file a search listed at `path` into the desktop trash, after
-    // the same checks as deleteListedFile(): only while it is still that file
-    // in that folder, with the same failures and the same Gone. Trashed on
-    // success, with the file's size as it was looked up before the move.
+    // the same checks and the same private rename as deleteListedFile(): only
+    // while it is still that file in that folder, with the same failures and
+    // the same NotFound. Trashed on success, with the file's size as it was
+    // looked up before the move. The way from the place down is checked again
+    // for every file: the trash records the path the file was at.
     //
     // Which trash: the home trash ($XDG_DATA_HOME/Trash, by default
     // ~/.local/share/Trash; links on the way to it and a files/ that is a
@@ -84,8 +103,9 @@ public:
     // user's; else $top/.Trash-UID, which must be a real folder (not a link)
     // owned by the user, or the file is not trashed. Missing folders are made
     // with mode 0700. $top is found by climbing from the open folder to the
-    // root of its mount, and the folder's own full path is taken from the
-    // open folder, so a folder path through a link names the real place.
+    // root of its mount, and the folder's own full path is the open place's
+    // (as the system tells it) and the names below it, so a folder path
+    // through a link names the real place.
     //
     // How: NAME.trashinfo is written first, with an exclusive create, into
     // info/ (Path=: the file's path, every byte outside A-Z a-z 0-9 - . _ ~ /
@@ -94,7 +114,9 @@ public:
     // in local time, YYYY-MM-DDThh:mm:ss), under a name free in both info/
     // and files/ (on a clash a number goes before the extension: "a.2.txt");
     // then the file is renamed from the checked folder into files/NAME,
-    // never over anything. The file is never copied and never deleted: when
+    // never over anything. The trash kept from the file before serves again
+    // only while its files/ and info/ still stand at its path. The file is
+    // never copied and never deleted: when
     // no trash can be made on its volume ("No trash can be made on this
     // volume: Read-only file system"), when its folder's full path cannot be
     // told, or when the rename is refused (no permission, an immutable
@@ -112,7 +134,8 @@ public:
     }
 
     // Lets go of anything held open between calls (a run of deletions keeps
-    // the folder it works in open, and the trash it moves files into).
+    // the folders from the place down open, and the trash it moves files
+    // into).
     // Called when a run ends.
     virtual void releaseFolders() { }
 

@@ -1,123 +1,66 @@
 #include "platform/FileSystem.h"
+#include "platform/FolderChain.h"
 #include "platform/PathCodec.h"
+#include "platform/PrivateName.h"
+#include "platform/RemovalSeam.h"
+#include "platform/RenameNoReplace.h"
 #include "platform/StatX.h"
 #include "platform/Trash.h"
 
-#include <cstring>
-#include <optional>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Where the folder part of an encoded path ends and the file's name begins.
-struct PathSplit
-{
-    explicit PathSplit(const QByteArray &path)
-    {
-        const qsizetype slash = path.lastIndexOf('/');
-        name = path.constData() + slash + 1; // the path's own terminating zero ends it
-        nameLength = path.size() - slash - 1;
-        if (slash == 0)
-            folder = QByteArrayView("/");
-        else if (slash > 0)
-            folder = QByteArrayView(path.constData(), slash);
-    }
-    // A name encoded alone, in the open folder `folder`.
-    PathSplit(QByteArrayView openFolder, const QByteArray &encodedName)
-        : folder(openFolder)
-        , name(encodedName.constData())
-        , nameLength(encodedName.size())
-    {
-    }
-    QByteArrayView folder; // empty: the current folder
-    const char *name; // ends with a zero byte
-    qsizetype nameLength;
-};
-
-// The folder of the latest file handled, kept open while files of one folder
-// follow each other, as they do in a deletion run. It is opened once (a link
-// is followed, as it was for a place that is a link) and its identity taken
-// then; working from its descriptor keeps the folder that was checked the one
-// the name is looked up in, and reaches files whose full path is longer than
-// the system takes.
-class OpenFolder
+// Private names, from a sequence seeded once from the system's random
+// source, so that no other program can tell one before it appears. A run
+// gives every file the same name while it is free: a file holds it only
+// between its rename and its removal, and one name a run keeps the folder's
+// index from growing a new entry, and the cache a forgotten name, for every
+// file (ext4 spends an eighth less time a file so).
+class PrivateNames
 {
 public:
-    ~OpenFolder() { close(); }
-
-    // The descriptor of `folder`, or -1 with `error` set.
-    int open(QByteArrayView folder, int &error)
+    PrivateNames()
+        : m_state(QRandomGenerator::system()->generate64())
     {
-        if (folder.isEmpty())
-            return AT_FDCWD;
-        if (m_fd >= 0 && folder == m_path)
-            return m_fd;
-        close();
-        m_path = folder.toByteArray();
-        m_fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0) {
-            error = errno;
-            close();
-            return -1;
-        }
-        StatX::Result st;
-        if (!StatX::ofDescriptor(m_fd, st)) {
-            error = errno;
-            close();
-            return -1;
-        }
-        m_identity = st.identity;
-        return m_fd;
+        std::memcpy(m_name, PrivateName::Prefix, PrivateName::PrefixLength);
+        m_name[sizeof m_name - 1] = '\0';
+        next();
     }
 
-    FileIdentity identity() const { return m_identity; }
+    // The name in use, valid until next().
+    const char *current() const { return m_name; }
 
-    // The open folder's path as text, once its caller has told it; files
-    // named after it need not have it encoded again.
-    void setText(const QString &text) { m_text = text; }
-    // The name after the open folder's text and a separator in `path`; null
-    // when `path` does not start so, or names nothing further.
-    QStringView nameIn(QStringView path) const
+    // Another name, for when the one in use is taken.
+    const char *next()
     {
-        const qsizetype folder = m_text.size();
-        if (m_fd < 0 || m_text.isNull() || path.size() <= folder + 1 || path[folder] != u'/'
-            || !path.startsWith(m_text))
-            return {};
-        return path.mid(folder + 1);
-    }
-    int descriptor() const { return m_fd; }
-    QByteArrayView path() const { return m_path; }
-
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        m_path.clear();
-        m_text = QString();
-        m_identity = {};
+        // splitmix64
+        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        for (std::size_t i = 0; i < PrivateName::DigitCount; ++i)
+            m_name[PrivateName::PrefixLength + i] = "0123456789abcdef"[(z >> (60 - 4 * i)) & 0xF];
+        return m_name;
     }
 
 private:
-    int m_fd = -1;
-    QByteArray m_path;
-    QString m_text;
-    FileIdentity m_identity;
+    quint64 m_state;
+    char m_name[PrivateName::PrefixLength + PrivateName::DigitCount + 1];
 };
 
-// Errors that prove nothing stands at the path.
-bool meansGone(int error)
+DeleteOutcome notFound()
 {
-    return error == ENOENT || error == ENOTDIR;
-}
-
-DeleteOutcome gone()
-{
-    return {DeleteOutcome::Result::Gone, -1, QString()};
+    return {DeleteOutcome::Result::NotFound, -1, QString()};
 }
 
 DeleteOutcome failed(const QString &reason)
@@ -130,148 +73,247 @@ DeleteOutcome failedWith(int error)
     return failed(QString::fromLocal8Bit(std::strerror(error)));
 }
 
+QString folderChanged()
+{
+    return QStringLiteral("The folder changed since the search");
+}
+
+QString fileChanged()
+{
+    return QStringLiteral("The file changed since the search");
+}
+
 class PosixFileSystem final : public FileSystem
 {
 public:
     bool removeFile(const QString &path) override
     {
         int error = 0;
-        const int fd = openFolderOf(path, error);
-        if (fd == -1 || m_split.nameLength == 0)
-            return false;
-        return ::unlinkat(fd, m_split.name, 0) == 0;
-    }
-
-    DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
-    {
-        Checked checked = checkListed(path, listed);
-        if (checked.refusal)
-            return *checked.refusal;
-        if (::unlinkat(checked.folder, m_split.name, 0) == 0)
-            return {DeleteOutcome::Result::Deleted, checked.size, QString()};
-        const int unlinkError = errno;
-        return meansGone(unlinkError) ? gone() : failedWith(unlinkError);
-    }
-
-    DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
-    {
-        Checked checked = checkListed(path, listed);
-        if (checked.refusal)
-            return *checked.refusal;
-        const Trash::Outcome moved = m_trash.moveEntry(checked.folder, m_split.name);
-        switch (moved.result) {
-        case Trash::Result::Moved: return {DeleteOutcome::Result::Trashed, checked.size, QString()};
-        case Trash::Result::Gone: return gone();
-        case Trash::Result::Failed: break;
-        }
-        return failed(moved.reason);
+        return reachFolderOf(path, 0, false, error) == FolderChain::Reached::Yes && m_nameLength > 0
+            && ::unlinkat(m_chain.descriptor(), m_name, 0) == 0;
     }
 
     bool pathExists(const QString &path) override
     {
         int error = 0;
-        const int fd = openFolderOf(path, error);
-        if (fd == -1)
-            return !meansGone(error);
-        if (m_split.nameLength == 0)
+        switch (reachFolderOf(path, 0, false, error)) {
+        case FolderChain::Reached::NotFound: return false;
+        case FolderChain::Reached::Changed:
+        case FolderChain::Reached::Failed: return true; // cannot tell
+        case FolderChain::Reached::Yes: break;
+        }
+        if (m_nameLength == 0)
             return true;
         struct stat st;
-        if (::fstatat(fd, m_split.name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            return true;
-        return !meansGone(errno);
+        return ::fstatat(m_chain.descriptor(), m_name, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    }
+
+    DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
+    {
+        return removeListed(path, listed, false);
+    }
+
+    DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
+    {
+        return removeListed(path, listed, true);
     }
 
     void releaseFolders() override
     {
-        m_folder.close();
+        m_chain.close();
+        m_folderKnown = false;
         m_trash.release();
-        m_path = QByteArray();
+        m_privateNames.next(); // each run a name of its own
     }
 
 private:
-    // A listed file found still to be itself, or the outcome that ends the
-    // call before anything is done to it.
-    struct Checked
+    // Makes the listed file's name private, looks at what then stands under
+    // the private name, and removes that only when it is the file that was
+    // checked under its own name: a name swapped in between (another file
+    // renamed over it, or exchanged with it) is never what goes.
+    DeleteOutcome removeListed(const QString &path, const ListedFile &listed, bool toTrash)
     {
         std::optional<DeleteOutcome> refusal;
-        int folder = -1; // the checked folder, open; the name is m_split.name
-        qint64 size = -1;
-    };
+        StatX::Result before;
+        // The way to a file that goes to the trash is checked for every file:
+        // the trash records the path it was at.
+        checkListed(path, listed, toTrash, refusal, before);
+        if (refusal)
+            return *refusal;
+        const int folder = m_chain.descriptor();
+        RemovalSeam::at(RemovalSeam::Moment::Checked, folder, m_name);
 
-    // The checks a listed file passes before it is removed in any way: the
-    // folder at its path, opened, is the folder the search listed, and the
-    // entry in it, looked at on that descriptor with no link followed, is a
-    // regular file with the identity the search recorded.
-    Checked checkListed(const QString &path, const ListedFile &listed)
-    {
-        Checked checked;
-        int error = 0;
-        const int fd = openFolderOf(path, error);
-        if (fd == -1) {
-            checked.refusal = meansGone(error) ? gone() : failedWith(error);
-            return checked;
+        const char *hidden = m_privateNames.current();
+        int renamed = RenameNoReplace::rename(folder, m_name, folder, hidden);
+        for (int tries = 0; tries < 8 && renamed != 0 && errno == EEXIST; ++tries) {
+            hidden = m_privateNames.next();
+            renamed = RenameNoReplace::rename(folder, m_name, folder, hidden);
         }
-        if (m_split.nameLength == 0) {
-            checked.refusal = failedWith(EISDIR); // a path ending in a separator names a folder
-            return checked;
+        if (renamed != 0) {
+            const int error = errno;
+            if (error != ENOENT)
+                return failedWith(error);
+            // Gone from its name since the look just before: not found, unless
+            // something stands there again.
+            struct stat st;
+            const bool stands = ::fstatat(folder, m_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            return stands ? failed(fileChanged()) : notFound();
         }
-        StatX::Result st;
-        if (!StatX::ofEntry(fd, m_split.name, st)) {
-            const int lookUpError = errno;
-            checked.refusal = meansGone(lookUpError) ? gone() : failedWith(lookUpError);
-        } else if (fd == AT_FDCWD || !listed.folder.isKnown() || m_folder.identity() != listed.folder) {
-            checked.refusal = failed(QStringLiteral("The folder changed since the search"));
-        } else if (listed.file == 0) {
-            checked.refusal = failed(QStringLiteral("The search could not record this file"));
-        } else if (!st.isRegular || st.identity.fingerprint() != listed.file) {
-            checked.refusal = failed(QStringLiteral("The file changed since the search"));
+        RemovalSeam::at(RemovalSeam::Moment::Renamed, folder, hidden);
+
+        StatX::Result after;
+        if (!StatX::ofEntry(folder, hidden, after)) {
+            const int error = errno;
+            // Taken away from under the private name: nothing to give back.
+            return error == ENOENT ? failed(fileChanged()) : giveBack(path, hidden, failedWith(error).reason);
         }
-        checked.folder = fd;
-        checked.size = st.size;
-        return checked;
+        if (!StatX::sameAfterRename(before, after))
+            return giveBack(path, hidden, fileChanged());
+        if (!toTrash) {
+            if (::unlinkat(folder, hidden, 0) == 0)
+                return {DeleteOutcome::Result::Deleted, after.size, QString()};
+            const int error = errno;
+            return error == ENOENT ? failed(fileChanged()) : giveBack(path, hidden, failedWith(error).reason);
+        }
+        const QByteArray folderPath = m_chain.fullPath();
+        if (folderPath.isEmpty())
+            return giveBack(path, hidden, QStringLiteral("The full path of the file's folder cannot be told"));
+        const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, QByteArray(m_name, m_nameLength));
+        switch (moved.result) {
+        case Trash::Result::Moved: return {DeleteOutcome::Result::Trashed, after.size, QString()};
+        case Trash::Result::Gone: return failed(fileChanged());
+        case Trash::Result::Failed: break;
+        }
+        return giveBack(path, hidden, moved.reason);
     }
 
-    // Encodes `path` into the reused buffer, splits it and opens its folder.
-    int openFolderOf(const QString &path, int &error)
+    // Puts the entry under the private name `hidden` back under its own name,
+    // never over anything that took that name meanwhile, and fails with
+    // `reason`; when the name cannot be given back, the reason says where
+    // the entry was left.
+    DeleteOutcome giveBack(const QString &path, const char *hidden, const QString &reason)
     {
-        // Files of one folder follow each other: while the folder open is
-        // this file's, only the name is encoded. What follows the folder's
-        // text is the name when its bytes hold no separator; a name whose
-        // bytes hold one, or a zero, goes the whole way, to be split and
-        // refused exactly as the whole path is.
-        const QStringView rest = m_folder.nameIn(path);
-        if (!rest.isNull()) {
-            PathCodec::encodeInto(rest, m_name);
-            if (!m_name.contains('/') && !m_name.contains('\0')) {
-                m_split = PathSplit(m_folder.path(), m_name);
-                return m_folder.descriptor();
+        DeleteOutcome outcome = failed(reason);
+        const int folder = m_chain.descriptor();
+        if (RenameNoReplace::rename(folder, hidden, folder, m_name) != 0 && errno != ENOENT) {
+            const qsizetype slash = path.lastIndexOf(u'/');
+            outcome.reason
+                += QStringLiteral("\nThe file was left as ") + path.left(slash + 1) + QString::fromLatin1(hidden);
+        }
+        return outcome;
+    }
+
+    // The checks a listed file passes before anything is done to it: the
+    // folder reached from its place is the folder the search listed, and the
+    // entry in it, looked at on that descriptor with no link followed, is a
+    // regular file with the identity the search recorded (`before`).
+    void checkListed(const QString &path, const ListedFile &listed, bool checkAgain,
+                     std::optional<DeleteOutcome> &refusal, StatX::Result &before)
+    {
+        int error = 0;
+        switch (reachFolderOf(path, listed.placeLength, checkAgain, error)) {
+        case FolderChain::Reached::Yes: break;
+        case FolderChain::Reached::NotFound: refusal = notFound(); return;
+        case FolderChain::Reached::Changed: refusal = failed(folderChanged()); return;
+        case FolderChain::Reached::Failed: refusal = failedWith(error); return;
+        }
+        if (m_nameLength == 0) {
+            refusal = failedWith(EISDIR); // a path ending in a separator names a folder
+            return;
+        }
+        if (!StatX::ofEntry(m_chain.descriptor(), m_name, before)) {
+            const int lookUpError = errno;
+            refusal = lookUpError == ENOENT ? notFound() : failedWith(lookUpError);
+        } else if (!listed.folder.isKnown() || m_chain.identity() != listed.folder) {
+            refusal = failed(folderChanged());
+        } else if (listed.file == 0) {
+            refusal = failed(QStringLiteral("The search could not record this file"));
+        } else if (!before.isRegular || before.identity.fingerprint() != listed.file) {
+            refusal = failed(fileChanged());
+        }
+    }
+
+    // Opens the folder of `path` from its place down, and points m_name at
+    // the file's name. The place is the first `placeLength` code units of
+    // the path; when that is 0 (not known), the file's own folder.
+    FolderChain::Reached reachFolderOf(const QString &path, qsizetype placeLength, bool checkAgain, int &error)
+    {
+        // Files of one folder follow each other: while the chain is at this
+        // file's folder, only the name is encoded. A name whose bytes hold a
+        // separator or a zero goes the whole way, to be split and refused as
+        // the whole path is.
+        if (!checkAgain && m_folderKnown && placeLength == m_placeLength && path.size() > m_folderText.size() + 1
+            && path[m_folderText.size()] == u'/' && path.startsWith(m_folderText)) {
+            PathCodec::encodeInto(QStringView(path).mid(m_folderText.size() + 1), m_nameBytes);
+            if (!m_nameBytes.contains('/') && !m_nameBytes.contains('\0')) {
+                m_name = m_nameBytes.constData();
+                m_nameLength = m_nameBytes.size();
+                return FolderChain::Reached::Yes;
             }
         }
-        const qsizetype slash = path.lastIndexOf(u'/');
-        const QStringView name = slash > 0 ? QStringView(path).mid(slash + 1) : QStringView();
+        m_folderKnown = false;
         PathCodec::encodeInto(path, m_path);
-        m_split = PathSplit(m_path);
         // No file has a zero byte in its path: the system would read such a
         // path only up to it, and so name another file.
+        const qsizetype slash = m_path.lastIndexOf('/');
         if (m_path.contains('\0')) {
             error = EINVAL;
-            return -1;
+            return FolderChain::Reached::Failed;
         }
-        const int fd = m_folder.open(m_split.folder, error);
-        // The text before the last separator names the folder opened when
+        if (slash < 0)
+            return FolderChain::Reached::Changed; // no folder: not a path a search gives
+        QByteArrayView place;
+        if (placeLength > 0) {
+            PathCodec::encodeInto(QStringView(path).left(placeLength), m_placeBytes);
+            const qsizetype end = m_placeBytes.size();
+            // The place must end where a name does, before the file's name.
+            if (placeLength > path.size() || end > slash + (slash == 0 ? 1 : 0) || !m_path.startsWith(m_placeBytes)
+                || (m_path[end] != '/' && !m_placeBytes.endsWith('/')))
+                return FolderChain::Reached::Changed;
+            place = m_placeBytes;
+        } else {
+            place = slash == 0 ? QByteArrayView("/") : QByteArrayView(m_path.constData(), slash);
+        }
+        m_names.clear();
+        for (qsizetype at = place.size(); at < slash;) {
+            qsizetype next = m_path.indexOf('/', at);
+            if (next < 0 || next > slash)
+                next = slash;
+            const QByteArrayView name(m_path.constData() + at, next - at);
+            if (name == "." || name == "..")
+                return FolderChain::Reached::Changed;
+            if (!name.isEmpty())
+                m_names.push_back(name);
+            at = next + 1;
+        }
+        m_name = m_path.constData() + slash + 1; // the path's own terminating zero ends it
+        m_nameLength = m_path.size() - slash - 1;
+        const FolderChain::Reached reached = m_chain.reach(place, m_names, checkAgain, error);
+        // The text before the last separator names the folder reached when
         // the bytes split there too.
-        if (fd >= 0 && slash > 0 && m_split.folder.size() == m_folder.path().size()
-            && m_split.folder.size() + 1 + m_split.nameLength == m_path.size()
-            && m_split.nameLength == PathCodec::encode(name).size())
-            m_folder.setText(path.left(slash));
-        return fd;
+        const qsizetype textSlash = path.lastIndexOf(u'/');
+        if (reached == FolderChain::Reached::Yes && textSlash >= 0
+            && PathCodec::encode(QStringView(path).mid(textSlash + 1)).size() == m_nameLength) {
+            m_folderText = path.left(textSlash);
+            m_placeLength = placeLength;
+            m_folderKnown = true;
+        }
+        return reached;
     }
 
-    OpenFolder m_folder;
+    FolderChain m_chain;
     Trash m_trash;
+    PrivateNames m_privateNames;
+    // The folder the chain is at, as text, when m_folderKnown.
+    QString m_folderText;
+    qsizetype m_placeLength = 0;
+    bool m_folderKnown = false;
     QByteArray m_path; // the latest path, encoded
-    QByteArray m_name; // the latest name, encoded alone
-    PathSplit m_split{m_path};
+    QByteArray m_placeBytes; // its place, encoded
+    QByteArray m_nameBytes; // the latest name, encoded alone
+    std::vector<QByteArrayView> m_names; // the folders between the place and the file, in m_path
+    const char *m_name = ""; // the file's name, zero-terminated
+    qsizetype m_nameLength = 0;
 };
 
 } // namespace

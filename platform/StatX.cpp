@@ -1,14 +1,39 @@
 #include "platform/StatX.h"
+#include "platform/RemovalSeam.h"
+
+#include <atomic>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+namespace {
+
+// Set by tests only: every look-up answers as a file system that keeps no
+// birth time would, so that the rules for such volumes run on any disk.
+std::atomic<bool> t_withoutBirthTime = false;
+
+} // namespace
+
+namespace RemovalSeam {
+
+void lookUpWithoutBirthTime(bool on)
+{
+    t_withoutBirthTime.store(on, std::memory_order_relaxed);
+}
+
+} // namespace RemovalSeam
+
 namespace StatX {
 
 namespace {
 
-constexpr unsigned Wanted = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_BTIME;
+constexpr unsigned Wanted = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_CTIME;
+
+qint64 nanoseconds(const struct statx_timestamp &t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 bool lookUp(int fd, const char *name, int flags, Result &out)
 {
@@ -20,11 +45,15 @@ bool lookUp(int fd, const char *name, int flags, Result &out)
     out.isFolder = S_ISDIR(mode);
     out.isLink = S_ISLNK(mode);
     out.size = qint64(st.stx_size);
+    out.modified = nanoseconds(st.stx_mtime);
+    out.changed = nanoseconds(st.stx_ctime);
     // The same number a stat() gives as st_dev.
     out.identity.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
     out.identity.inode = st.stx_ino;
-    out.identity.birth
-        = (st.stx_mask & STATX_BTIME) ? qint64(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec : 0;
+    if ((st.stx_mask & STATX_BTIME) && !t_withoutBirthTime.load(std::memory_order_relaxed))
+        out.identity.birth = nanoseconds(st.stx_btime);
+    else
+        out.identity.birth = out.isFolder ? 0 : FileIdentity::stampOf(out.changed, out.size, out.modified);
     return true;
 }
 
@@ -38,6 +67,16 @@ bool ofEntry(int folderFd, const char *name, Result &out)
 bool ofDescriptor(int fd, Result &out)
 {
     return lookUp(fd, "", AT_EMPTY_PATH, out);
+}
+
+bool sameAfterRename(const Result &before, const Result &after)
+{
+    // Without a birth time the stamp holds the change time: not compared.
+    const bool sameBirth = before.identity.hasBirthTime() ? after.identity.birth == before.identity.birth
+                                                          : !after.identity.hasBirthTime();
+    return after.isRegular && after.identity.device == before.identity.device
+        && after.identity.inode == before.identity.inode && sameBirth && after.size == before.size
+        && after.modified == before.modified;
 }
 
 } // namespace StatX

@@ -2,8 +2,9 @@
 
 #include "platform/FileIdentity.h"
 
-// One look-up of a file's type, size and identity (device, inode and, where
-// the file system keeps it, the birth time). Links are never followed.
+// One look-up of a file's type, size, times and identity (device, inode and,
+// where the file system keeps it, the birth time; else, for a file, the stamp
+// of its change time, size and modification time). Links are never followed.
 namespace StatX {
 
 struct Result
@@ -12,6 +13,8 @@ struct Result
     bool isFolder = false;
     bool isLink = false;
     qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+    qint64 changed = 0; // the inode's change time, nanoseconds since the epoch
     FileIdentity identity;
 };
 
@@ -21,5 +24,10 @@ bool ofEntry(int folderFd, const char *name, Result &out);
 
 // The object open as `fd`.
 bool ofDescriptor(int fd, Result &out);
+
+// True when `after`, looked up once the entry was renamed, is the regular
+// file `before` was: device, inode, birth time, size and modification time
+// agree. The change time is not compared: the rename itself changes it.
+bool sameAfterRename(const Result &before, const Result &after);
 
 } // namespace StatX

@@ -1,4 +1,6 @@
 #include "platform/Trash.h"
+#include "platform/RemovalSeam.h"
+#include "platform/RenameNoReplace.h"
 #include "platform/TrashInfo.h"
 #include "platform/TrashLocation.h"
 #include "platform/UniqueFd.h"
@@ -42,22 +44,13 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Renames without ever replacing what stands at the target. A file system
-// that cannot promise that (some network ones) gets a plain rename: the
-// target was seen free just before.
-int renameNoReplace(int fromFd, const char *from, int toFd, const char *to)
+// True when the folder at `path` (links followed) is the one open as `fd`.
+bool standsAt(const QByteArray &path, int fd)
 {
-    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    return ::renameat(fromFd, from, toFd, to);
-}
-
-bool stillStands(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+    struct stat there;
+    struct stat open;
+    return ::stat(path.constData(), &there) == 0 && ::fstat(fd, &open) == 0 && there.st_dev == open.st_dev
+        && there.st_ino == open.st_ino;
 }
 
 } // namespace
@@ -81,54 +74,74 @@ void Trash::closeTrash()
     m_folderPath.clear();
     m_homeTrash.clear();
     m_prefix.clear();
+    m_path.clear();
 }
 
-Trash::Outcome Trash::moveEntry(int folderFd, const char *name)
+bool Trash::standsStill() const
+{
+    return standsAt(m_path + "/files", m_files.get()) && standsAt(m_path + "/info", m_info.get());
+}
+
+bool Trash::choose(int folderFd, const QByteArray &folderPath, QString &problem)
 {
     struct stat folder;
-    if (::fstat(folderFd, &folder) != 0)
-        return {Result::Failed, reasonOf(errno)};
-    const QByteArray path = TrashLocation::fullPathOf(folderFd);
-    if (path.isEmpty())
-        return {Result::Failed, QStringLiteral("The full path of the file's folder cannot be told")};
+    if (::fstat(folderFd, &folder) != 0) {
+        problem = reasonOf(errno);
+        return false;
+    }
     const QByteArray home = TrashLocation::homeTrashPath();
     // The trash found for the previous file serves while the folder is the
-    // same one at the same path and the trash folders still stand.
-    const bool kept = m_files.valid() && m_folderDevice == quint64(folder.st_dev)
-        && m_folderInode == quint64(folder.st_ino) && m_folderPath == path && m_homeTrash == home
-        && stillStands(m_files.get()) && stillStands(m_info.get());
-    if (!kept) {
-        closeTrash();
-        TrashLocation::Found found;
-        QString problem;
-        if (!TrashLocation::find(folderFd, path, home, found, problem))
-            return noTrash(problem);
-        m_files = std::move(found.files);
-        m_info = std::move(found.info);
-        m_prefix = found.prefix;
-        m_folderDevice = quint64(folder.st_dev);
-        m_folderInode = quint64(folder.st_ino);
-        m_folderPath = path;
-        m_homeTrash = home;
-    }
-    return moveInto(folderFd, name);
+    // same one at the same path and the trash still stands where it stood.
+    if (m_files.valid() && m_folderDevice == quint64(folder.st_dev) && m_folderInode == quint64(folder.st_ino)
+        && m_folderPath == folderPath && m_homeTrash == home && standsStill())
+        return true;
+    closeTrash();
+    TrashLocation::Found found;
+    if (!TrashLocation::find(folderFd, folderPath, home, found, problem))
+        return false;
+    m_files = std::move(found.files);
+    m_info = std::move(found.info);
+    m_prefix = found.prefix;
+    m_path = found.path;
+    m_folderDevice = quint64(folder.st_dev);
+    m_folderInode = quint64(folder.st_ino);
+    m_folderPath = folderPath;
+    m_homeTrash = home;
+    return true;
 }
 
-Trash::Outcome Trash::moveInto(int folderFd, const char *name)
+Trash::Outcome Trash::moveEntry(int folderFd, const QByteArray &folderPath, const char *entry, const QByteArray &name)
 {
+    bool trashGone = false;
+    Outcome moved;
+    for (int tries = 0; tries < 2; ++tries) {
+        QString problem;
+        if (!choose(folderFd, folderPath, problem))
+            return noTrash(problem);
+        RemovalSeam::at(RemovalSeam::Moment::TrashChecked, folderFd, entry);
+        moved = moveInto(folderFd, entry, name, trashGone);
+        if (!trashGone)
+            break;
+        closeTrash(); // gone since the look: found, or made, once more
+    }
+    return moved;
+}
+
+Trash::Outcome Trash::moveInto(int folderFd, const char *entry, const QByteArray &name, bool &trashGone)
+{
+    trashGone = false;
     const QByteArray date = TrashInfo::deletionDate();
     if (date.isEmpty())
         return {Result::Failed, QStringLiteral("The time of the deletion cannot be told")};
-    const QByteArray nameBytes(name);
-    const QByteArray text = TrashInfo::text(m_prefix + nameBytes, date);
+    const QByteArray text = TrashInfo::text(m_prefix + name, date);
     struct stat filesSt;
     if (::fstat(m_files.get(), &filesSt) != 0)
         return noTrash(reasonOf(errno));
-    const QByteArray clashKey = QByteArray::number(quint64(filesSt.st_dev)) + ':'
-        + QByteArray::number(quint64(filesSt.st_ino)) + '/' + nameBytes;
+    const QByteArray clashKey
+        = QByteArray::number(quint64(filesSt.st_dev)) + ':' + QByteArray::number(quint64(filesSt.st_ino)) + '/' + name;
     int attempt = m_lastAttempt.value(clashKey, 1);
     for (int tries = 0; tries < MostAttempts; ++tries, ++attempt) {
-        const QByteArray candidate = TrashInfo::trashName(nameBytes, attempt);
+        const QByteArray candidate = TrashInfo::trashName(name, attempt);
         struct stat st;
         if (::fstatat(m_files.get(), candidate.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
@@ -142,6 +155,7 @@ Trash::Outcome Trash::moveInto(int folderFd, const char *name)
         if (!info.valid()) {
             if (errno == EEXIST)
                 continue;
+            trashGone = errno == ENOENT; // info/ was removed
             return noTrash(reasonOf(errno));
         }
         const bool written = writeAll(info.get(), text);
@@ -153,7 +167,8 @@ Trash::Outcome Trash::moveInto(int folderFd, const char *name)
             ::unlinkat(m_info.get(), infoName.constData(), 0);
             return noTrash(reasonOf(error));
         }
-        if (renameNoReplace(folderFd, name, m_files.get(), candidate.constData()) == 0) {
+        RemovalSeam::at(RemovalSeam::Moment::TrashNamed, m_files.get(), candidate.constData());
+        if (RenameNoReplace::rename(folderFd, entry, m_files.get(), candidate.constData()) == 0) {
             if (attempt > 1)
                 m_lastAttempt.insert(clashKey, attempt);
             return {Result::Moved, QString()};
@@ -162,8 +177,13 @@ Trash::Outcome Trash::moveInto(int folderFd, const char *name)
         ::unlinkat(m_info.get(), infoName.constData(), 0);
         if (moveError == EEXIST)
             continue; // the name was taken between the look and the move
-        if (moveError == ENOENT && ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            return {Result::Gone, QString()};
+        if (moveError == ENOENT) {
+            // Either side may be missing: only an entry that is no longer in
+            // its folder is gone; one still there met a files/ removed.
+            if (::fstatat(folderFd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+                return {Result::Gone, QString()};
+            trashGone = true;
+        }
         return {Result::Failed, reasonOf(moveError)};
     }
     return {Result::Failed, QStringLiteral("The trash holds no free name for this file")};

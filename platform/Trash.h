@@ -33,28 +33,37 @@ public:
     Trash(const Trash &) = delete;
     Trash &operator=(const Trash &) = delete;
 
-    // Moves the entry `name` (one name, no '/') of the folder open as
-    // `folderFd` into a trash on the same mount, the one TrashLocation::find()
-    // gives: the home trash when that lies on the folder's mount, else the
-    // trash at the root of the folder's mount. A free name is taken in the
-    // trash (TrashInfo::trashName()), the .trashinfo written to info/ first
-    // with an exclusive create, then the entry renamed into files/ without
-    // replacing anything; when the rename fails, the .trashinfo is removed. The entry is
-    // renamed from `folderFd`, so the folder the caller checked is the one
-    // it leaves. The folder's full path is taken from the open folder (links
-    // and bind mounts resolved) and must be one the system can tell; a
-    // folder deeper than the system's path limit fails.
+    // Moves the entry `entry` (one name, no '/') of the folder open as
+    // `folderFd`, whose full path is `folderPath`, into a trash on the same
+    // mount, the one TrashLocation::find() gives: the home trash when that
+    // lies on the folder's mount, else the trash at the root of the folder's
+    // mount. `name` is the file's own name, which the entry may not bear
+    // while it is moved (it may stand under a private name): the trash names
+    // the file after it, and its .trashinfo says it was at
+    // `folderPath`/`name`. A free name is taken in the trash
+    // (TrashInfo::trashName()), the .trashinfo written to info/ first with
+    // an exclusive create, then the entry renamed into files/ without
+    // replacing anything; when the rename fails, the .trashinfo is removed.
+    // The entry is renamed from `folderFd`, so the folder the caller checked
+    // is the one it leaves.
     //
     // The trash folders found for one folder are kept open for the next
-    // entry of it, as long as they still stand, until release().
-    Outcome moveEntry(int folderFd, const char *name);
+    // entry of it, until release(), and serve only while files/ and info/
+    // still stand at the trash's path: a trash renamed meanwhile would take
+    // files no trash window finds, and one removed is made again. A trash
+    // that goes away between that look and the move is looked for once more.
+    Outcome moveEntry(int folderFd, const QByteArray &folderPath, const char *entry, const QByteArray &name);
 
     // Closes what is kept open between calls.
     void release();
 
 private:
     void closeTrash();
-    Outcome moveInto(int folderFd, const char *name);
+    // Finds the trash for the folder, unless the one kept serves.
+    bool choose(int folderFd, const QByteArray &folderPath, QString &problem);
+    bool standsStill() const;
+    // `trashGone` when files/ or info/ went away under the move.
+    Outcome moveInto(int folderFd, const char *entry, const QByteArray &name, bool &trashGone);
 
     // What the trash kept open was chosen for.
     quint64 m_folderDevice = 0;
@@ -65,6 +74,7 @@ private:
     UniqueFd m_files;
     UniqueFd m_info;
     QByteArray m_prefix; // what Path= puts before a name of this folder
+    QByteArray m_path; // the trash folder's full path
     // The last number a name clashing in a trash was given, so that a run
     // trashing many files of one name does not try every number again.
     QHash<QByteArray, int> m_lastAttempt;

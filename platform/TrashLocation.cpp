@@ -138,8 +138,9 @@ UniqueFd openOwnFolder(int parent, const QByteArray &name, QString &problem)
     return fd;
 }
 
-// The user's trash folder at the root of a mount, open as `top`.
-UniqueFd openTopTrash(int top, QString &problem)
+// The user's trash folder at the root of a mount, open as `top`; `name` is
+// set to its path below the root.
+UniqueFd openTopTrash(int top, QByteArray &name, QString &problem)
 {
     const QByteArray uid = QByteArray::number(qulonglong(::geteuid()));
     // A .Trash the administrator made for everyone is used only while it is
@@ -153,11 +154,14 @@ UniqueFd openTopTrash(int top, QString &problem)
         if (shared.valid() && ::fstat(shared.get(), &opened) == 0 && (opened.st_mode & S_ISVTX)) {
             QString unusable; // the user's own trash below is the answer then
             UniqueFd own = openOwnFolder(shared.get(), uid, unusable);
-            if (own.valid())
+            if (own.valid()) {
+                name = ".Trash/" + uid;
                 return own;
+            }
         }
     }
-    return openOwnFolder(top, ".Trash-" + uid, problem);
+    name = ".Trash-" + uid;
+    return openOwnFolder(top, name, problem);
 }
 
 // The root of the mount the folder open as `folderFd` sits on, reached by
@@ -209,6 +213,7 @@ bool chooseHomeTrash(const Node &folder, const QByteArray &folderPath, const QBy
     if (!lookUp(out.files.get(), "", AT_EMPTY_PATH, into) || !into.sameMount(folder))
         return false;
     out.prefix = folderPath == "/" ? folderPath : folderPath + '/';
+    out.path = homeTrash;
     return true;
 }
 
@@ -226,14 +231,15 @@ bool chooseTopTrash(int folderFd, const Node &folder, const QByteArray &folderPa
     QByteArrayList parts = folderPath.split('/');
     parts.removeAll(QByteArray());
     Node named;
-    if (levels > parts.size()
-        || !lookUp(AT_FDCWD, ('/' + parts.mid(0, parts.size() - levels).join('/')).constData(), AT_SYMLINK_NOFOLLOW,
-                   named)
+    const QByteArray rootPath
+        = levels > parts.size() ? QByteArray() : '/' + parts.mid(0, parts.size() - levels).join('/');
+    if (rootPath.isEmpty() || !lookUp(AT_FDCWD, rootPath.constData(), AT_SYMLINK_NOFOLLOW, named)
         || !named.sameObject(rootNode)) {
         problem = QStringLiteral("the root of its mount cannot be told");
         return false;
     }
-    UniqueFd trash = openTopTrash(root.get(), problem);
+    QByteArray trashName;
+    UniqueFd trash = openTopTrash(root.get(), trashName, problem);
     if (trash.valid())
         out.files = openSubfolder(trash.get(), "files", false, problem);
     if (out.files.valid())
@@ -241,6 +247,7 @@ bool chooseTopTrash(int folderFd, const Node &folder, const QByteArray &folderPa
     if (!out.info.valid())
         return false;
     out.prefix = levels > 0 ? parts.mid(parts.size() - levels).join('/') + '/' : QByteArray();
+    out.path = (rootPath.endsWith('/') ? rootPath : rootPath + '/') + trashName;
     return true;
 }
 

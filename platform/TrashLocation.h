@@ -17,6 +17,7 @@ struct Found
     UniqueFd files;
     UniqueFd info;
     QByteArray prefix; // what Path= puts before the name of a file of the folder
+    QByteArray path; // the trash folder's full path (files/ and info/ are in it)
 };
 
 // $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash; empty when neither

@@ -78,11 +78,16 @@ void showStatus(Workspace &ws)
     }
     ws.status.setText(3, selectedFiles);
 
-    ws.status.setText(4,
-                      ws.DeletedFileCount == 0
-                          ? QString()
-                          : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount),
-                                    Int64ToText(ws.DeletedSize)));
+    QString deleted = ws.DeletedFileCount == 0
+        ? QString()
+        : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount), Int64ToText(ws.DeletedSize));
+    // Files a run did not find where they were listed are counted apart.
+    if (ws.NotFoundFileCount > 0) {
+        if (!deleted.isEmpty())
+            deleted += QStringLiteral("; ");
+        deleted += QStringLiteral("Not found: ") + GroupDigits(Int64ToText(ws.NotFoundFileCount));
+    }
+    ws.status.setText(4, deleted);
 }
 
 } // namespace StatusSummary

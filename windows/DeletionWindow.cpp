@@ -58,13 +58,14 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    const int widths[4] = {250, 150, 150, 50};
+    // Deleted, left, skipped and not found; the last also says "Done".
+    const int widths[4] = {250, 150, 150, 150};
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel;
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setTextFormat(Qt::PlainText);
         panel->setFixedWidth(widths[i]);
-        panel->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        panel->setAlignment(Qt::AlignCenter);
         StatusBar1->addWidget(panel);
         StatusBar1Panels.append(panel);
     }
@@ -133,14 +134,16 @@ void DeletionWindow::N1Click()
     Timer1->stop();
     const bool rowsKept = m_run.finish();
     Q_EMIT runEnded(rowsKept);
-    if (m_run.RunSkipped() == 0) {
+    if (m_run.RunSkipped() == 0 && m_run.RunNotFound() == 0) {
         close();
         return;
     }
-    // Files were skipped: the window stays for the user to read its log and
-    // counts. It says the run is over, and its button no longer offers to
-    // stop what has stopped.
-    StatusBar1Panels.value(3)->setText(QStringLiteral("Done"));
+    // Files were skipped or not found: the window stays for the user to read
+    // its log and counts. It says the run is over (where the count of files
+    // not found does not stand), and its button no longer offers to stop
+    // what has stopped.
+    if (m_run.RunNotFound() == 0)
+        StatusBar1Panels.value(3)->setText(QStringLiteral("Done"));
     BitBtn1->setText(QStringLiteral("Close"));
     BitBtn1->setIcon(QIcon());
 }

@@ -1,12 +1,12 @@
 // Takes the manual's screenshots from the real windows. Run under a virtual
 // X server, one scene a run:
 //   xvfb-run -a -s "-screen 0 1280x800x24" quorvex_manual_shots <scene> <out.png>
-// Scenes: main, extensions, popup, filelist, deleting, about, confirm-files,
-// confirm-extensions, errorbox, amount, multimove, drivebox, map. With
-// QT_SCALE_FACTOR=2 (and a screen twice as large) "main" shows the window at
-// 2x. The program works on a small demonstration tree made afresh in the
-// temporary folder, so the scenes that delete delete only files made for
-// them. Each picture is the part of the screen the scene's windows cover.
+// Scenes: main, extensions, popup, filelist, deleting, notfound, about,
+// confirm-files, confirm-extensions, errorbox, amount, multimove, drivebox,
+// map. With QT_SCALE_FACTOR=2 (and a screen twice as large) "main" shows the
+// window at 2x. The program works on a small demonstration tree made afresh
+// in the temporary folder, so the scenes that delete delete only files made
+// for them. Each picture is the part of the screen the scene's windows cover.
 #include "app/Program.h"
 #include "model/GridModel.h"
 #include "model/Workspace.h"
@@ -265,8 +265,17 @@ int main(int argc, char *argv[])
             captureSoon([&] { return main; });
             return;
         }
-        if (scene == u"deleting" || scene == u"confirm-files" || scene == u"errorbox") {
+        if (scene == u"deleting" || scene == u"confirm-files" || scene == u"errorbox" || scene == u"notfound") {
             form.Addtoselectedall2Click();
+            if (scene == u"notfound") {
+                // A folder moved away since the search: its files are not
+                // found, and the window stays to say so.
+                const QString moved = QDir::tempPath() + QStringLiteral("/quorvex-demo/Projects/app");
+                QDir().rename(moved, moved + QStringLiteral(".old"));
+                captureSoon([&] { return QList<QWidget *>{program.Form4.get()}; });
+                form.BitBtn4Click();
+                return;
+            }
             if (scene == u"confirm-files") {
                 dialogs.captureQuestion = true;
                 form.BitBtn4Click();

@@ -62,7 +62,8 @@ private Q_SLOTS:
     void previewTexts_data();
     void previewTexts();
     void stopMidway();
-    void fileAlreadyGone();
+    void notFoundIsNeverDeleted_data();
+    void notFoundIsNeverDeleted();
     void folderInPlaceOfFileIsAFailure();
     void listRenewedMidRunIsAFailure_data();
     void listRenewedMidRunIsAFailure();
@@ -350,18 +351,83 @@ void tst_DeletionRun::stopMidway()
     QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
 }
 
-void tst_DeletionRun::fileAlreadyGone()
+void tst_DeletionRun::notFoundIsNeverDeleted_data()
 {
+    // The files a/gone.tmp and a/keep.tmp below the place "p" are listed and
+    // selected, in that order; before the run, `change` takes gone.tmp (and
+    // with a folder, keep.tmp too) away from where it was listed.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("toTrash");
+    QTest::addColumn<QByteArray>("nowAt"); // where gone.tmp stands afterwards, below the temporary folder
+    QTest::addColumn<int>("notFound"); // of the two
+    for (const bool toTrash : {false, true}) {
+        const char *way = toTrash ? "trash" : "delete";
+        QTest::addRow("%s: removed by another program", way) << u"remove"_qs << toTrash << QByteArray() << 1;
+        QTest::addRow("%s: the file renamed", way) << u"rename file"_qs << toTrash << QByteArray("p/a/kept.tmp") << 1;
+        QTest::addRow("%s: its folder renamed", way)
+            << u"rename folder"_qs << toTrash << QByteArray("p/b/gone.tmp") << 2;
+        QTest::addRow("%s: the place renamed", way) << u"rename place"_qs << toTrash << QByteArray("q/a/gone.tmp") << 2;
+    }
+}
+
+void tst_DeletionRun::notFoundIsNeverDeleted()
+{
+    // A file not at its place at its turn was deleted by no one the run knows
+    // of: it is logged and counted apart, never as deleted or trashed, and
+    // its line and row go (they no longer say where it is).
+    QFETCH(QString, change);
+    QFETCH(bool, toTrash);
+    QFETCH(QByteArray, nowAt);
+    QFETCH(int, notFound);
     Setup s;
-    const QString path = s.listed("gone.tmp", 7);
-    addSelectedFile(s.ws, path, 7);
-    QVERIFY(QFile::remove(path));
+    TempTree home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QVERIFY(QDir(s.dir.path()).mkpath(QStringLiteral("p/a")));
+    const QString place = s.dir.path() + QStringLiteral("/p");
+    const QString gone = makeRawFile(s.root() + "/p/a", "gone.tmp", 7);
+    const QString keep = makeRawFile(s.root() + "/p/a", "keep.tmp", 3);
+    for (const QString &path : {gone, keep}) {
+        listAsSearched(s.ws.fileList, path, QFileInfo(path).size(), place);
+        addSelectedFile(s.ws, path, QFileInfo(path).size());
+    }
+    const QByteArray root = s.root() + '/';
+    if (change == u"remove")
+        QCOMPARE(::unlink(root + "p/a/gone.tmp"), 0);
+    else if (change == u"rename file")
+        QCOMPARE(::rename(root + "p/a/gone.tmp", root + "p/a/kept.tmp"), 0);
+    else if (change == u"rename folder")
+        QCOMPARE(::rename(root + "p/a", root + "p/b"), 0);
+    else
+        QCOMPARE(::rename(root + "p", root + "q"), 0);
+    s.ws.MoveToTrash = toTrash;
+
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
-    QCOMPARE(run.step(nullptr), Step::Deleted);
-    QCOMPARE(logLines(run.log()), QStringList{QStringLiteral("File deleted: ") + path});
+    QCOMPARE(run.step(nullptr), Step::NotFound);
+    QCOMPARE(run.step(nullptr), notFound == 2 ? Step::NotFound : Step::Deleted);
+    const int deleted = 2 - notFound;
+    QStringList log{QStringLiteral("File not found, not deleted: ") + gone};
+    log << (deleted ? (toTrash ? QStringLiteral("File moved to trash: ") : QStringLiteral("File deleted: "))
+                    : QStringLiteral("File not found, not deleted: "))
+            + keep;
+    QCOMPARE(logLines(run.log()), log);
+    QCOMPARE(run.RunNotFound(), notFound);
+    QCOMPARE(s.ws.NotFoundFileCount, notFound);
+    QCOMPARE(run.RunDeleted(), deleted);
+    QCOMPARE(s.ws.DeletedFileCount, deleted);
+    QCOMPARE(s.ws.DeletedSize, 3 * deleted);
+    QCOMPARE(run.panels().text(0), u"Deleted files: %1 from 2"_qs.arg(deleted));
+    QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
+    QCOMPARE(run.panels().text(3), u"Not found: %1"_qs.arg(notFound));
     QCOMPARE(s.ws.fileList.count(), 0);
-    QCOMPARE(s.ws.DeletedSize, 7);
+    if (!nowAt.isEmpty())
+        QVERIFY(standsAt(root + nowAt));
+    const QDir trash(home.path() + u"/Trash/files"_qs);
+    QCOMPARE(trash.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), toTrash ? deleted : 0);
+    QVERIFY(!run.finish());
+    QVERIFY(s.ws.StringGrid4.isEmpty());
 }
 
 void tst_DeletionRun::folderInPlaceOfFileIsAFailure()
@@ -468,8 +534,6 @@ void tst_DeletionRun::sizeCountedIsTheFilesOwn_data()
     QTest::newRow("3 GiB, as listed") << QStringLiteral("none") << Q_INT64_C(3221225472);
     // The same file written to since: what it held when it went counts.
     QTest::newRow("grown since the search") << QStringLiteral("grow") << Q_INT64_C(3221225472) + 4096;
-    // Gone before its turn: the size the search saw counts.
-    QTest::newRow("already gone") << QStringLiteral("remove") << Q_INT64_C(3221225472);
 }
 
 void tst_DeletionRun::sizeCountedIsTheFilesOwn()
@@ -483,8 +547,6 @@ void tst_DeletionRun::sizeCountedIsTheFilesOwn()
     s.ws.StringGrid4.appendRows({FileNameOf(path), DirectoryOf(path), QStringLiteral("3 221 225 472")});
     if (change == u"grow")
         QVERIFY(QFile::resize(path, Q_INT64_C(3221225472) + 4096));
-    else if (change == u"remove")
-        QVERIFY(QFile::remove(path));
     s.ws.DeletedSize = 10;
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();

@@ -9,6 +9,9 @@
 //   the settings file (full disk, FIFO, device, links)  faults/tst_SettingsFaults
 //   too few file descriptors                faults/tst_FolderFaults
 //   identity of a file at deletion, case by case  platform/tst_FileSystem
+//   the way down from the place, names swapped during the removal, paths
+//   past the system's limit, volumes without birth times  platform/tst_FileSystem
+//   the trash kept between files, checked again  platform/tst_Trash
 //   a real system tree against find(1)      scan/tst_SystemTree
 #include "app/Program.h"
 #include "model/TextHelpers.h"
@@ -19,6 +22,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
+#include "support/RemovalHook.h"
 #include "support/TempTree.h"
 #include "widgets/GridView.h"
 #include "widgets/MemoView.h"
@@ -29,12 +33,14 @@
 #include "windows/MainWindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -130,6 +136,7 @@ private Q_SLOTS:
     void changedSinceTheSearchIsNeverDeleted_data();
     void changedSinceTheSearchIsNeverDeleted();
     void theHighlightedFolderIsAdded();
+    void movedAwayDuringTheRunIsNotDeleted();
 };
 
 void tst_TrustFaults::searchDiscardsEveryEarlierChoice_data()
@@ -341,6 +348,68 @@ void tst_TrustFaults::theHighlightedFolderIsAdded()
     s.form.BitBtn3->click();
     QCOMPARE(s.form.ListBox1->count(), 1);
     QCOMPARE(s.form.ListBox1->item(0)->text(), s.text("tmp/ux-demo"));
+}
+
+void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
+{
+    // While the run deletes the files of one folder of the place, another
+    // program moves the other folder away: its files are said not found,
+    // counted apart and left where they went; nothing claims they were
+    // deleted.
+    Setup s;
+    s.file("p/one/1.log", 1);
+    s.file("p/one/2.log", 2);
+    s.file("p/two/3.log", 3);
+    s.file("p/two/4.log", 4);
+    s.addPlace("p");
+    s.search();
+    s.selectExtension(QStringLiteral("LOG"));
+    std::string first; // the folder the run starts in, as the search listed it
+    std::string other;
+    const ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int, const char *name) {
+        if (moment != RemovalSeam::Moment::Checked || !first.empty())
+            return;
+        first = name[0] <= '2' ? "one" : "two";
+        other = first == "one" ? "two" : "one";
+        fs::rename(s.at("p/" + other), s.at("moved"));
+    });
+    DeletionWindow &window = *s.program.Form5;
+    bool stayed = false;
+    connect(
+        &window.run(), &DeletionRun::finished, &window,
+        [&] {
+            stayed = window.isVisible();
+            window.close();
+        },
+        Qt::QueuedConnection);
+    s.dialogs.script(DialogAnswer::Yes);
+    s.form.BitBtn2->click();
+
+    QVERIFY(!first.empty());
+    const bool oneFirst = first == "one";
+    const auto logged = [&](const char *prefix, const std::string &folder) {
+        const std::array<const char *, 2> names
+            = folder == "one" ? std::array{"1.log", "2.log"} : std::array{"3.log", "4.log"};
+        return QStringList{QString::fromLatin1(prefix) + s.text("p/" + folder + '/' + names[0]),
+                           QString::fromLatin1(prefix) + s.text("p/" + folder + '/' + names[1])};
+    };
+    // The folders in the order the run met them; within one, any order.
+    const QStringList log = logLines(window.run().log());
+    QCOMPARE(log.size(), 4);
+    QStringList deleted = log.mid(0, 2);
+    QStringList notFound = log.mid(2);
+    deleted.sort();
+    notFound.sort();
+    QCOMPARE(deleted, logged("File deleted: ", first));
+    QCOMPARE(notFound, logged("File not found, not deleted: ", other));
+    QVERIFY(stayed);
+    QCOMPARE(window.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 2 from 4"));
+    QCOMPARE(window.StatusBar1Panels[3]->text(), QStringLiteral("Not found: 2"));
+    QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / %1; Not found: 2").arg(oneFirst ? 3 : 7));
+    QCOMPARE(fs::exists(s.at("moved/1.log")), !oneFirst);
+    QCOMPARE(fs::exists(s.at("moved/3.log")), oneFirst);
+    QVERIFY(!fs::exists(s.at("p/" + first)) || fs::is_empty(s.at("p/" + first)));
+    QVERIFY(s.ws.StringGrid2.isEmpty());
 }
 
 QTEST_MAIN(tst_TrustFaults)

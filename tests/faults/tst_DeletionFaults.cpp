@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 
@@ -335,7 +336,9 @@ void tst_DeletionFaults::closeBoxWhileTheErrorBoxWaits()
 void tst_DeletionFaults::fileGoneBeforeItsTurn()
 {
     // Another program deletes the second file while the run is under way:
-    // it counts as deleted, and the run goes on to the third.
+    // the run did not delete it, so it is logged and counted as not found,
+    // and the run goes on to the third. The window stays for the user to
+    // read that.
     WindowSetup s;
     const QString a = makeRawFile(QFile::encodeName(s.dir.path()), "a.log", 2);
     const QString b = makeRawFile(QFile::encodeName(s.dir.path()), "b.log", 3);
@@ -346,14 +349,29 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
     s.fs.refuse(a, 1);
     s.dialogs.whileAsking = [&b] { QFile::remove(b); };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Retry});
-    guard(s.program.Form5.get());
+    TForm5 &form = *s.program.Form5;
+    bool stayed = false;
+    connect(
+        &form.run(), &DeletionRun::finished, &form,
+        [&form, &stayed] {
+            stayed = form.isVisible();
+            form.close();
+        },
+        Qt::QueuedConnection);
+    guard(&form);
     s.program.Form1->BitBtn2Click();
 
-    TForm5 &form = *s.program.Form5;
     QVERIFY(!form.isVisible());
-    QCOMPARE(form.run().RunDeleted(), 3);
-    QCOMPARE(form.run().log().count(), 3);
-    QCOMPARE(s.ws.DeletedSize, 9);
+    QVERIFY(stayed);
+    QCOMPARE(form.run().RunDeleted(), 2);
+    QCOMPARE(form.run().RunNotFound(), 1);
+    QCOMPARE(logLines(form.run().log()),
+             (QStringList{QStringLiteral("File deleted: ") + a, QStringLiteral("File not found, not deleted: ") + b,
+                          QStringLiteral("File deleted: ") + c}));
+    QCOMPARE(s.ws.DeletedFileCount, 2);
+    QCOMPARE(s.ws.DeletedSize, 6);
+    QCOMPARE(form.StatusBar1Panels[3]->text(), QStringLiteral("Not found: 1"));
+    QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 6; Not found: 1"));
     QCOMPARE(s.ws.fileList.count(), 0);
     QVERIFY(s.ws.StringGrid2.isEmpty());
 }
@@ -364,9 +382,11 @@ QTEST_MAIN(tst_DeletionFaults)
 void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead_data()
 {
     QTest::addColumn<QString>("act");
-    QTest::newRow("Stop") << QStringLiteral("stop");
-    QTest::newRow("close box") << QStringLiteral("close");
-    QTest::newRow("the list made again") << QStringLiteral("search");
+    QTest::addColumn<bool>("gaps"); // every other file was removed by another program before the run
+    QTest::newRow("Stop") << QStringLiteral("stop") << false;
+    QTest::newRow("close box") << QStringLiteral("close") << false;
+    QTest::newRow("the list made again") << QStringLiteral("search") << false;
+    QTest::newRow("Stop, every other file not found") << QStringLiteral("stop") << true;
 }
 
 void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
@@ -375,6 +395,7 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     // counted and gone from the file list, and no file is taken from a list
     // made again: what the window says is what happened.
     QFETCH(QString, act);
+    QFETCH(bool, gaps);
     constexpr int files = 2000;
     constexpr int actAt = 300;
     WindowSetupOver<InterruptingFileSystem> s;
@@ -389,6 +410,9 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
         listAsSearched(ws.fileList, paths.last(), 2);
     }
     addSelectedExtension(ws, QStringLiteral("LOG"), files);
+    for (int i = 1; gaps && i < files; i += 2)
+        QVERIFY(QFile::remove(paths[i]));
+    const int existed = gaps ? files / 2 : files;
     TForm5 &form = *program.Form5;
     fs.at = actAt;
     fs.receiver = &form;
@@ -414,10 +438,10 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     int left = 0;
     for (const QString &p : paths)
         left += existsRaw(p) ? 1 : 0;
-    QCOMPARE(run.RunDeleted(), files - left);
-    QCOMPARE(ws.DeletedFileCount, files - left);
-    QCOMPARE(ws.DeletedSize, 2 * (files - left));
-    QCOMPARE(run.log().count(), run.RunDeleted() + run.RunSkipped());
+    QCOMPARE(run.RunDeleted(), existed - left);
+    QCOMPARE(ws.DeletedFileCount, existed - left);
+    QCOMPARE(ws.DeletedSize, 2 * (existed - left));
+    QCOMPARE(run.log().count(), run.RunDeleted() + run.RunSkipped() + run.RunNotFound());
     QCOMPARE(dialogs.script.pending(), 0);
     if (act == QLatin1String("search")) {
         // The file the worker was at when the list went was taken before;
@@ -430,12 +454,16 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
         return;
     }
     // Cut short: the worker stops after the file it is at.
-    QVERIFY2(run.RunDeleted() >= actAt && run.RunDeleted() < files, qPrintable(QString::number(run.RunDeleted())));
+    const int handled = run.handled();
+    QVERIFY2(handled >= actAt && handled < files, qPrintable(QString::number(handled)));
     QCOMPARE(run.RunSkipped(), 0);
-    QCOMPARE(ws.fileList.count(), left);
+    QCOMPARE(run.RunNotFound(), gaps ? handled / 2 : 0);
+    QCOMPARE(run.RunDeleted() + run.RunNotFound(), handled);
+    // The file list keeps the files not reached, and only those.
+    QCOMPARE(ws.fileList.count(), files - handled);
     for (int i = 0; i < ws.fileList.count(); ++i)
-        QVERIFY(existsRaw(ws.fileList.path(i)));
-    QVERIFY(!existsRaw(paths[actAt - 1]));
+        QVERIFY(paths.indexOf(ws.fileList.path(i)) >= handled);
+    QVERIFY(!existsRaw(paths[actAt - 2]));
     // The extension keeps its row while it has files left.
     QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("LOG"));
 }

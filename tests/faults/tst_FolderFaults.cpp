@@ -133,7 +133,7 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("byExtension");
-    QTest::addColumn<QString>("log"); // "deleted" or "skipped"
+    QTest::addColumn<QString>("log"); // "not found" or "skipped"
 
     for (const bool byExtension : {false, true}) {
         const char *source = byExtension ? "extensions: " : "files: ";
@@ -143,10 +143,11 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere_data()
             << QStringLiteral("place to other") << byExtension << QStringLiteral("skipped");
         QTest::addRow("%sfolder becomes a link loop", source)
             << QStringLiteral("sub to loop") << byExtension << QStringLiteral("skipped");
+        // Below the place no link is followed, not even to the listed folder.
         QTest::addRow("%sfolder moved and linked back", source)
-            << QStringLiteral("sub to moved") << byExtension << QStringLiteral("deleted");
+            << QStringLiteral("sub to moved") << byExtension << QStringLiteral("skipped");
         QTest::addRow("%sfolder becomes a file", source)
-            << QStringLiteral("sub to file") << byExtension << QStringLiteral("deleted");
+            << QStringLiteral("sub to file") << byExtension << QStringLiteral("not found");
     }
 }
 
@@ -204,12 +205,13 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
     QVERIFY(fs::exists(r + "/other/sub/victim.txt"));
     QVERIFY(fs::exists(r + "/other/victim.txt"));
     const std::string moved = change == u"place to other" ? r + "/moved/sub/victim.txt" : r + "/moved/victim.txt";
-    if (log == u"deleted") {
-        QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File deleted: ") + path));
+    if (log == u"not found") {
+        // The listed file is no longer at its path: not deleted, and not
+        // counted as deleted.
+        QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File not found, not deleted: ") + path));
         QCOMPARE(s.ws.fileList.count(), 0);
-        // Deleted where the folder still is the listed one; otherwise the
-        // listed file is no longer at its path, which counts as gone.
-        QCOMPARE(fs::exists(moved), change != u"sub to moved");
+        QCOMPARE(s.ws.DeletedFileCount, 0);
+        QVERIFY(fs::exists(moved));
     } else {
         QCOMPARE(s.dialogs.shown().size(), 1);
         QCOMPARE(s.dialogs.shown()[0].text, QStringLiteral("Can't delete file!"));

@@ -3,6 +3,7 @@
 // trash can take stays where it was with nothing left behind.
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
+#include "support/RemovalHook.h"
 #include "support/ScopedMount.h"
 #include "support/SystemIdentity.h"
 #include "support/TempTree.h"
@@ -177,6 +178,8 @@ private Q_SLOTS:
     void trashListedFile();
     void namesThatClash();
     void oneRunAcrossVolumes();
+    void keptTrashIsCheckedBeforeEachUse_data();
+    void keptTrashIsCheckedBeforeEachUse();
 };
 
 void tst_Trash::trashListedFile_data()
@@ -258,14 +261,15 @@ void tst_Trash::trashListedFile_data()
         << "tmpfs"
         << ".Trash-uid foreign" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
         << QString::fromLatin1(noTrash + ".Trash-$uid belongs to another user");
+    // On a read-only volume the file cannot even take its private name: it
+    // is refused before any trash is looked for.
     QTest::newRow("read-only volume") << "tmpfs"
                                       << "read-only" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray()
-                                      << QByteArray()
-                                      << QString::fromLatin1(noTrash) + QString::fromLocal8Bit(std::strerror(EROFS));
+                                      << QByteArray() << QString::fromLocal8Bit(std::strerror(EROFS));
     QTest::newRow("read-only volume whose trash was made before")
         << "tmpfs"
         << "read-only, trash made" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
-        << QString::fromLatin1(noTrash) + QString::fromLocal8Bit(std::strerror(EROFS));
+        << QString::fromLocal8Bit(std::strerror(EROFS));
     QTest::newRow("the move refused (immutable file)")
         << "home"
         << "immutable" << QByteArray("vol/d/a.txt") << Result::Failed << QByteArray() << QByteArray()
@@ -487,6 +491,81 @@ void tst_Trash::oneRunAcrossVolumes()
     QCOMPARE(namesIn(root + "data/Trash/files"), (QByteArrayList{"1", "2"}));
     QCOMPARE(entriesOf(top).size(), 2);
     QCOMPARE(entriesOf(root + "data/Trash").size(), 2);
+}
+
+void tst_Trash::keptTrashIsCheckedBeforeEachUse_data()
+{
+    // d/1.txt goes to the home trash ROOT/data/Trash, then d/2.txt, which
+    // meets `change`: between the two files, or at a moment of its own move
+    // (`at`), the first time the move passes it.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("at"); // -1: between the files; else a RemovalSeam::Moment
+    QTest::addColumn<QByteArray>("secondAs"); // 2.txt's name in data/Trash/files
+    const int checked = int(RemovalSeam::Moment::TrashChecked);
+    const int named = int(RemovalSeam::Moment::TrashNamed);
+    // Files moved into a trash renamed meanwhile would be found by no trash
+    // window: a trash is made anew where it belongs.
+    QTest::newRow("the trash renamed between two files") << "rename trash" << -1 << QByteArray("2.txt");
+    QTest::newRow("the trash removed between the look and the move")
+        << "remove trash" << checked << QByteArray("2.txt");
+    // Never over a file that took the chosen name meanwhile.
+    QTest::newRow("a file put under the chosen name before the move") << "take name" << named << QByteArray("2.2.txt");
+    // The move's ENOENT is files/ gone, not the file: it is still there.
+    QTest::newRow("files/ removed just before the move") << "remove files" << named << QByteArray("2.txt");
+}
+
+void tst_Trash::keptTrashIsCheckedBeforeEachUse()
+{
+    QFETCH(QString, change);
+    QFETCH(int, at);
+    QFETCH(QByteArray, secondAs);
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    EnvironmentGuard env;
+    env.set("XDG_DATA_HOME", root + "data");
+    const QByteArray trash = root + "data/Trash";
+    QCOMPARE(::mkdir(root + "d", 0755), 0);
+    QVERIFY(makeFile(root + "d/1.txt", "one"));
+    QVERIFY(makeFile(root + "d/2.txt", "two"));
+    const ListedFile one = listedAs(root + "d/1.txt");
+    const ListedFile two = listedAs(root + "d/2.txt");
+
+    FileSystem &fs = FileSystem::native();
+    QCOMPARE(fs.trashListedFile(PathCodec::decode(root + "d/1.txt"), one).result, Result::Trashed);
+    if (change == u"rename trash")
+        QCOMPARE(::rename(trash, root + "data/Trash.old"), 0);
+    bool acted = false;
+    const ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int, const char *name) {
+        if (acted || int(moment) != at)
+            return;
+        acted = true;
+        if (change == u"remove trash")
+            QDir(QFile::decodeName(trash)).removeRecursively();
+        else if (change == u"take name")
+            makeFile(trash + "/files/" + name, "stray");
+        else if (change == u"remove files")
+            QDir(QFile::decodeName(trash + "/files")).removeRecursively();
+    });
+    const DeleteOutcome outcome = fs.trashListedFile(PathCodec::decode(root + "d/2.txt"), two);
+    fs.releaseFolders();
+    QVERIFY2(outcome.result == Result::Trashed, qPrintable(outcome.reason));
+    QVERIFY(at < 0 || acted);
+    QCOMPARE(readFile(trash + "/files/" + secondAs), QByteArray("two"));
+    QVERIFY(!standsAt(root + "d/2.txt"));
+    const QList<TrashEntry> entries = entriesOf(trash);
+    QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [&](const TrashEntry &e) {
+        return e.name == secondAs && e.path == realPathOf(root) + "/d/2.txt";
+    }));
+    if (change == u"rename trash")
+        QCOMPARE(namesIn(root + "data/Trash.old/files"), QByteArrayList{"1.txt"});
+    if (change == u"take name")
+        QCOMPARE(readFile(trash + "/files/2.txt"), QByteArray("stray"));
+    // No .trashinfo of the move is left without its file.
+    for (const TrashEntry &e : entries) {
+        if (e.name != "1.txt")
+            QVERIFY2(standsAt(trash + "/files/" + e.name), e.name.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Trash)

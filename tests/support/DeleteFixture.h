@@ -53,7 +53,7 @@ private:
         DeleteOutcome outcome;
         outcome.reason = QStringLiteral("Refused by the test");
         if (!pathExists(path))
-            outcome.result = DeleteOutcome::Result::Gone;
+            outcome.result = DeleteOutcome::Result::NotFound;
         return outcome;
     }
 
@@ -92,8 +92,10 @@ inline bool existsRaw(const QString &path)
 
 // Lists the file at `path` as a search does: a line with the file's
 // extension and `size`, and the identities of the file and its folder as the
-// system tells them now. A deletion removes only a file listed so.
-inline void listAsSearched(FileList &list, const QString &path, qint64 size)
+// system tells them now. A deletion removes only a file listed so. `place` is
+// the folder the search started from (a folder above the file's, or the
+// file's own); without one the file's own folder counts as its place.
+inline void listAsSearched(FileList &list, const QString &path, qint64 size, const QString &place = QString())
 {
     const QByteArray bytes = PathCodec::encode(path);
     const qsizetype slash = bytes.lastIndexOf('/');
@@ -102,8 +104,9 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size)
     const bool known = StatX::ofEntry(AT_FDCWD, bytes.constData(), file)
         && StatX::ofEntry(AT_FDCWD, slash > 0 ? bytes.left(slash).constData() : "/", folder);
     FileBatch batch;
+    Q_ASSERT(place.isEmpty() || path.startsWith(place));
     batch.addFolder(slash > 0 ? PathCodec::decode(bytes.left(slash)) : QString(),
-                    known ? folder.identity : FileIdentity());
+                    known ? folder.identity : FileIdentity(), quint32(place.size()));
     batch.newExtensions.push_back(ExtensionOf(FileNameOf(path)).toUpper());
     FileBatch::Item item;
     item.size = size;

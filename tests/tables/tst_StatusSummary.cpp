@@ -50,22 +50,33 @@ void TestStatusSummary::writesThePanels_data()
     QTest::addColumn<qint64>("deletedCount");
     QTest::addColumn<qint64>("deletedSize");
     QTest::addColumn<QStringList>("panels");
+    QTest::addColumn<qint64>("notFound");
 
     QTest::newRow("nothing at all") << 0 << qint64(0) << QStringList{} << QStringList{} << qint64(0) << qint64(0)
-                                    << QStringList{"", "", "", "", ""};
+                                    << QStringList{"", "", "", "", ""} << qint64(0);
     QTest::newRow("small figures stay ungrouped")
         << 3 << qint64(999) << QStringList{"TXT|2|999| 50.00"} << QStringList{"a|/d|999"} << qint64(1) << qint64(0)
-        << QStringList{"", "All: 3 / 999", "Sel.ext.: 2 / 999", "Sel.files: 1 / 999", "Deleted files: 1 / 0"};
+        << QStringList{"", "All: 3 / 999", "Sel.ext.: 2 / 999", "Sel.files: 1 / 999", "Deleted files: 1 / 0"}
+        << qint64(0);
     QTest::newRow("sums above 2^31") << 1234 << qint64(5000000000)
                                      << QStringList{"TXT|1 000|2 147 483 648| 50.00", "DOC|234|2 147 483 648| 50.00"}
                                      << QStringList{"a|/d|3 000 000 000", "b|/d|3 000 000 000"} << qint64(1000)
                                      << qint64(4294967296)
                                      << QStringList{"", "All: 1 234 / 5 000 000 000", "Sel.ext.: 1 234 / 4 294 967 296",
                                                     "Sel.files: 2 / 6 000 000 000",
-                                                    "Deleted files: 1 000 / 4 294 967 296"};
+                                                    "Deleted files: 1 000 / 4 294 967 296"}
+                                     << qint64(0);
     QTest::newRow("nineteen digits show ungrouped")
         << 1 << qint64(1234567890123456789) << QStringList{} << QStringList{"a|/d|1234567890123456789"} << qint64(0)
-        << qint64(77) << QStringList{"", "All: 1 / 1234567890123456789", "", "Sel.files: 1 / 1234567890123456789", ""};
+        << qint64(77) << QStringList{"", "All: 1 / 1234567890123456789", "", "Sel.files: 1 / 1234567890123456789", ""}
+        << qint64(0);
+    // Files a run did not find where they were listed are never among the
+    // deleted: they are counted apart, also when nothing was deleted.
+    QTest::newRow("deleted and not found")
+        << 0 << qint64(0) << QStringList{} << QStringList{} << qint64(3) << qint64(12)
+        << QStringList{"", "", "", "", "Deleted files: 3 / 12; Not found: 1 500"} << qint64(1500);
+    QTest::newRow("only not found") << 0 << qint64(0) << QStringList{} << QStringList{} << qint64(0) << qint64(0)
+                                    << QStringList{"", "", "", "", "Not found: 2"} << qint64(2);
 }
 
 void TestStatusSummary::writesThePanels()
@@ -77,6 +88,7 @@ void TestStatusSummary::writesThePanels()
     QFETCH(qint64, deletedCount);
     QFETCH(qint64, deletedSize);
     QFETCH(QStringList, panels);
+    QFETCH(qint64, notFound);
     FakeDialogs dialogs;
     FakeShell shell;
     Workspace ws(dialogs, shell, FileSystem::native());
@@ -91,6 +103,7 @@ void TestStatusSummary::writesThePanels()
     fill(ws.StringGrid4, selectedFiles);
     ws.DeletedFileCount = deletedCount;
     ws.DeletedSize = deletedSize;
+    ws.NotFoundFileCount = notFound;
 
     StatusSummary::showStatus(ws);
     QStringList shown;

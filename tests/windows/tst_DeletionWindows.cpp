@@ -112,7 +112,7 @@ void tst_DeletionWindows::layout()
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->size(), QSize(580, 308));
         QCOMPARE(window->StatusBar1Panels.size(), 4);
-        const int widths[4] = {250, 150, 150, 50};
+        const int widths[4] = {250, 150, 150, 150};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(window->StatusBar1Panels[i]->width(), widths[i]);
         QCOMPARE(window->BitBtn1->text(), QStringLiteral("Stop"));
