@@ -1,18 +1,24 @@
 // Folders that fail the search or change under it: unreadable, vanishing,
-// replaced by a file or by a link between the search and the deletion. The
-// listing is the real walker; the deletion the real file system.
+// swapped for a link or another folder while the search runs or between the
+// search and the deletion, files removed while their folder is listed, trees
+// deeper than any path the system takes. The listing is the real walker;
+// the deletion the real file system.
 #include "delete/DeletionRun.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/FaultFixture.h"
 #include "support/LogLines.h"
 
+#include "support/ScopedMount.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 using namespace ScanFixture;
@@ -56,17 +62,54 @@ private:
         return paths;
     }
 
+    // "path: reason" with the path below the test's folder.
+    static QString saidOf(const Setup &s, const char *relative, const QString &reason)
+    {
+        return s.at(relative) + QStringLiteral(": ") + reason;
+    }
+
 private Q_SLOTS:
-    void unreadableFolderYieldsNothing();
+    void unreadablePartsAreNamed_data();
+    void unreadablePartsAreNamed();
     void folderChangesDuringTheSearch_data();
     void folderChangesDuringTheSearch();
+    void folderSwappedAfterItsListing_data();
+    void folderSwappedAfterItsListing();
+    void filesRemovedWhileListedAreNotListed();
+    void treeDeeperThanAnyPathIsListedWhole();
     void replacedFolderNeverLeadsElsewhere_data();
     void replacedFolderNeverLeadsElsewhere();
     void fewDescriptorsStillListEverything();
 };
 
-void tst_FolderFaults::unreadableFolderYieldsNothing()
+void tst_FolderFaults::unreadablePartsAreNamed_data()
 {
+    QTest::addColumn<int>("mode"); // of p/shut
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("said"); // "path: reason", sorted
+
+    const QString denied = FolderListing::reasonOf(EACCES);
+    const QStringList around = {u"p/open/a.txt"_qs, u"p/top.txt"_qs};
+    QTest::newRow("unreadable folder") << 0 << QStringList{u"p"_qs} << around << QStringList{u"p/shut: "_qs + denied};
+    QTest::newRow("unreadable place") << 0 << QStringList{u"p/shut"_qs} << QStringList()
+                                      << QStringList{u"p/shut: "_qs + denied};
+    QTest::newRow("unreadable as a folder and as a place")
+        << 0 << QStringList{u"p"_qs, u"p/shut"_qs} << around
+        << QStringList{u"p/shut: "_qs + denied, u"p/shut: "_qs + denied};
+    // Its names can be read but nothing in it looked up: its files are not
+    // listed as empty, and its folder cannot be entered.
+    QTest::newRow("readable, not searchable")
+        << 0444 << QStringList{u"p"_qs} << around
+        << QStringList{u"p/shut/b.txt: "_qs + denied, u"p/shut/inner: "_qs + denied};
+}
+
+void tst_FolderFaults::unreadablePartsAreNamed()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, places);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, said);
     Setup s;
     makeFolder(s.root() + "/p/open");
     makeFolder(s.root() + "/p/shut/inner");
@@ -75,24 +118,31 @@ void tst_FolderFaults::unreadableFolderYieldsNothing()
     makeFile(s.root() + "/p/shut/b.txt", 3);
     makeFile(s.root() + "/p/shut/inner/c.txt", 4);
     QVERIFY(setMode(QByteArray::fromStdString(s.root()), 0755));
-    QVERIFY(setMode(QByteArray::fromStdString(s.root() + "/p/shut"), 0));
+    QVERIFY(setMode(QByteArray::fromStdString(s.root() + "/p/shut"), mode_t(mode)));
     FileList list;
+    QStringList got;
     {
         AsOrdinaryUser user;
         if (!user.active()) {
             setMode(QByteArray::fromStdString(s.root() + "/p/shut"), 0755);
             QSKIP("this process cannot take an ordinary user's identity, so no folder is unreadable to it");
         }
-        walk({s.at("p"), s.at("p/shut")}, list);
+        QStringList absolute;
+        for (const QString &place : places)
+            absolute << s.at(place.toUtf8().constData());
+        got = walkSaying(absolute, list);
     }
     QVERIFY(setMode(QByteArray::fromStdString(s.root() + "/p/shut"), 0755));
-    // The unreadable folder, as a subfolder and as a place, yields nothing
-    // and the walk goes on; nothing below it is reached.
-    QStringList got = lines(list);
-    got.sort();
-    QCOMPARE(
-        got,
-        QStringList({u"TXT\t"_qs + s.at("p/open/a.txt") + u"\t2"_qs, u"TXT\t"_qs + s.at("p/top.txt") + u"\t1"_qs}));
+    // The walk goes on past what it cannot read, names it with the
+    // system's reason, and reaches nothing below it.
+    QStringList want;
+    for (const QString &path : listed)
+        want << s.at(path.toUtf8().constData());
+    QCOMPARE(sortedPaths(list), want);
+    want.clear();
+    for (const QString &line : said)
+        want << s.dir.path() + u'/' + line;
+    QCOMPARE(got, want);
 }
 
 void tst_FolderFaults::folderChangesDuringTheSearch_data()
@@ -127,6 +177,185 @@ void tst_FolderFaults::folderChangesDuringTheSearch()
             std::filesystem::create_symlink(s.root() + "/nowhere", gone);
     });
     QCOMPARE(got, QStringList({s.at("p/top.txt"), s.at("q/q.txt")}));
+}
+
+void tst_FolderFaults::folderSwappedAfterItsListing_data()
+{
+    QTest::addColumn<QString>("change"); // made once p/a is listed, before p/a/b is opened
+    QTest::addColumn<bool>("keep"); // the walk keeps p/a open (or, beyond its budget, opens it again)
+    QTest::addColumn<QString>("changed"); // the folder said to have changed; empty when none
+
+    for (const bool keep : {true, false}) {
+        const char *how = keep ? "kept open" : "opened again";
+        // Kept open, p/a is still the folder listed wherever it went: its
+        // subfolder is listed, from it. Opened again, p/a is not the folder
+        // listed: nothing below it is listed, and it is said.
+        const QString changed = keep ? QString() : u"p/a"_qs;
+        QTest::addRow("p/a replaced by a link to a folder outside, %s", how) << u"link"_qs << keep << changed;
+        QTest::addRow("p/a renamed away, %s", how) << u"rename"_qs << keep << changed;
+        QTest::addRow("p/a replaced by another folder, %s", how) << u"other"_qs << keep << changed;
+        QTest::addRow("the mount at p/a taken away, %s", how) << u"unmount"_qs << keep << changed;
+        QTest::addRow("the place replaced by a link, %s", how) << u"place"_qs << keep << (keep ? QString() : u"p"_qs);
+    }
+}
+
+void tst_FolderFaults::folderSwappedAfterItsListing()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, keep);
+    QFETCH(QString, changed);
+    Setup s;
+    namespace fs = std::filesystem;
+    const std::string r = s.root();
+    makeFolder(r + "/p/a");
+    std::optional<ScopedMount> mount;
+    if (change == u"unmount") {
+        mount.emplace(ScopedMount::tmpfs(QByteArray::fromStdString(r + "/p/a")));
+        if (!mount->mounted())
+            QSKIP(qPrintable(mount->whyNot()));
+    }
+    makeFolder(r + "/p/a/b");
+    makeFile(r + "/p/a/b/mine.doc", 1);
+    // What a link would lead to: files the search must never list.
+    makeFolder(r + "/outside/a/b");
+    makeFolder(r + "/outside/b");
+    makeFile(r + "/outside/b/victim.doc", 2);
+    makeFile(r + "/outside/a/b/victim.doc", 3);
+
+    FileList list;
+    const QStringList got = walkSaying({s.at("p")}, list, [&](FolderWalk &walk) {
+        if (!keep)
+            walk.setDescriptorBudget(0);
+        walk.setStepHook([&](FolderWalk::Step step, const QString &folder) {
+            if (step != FolderWalk::Step::Opening || folder != s.at("p/a/b"))
+                return;
+            if (change == u"unmount") {
+                mount.reset(); // lazily: what is open below it stays readable
+            } else if (change == u"place") {
+                fs::rename(r + "/p", r + "/moved");
+                fs::create_directory_symlink(r + "/outside", r + "/p");
+            } else {
+                fs::rename(r + "/p/a", r + "/moved");
+                if (change == u"link")
+                    fs::create_directory_symlink(r + "/outside", r + "/p/a");
+                else if (change == u"other")
+                    makeFolder(r + "/p/a/b");
+            }
+        });
+    });
+    QCOMPARE(sortedPaths(list), changed.isEmpty() ? QStringList(s.at("p/a/b/mine.doc")) : QStringList());
+    QCOMPARE(got,
+             changed.isEmpty()
+                 ? QStringList()
+                 : QStringList(saidOf(s, changed.toUtf8().constData(), UnreadableParts::changedDuringSearch())));
+}
+
+void tst_FolderFaults::filesRemovedWhileListedAreNotListed()
+{
+    // Files gone between the listing of their folder and the look-up of
+    // their sizes are not listed (never as files of 0 bytes), and are no
+    // fault: they are simply gone.
+    Setup s;
+    const std::string p = s.root() + "/p";
+    makeFolder(p + "/sub");
+    QStringList kept;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "/f" + std::to_string(i) + ".dat";
+        makeFile(p + name, 3);
+        if (i % 2)
+            kept << s.at("p") + QString::fromStdString(name);
+    }
+    makeFile(p + "/sub/low.dat", 4);
+    kept << s.at("p/sub/low.dat");
+    kept.sort();
+
+    FileList list;
+    const QStringList got = walkSaying({s.at("p")}, list, [&](FolderWalk &walk) {
+        walk.setHelperThreads(2);
+        walk.setStepHook([&](FolderWalk::Step step, const QString &folder) {
+            if (step == FolderWalk::Step::Listed && folder == s.at("p")) {
+                for (int i = 0; i < 200; i += 2)
+                    std::filesystem::remove(p + "/f" + std::to_string(i) + ".dat");
+            }
+        });
+    });
+    QCOMPARE(sortedPaths(list), kept);
+    QCOMPARE(got, QStringList());
+    qint64 total = 0;
+    for (int i = 0; i < list.count(); ++i)
+        total += list.size(i);
+    QCOMPARE(total, 100 * 3 + 4);
+}
+
+namespace {
+
+// Takes the chain of folders `name` below `root` apart from the top: each
+// level's subfolder is moved up beside it and the emptied level removed, so
+// neither a path nor a chain of open descriptors grows with the depth.
+void removeChain(const QByteArray &root, const char *name)
+{
+    const int top = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
+        return;
+    for (;;) {
+        const int level = ::openat(top, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (level < 0)
+            break;
+        DIR *dir = ::fdopendir(::dup(level));
+        while (const dirent *e = dir ? ::readdir(dir) : nullptr) {
+            if (e->d_type != DT_DIR)
+                ::unlinkat(level, e->d_name, 0);
+        }
+        if (dir)
+            ::closedir(dir);
+        const bool deeper = ::renameat(level, name, top, "next") == 0;
+        ::close(level);
+        ::unlinkat(top, name, AT_REMOVEDIR);
+        if (!deeper || ::renameat(top, "next", top, name) != 0)
+            break;
+    }
+    ::close(top);
+}
+
+} // namespace
+
+void tst_FolderFaults::treeDeeperThanAnyPathIsListedWhole()
+{
+    // 20,500 levels: the deepest path is 41,000 bytes long, ten times what
+    // the system takes whole. Every file is listed, the deepest too.
+    constexpr int Levels = 20500;
+    Setup s;
+    const QByteArray root = PathCodec::encode(s.dir.path()) + "/deep";
+    QCOMPARE(::mkdir(root.constData(), 0755), 0);
+    // On a memory file system the tree goes with its mount at once; on a
+    // disk it is taken apart level by level, which may take a minute.
+    const ScopedMount memory = ScopedMount::tmpfs(root);
+    struct Cleanup
+    {
+        QByteArray root;
+        bool needed;
+        ~Cleanup()
+        {
+            if (needed)
+                removeChain(root, "d");
+        }
+    } cleanup{root, !memory.mounted()};
+    const QByteArray deepest = makeDeepFolders(root, "d", Levels);
+    QVERIFY(!deepest.isEmpty());
+    QVERIFY(deepest.size() > 10 * 4096);
+    QStringList files;
+    for (const int level : {1, 2000, 10000, Levels}) {
+        const QByteArray file = root + QByteArray("/d").repeated(level) + "/f" + QByteArray::number(level) + ".txt";
+        QVERIFY(makeDeepFile(file));
+        files << PathCodec::decode(file);
+    }
+    files.sort();
+
+    FileList list;
+    const QStringList got = walkSaying({PathCodec::decode(root)}, list);
+    QCOMPARE(got, QStringList());
+    QCOMPARE(sortedPaths(list), files);
+    QCOMPARE(list.size(0), 5);
 }
 
 void tst_FolderFaults::replacedFolderNeverLeadsElsewhere_data()
@@ -224,17 +453,19 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
 
 void tst_FolderFaults::fewDescriptorsStillListEverything()
 {
-    // The walk opens folders ahead of its size look-ups. With only a few
-    // descriptors free, a folder that cannot be opened waits for them and is
-    // listed, rather than yielding nothing.
+    // The walk opens folders ahead of its size look-ups, and keeps folders
+    // open to open their subfolders from. With only a few descriptors free,
+    // a folder that cannot be opened waits for them, or for its parent to be
+    // opened again, and is listed, rather than yielding nothing.
     Setup s;
     constexpr int Folders = 300;
     constexpr int FilesEach = 25;
     for (int d = 0; d < Folders; ++d) {
         const std::string folder = s.root() + "/w/d" + std::to_string(d);
-        makeFolder(folder);
+        makeFolder(folder + "/in");
         for (int f = 0; f < FilesEach; ++f)
             makeFile(folder + "/f" + std::to_string(f) + ".dat", 1);
+        makeFile(folder + "/in/g.dat", 1);
     }
     const int open
         = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -246,7 +477,7 @@ void tst_FolderFaults::fewDescriptorsStillListEverything()
     FileList list;
     walk({s.at("w")}, list, 2);
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
-    QCOMPARE(list.count(), Folders * FilesEach);
+    QCOMPARE(list.count(), Folders * (FilesEach + 1));
 }
 
 QTEST_MAIN(tst_FolderFaults)
