@@ -183,7 +183,7 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
             job.needsSizes |= needsSize;
             job.names.append(e.name, e.length + 1);
         } else if (kind == FolderListing::Kind::Folder) {
-            if (folder.bytes.size() + 1 + qsizetype(e.length) > MaxPathBytes) {
+            if (folder.bytes.size() + 1 + qsizetype(e.length) > m_maxPathBytes) {
                 sayUnreadable(folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length)), ENAMETOOLONG,
                               UnreadableParts::Kind::Folder);
                 continue;

@@ -72,9 +72,12 @@ public:
     using StepHook = std::function<void(Step, const QString &folder)>;
     void setStepHook(StepHook hook) { m_stepHook = std::move(hook); }
 
-    // Longest path below a place the walk keeps, in bytes; a folder whose
-    // path would be longer is not entered and is said.
+    // Longest path the walk keeps, in bytes; a folder whose path would be
+    // longer is not entered, and is said. Each folder costs time in
+    // proportion to its path, so a chain of folders costs it squared.
     static constexpr qsizetype MaxPathBytes = qsizetype(1) << 20;
+    // For tests: a lower limit than MaxPathBytes.
+    void setMaxPathBytes(qsizetype bytes) { m_maxPathBytes = bytes; }
 
     // Walks to the end; the last batch carries `last`. Returns false when
     // interrupted, in which case nothing more is delivered.
@@ -129,6 +132,7 @@ private:
     std::size_t m_batchLines = 8192;
     std::chrono::milliseconds m_flushInterval{40};
     std::optional<std::size_t> m_descriptorBudget; // none: from the process's limit
+    qsizetype m_maxPathBytes = MaxPathBytes;
     StepHook m_stepHook;
 
     // Device and inode of every folder listed so far.

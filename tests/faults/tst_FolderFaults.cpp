@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -36,32 +37,6 @@ private:
         QString at(const char *relative) const { return dir.path() + u'/' + QString::fromUtf8(relative); }
     };
 
-    // Walks `places`, calling `fault` once, just before the walk takes the
-    // folder that follows the first place from its queue.
-    static QStringList walkWithFault(const QStringList &places, const std::function<void()> &fault)
-    {
-        FileList list;
-        std::vector<int> keys;
-        int queueSteps = 0;
-        FolderWalk w(
-            places, Volumes::virtualDevices(),
-            [&](FileBatch &&batch) {
-                list.appendBatch(batch, keys);
-                return true;
-            },
-            [&] {
-                if (++queueSteps == 2)
-                    fault();
-                return false;
-            });
-        w.run();
-        QStringList paths;
-        for (int i = 0; i < list.count(); ++i)
-            paths << list.path(i);
-        paths.sort();
-        return paths;
-    }
-
     // "path: reason" with the path below the test's folder.
     static QString saidOf(const Setup &s, const char *relative, const QString &reason)
     {
@@ -75,8 +50,10 @@ private Q_SLOTS:
     void folderChangesDuringTheSearch();
     void folderSwappedAfterItsListing_data();
     void folderSwappedAfterItsListing();
+    void parentsOpenedAgainListTheSameTree();
     void filesRemovedWhileListedAreNotListed();
     void treeDeeperThanAnyPathIsListedWhole();
+    void pathTooLongToKeepIsSaid();
     void replacedFolderNeverLeadsElsewhere_data();
     void replacedFolderNeverLeadsElsewhere();
     void fewDescriptorsStillListEverything();
@@ -152,6 +129,7 @@ void tst_FolderFaults::folderChangesDuringTheSearch_data()
     QTest::newRow("replaced by a file") << QStringLiteral("file");
     QTest::newRow("replaced by a link loop") << QStringLiteral("loop");
     QTest::newRow("replaced by a dangling link") << QStringLiteral("dangling");
+    QTest::newRow("replaced by a link to a folder outside") << QStringLiteral("outside");
 }
 
 void tst_FolderFaults::folderChangesDuringTheSearch()
@@ -161,22 +139,35 @@ void tst_FolderFaults::folderChangesDuringTheSearch()
     const std::string gone = s.root() + "/p/gone";
     makeFolder(gone + "/deeper");
     makeFolder(s.root() + "/q");
+    makeFolder(s.root() + "/outside/deeper");
     makeFile(s.root() + "/p/top.txt", 1);
     makeFile(gone + "/lost.txt", 2);
     makeFile(gone + "/deeper/lost2.txt", 3);
     makeFile(s.root() + "/q/q.txt", 4);
+    makeFile(s.root() + "/outside/victim.txt", 5);
+    makeFile(s.root() + "/outside/deeper/victim2.txt", 6);
 
-    // "gone" is queued while "p" is listed and changes before its turn.
-    const QStringList got = walkWithFault({s.at("p"), s.at("q")}, [&] {
-        std::filesystem::remove_all(gone);
-        if (change == u"file")
-            makeFile(gone, 9);
-        else if (change == u"loop")
-            std::filesystem::create_symlink(gone, gone);
-        else if (change == u"dangling")
-            std::filesystem::create_symlink(s.root() + "/nowhere", gone);
+    // "gone" is queued while "p" is listed and changes before its turn. It
+    // is no longer a folder there: nothing is listed from it, and nothing
+    // was left out, so nothing is said.
+    FileList list;
+    const QStringList said = walkSaying({s.at("p"), s.at("q")}, list, [&](FolderWalk &walk) {
+        walk.setStepHook([&](FolderWalk::Step step, const QString &folder) {
+            if (step != FolderWalk::Step::Opening || folder != s.at("p/gone"))
+                return;
+            std::filesystem::remove_all(gone);
+            if (change == u"file")
+                makeFile(gone, 9);
+            else if (change == u"loop")
+                std::filesystem::create_symlink(gone, gone);
+            else if (change == u"dangling")
+                std::filesystem::create_symlink(s.root() + "/nowhere", gone);
+            else if (change == u"outside")
+                std::filesystem::create_directory_symlink(s.root() + "/outside", gone);
+        });
     });
-    QCOMPARE(got, QStringList({s.at("p/top.txt"), s.at("q/q.txt")}));
+    QCOMPARE(sortedPaths(list), QStringList({s.at("p/top.txt"), s.at("q/q.txt")}));
+    QCOMPARE(said, QStringList());
 }
 
 void tst_FolderFaults::folderSwappedAfterItsListing_data()
@@ -248,6 +239,27 @@ void tst_FolderFaults::folderSwappedAfterItsListing()
              changed.isEmpty()
                  ? QStringList()
                  : QStringList(saidOf(s, changed.toUtf8().constData(), UnreadableParts::changedDuringSearch())));
+}
+
+void tst_FolderFaults::parentsOpenedAgainListTheSameTree()
+{
+    // Folders kept open or opened again from their places, level by level,
+    // give the same lines in the same order; odd names and a place that
+    // ends in a separator included.
+    Setup s;
+    const std::string r = s.root();
+    for (const char *folder : {"/p/a\xff/b c/d", "/p/a\xff/b c/e\tf", "/p/g/h/i/j", "/p/g/k", "/q/x/y"}) {
+        makeFolder(r + folder);
+        makeFile(r + folder + "/f.txt", std::strlen(folder));
+        makeFile(r + std::string(folder).substr(0, std::string(folder).rfind('/')) + "/up.dat", 1);
+    }
+    const QStringList places = {s.at("p") + u'/', s.at("q")};
+    FileList kept;
+    FileList reopened;
+    QCOMPARE(walkSaying(places, kept), QStringList());
+    QCOMPARE(walkSaying(places, reopened, [](FolderWalk &walk) { walk.setDescriptorBudget(0); }), QStringList());
+    QCOMPARE(kept.count(), 9);
+    QCOMPARE(lines(reopened), lines(kept));
 }
 
 void tst_FolderFaults::filesRemovedWhileListedAreNotListed()
@@ -356,6 +368,27 @@ void tst_FolderFaults::treeDeeperThanAnyPathIsListedWhole()
     QCOMPARE(got, QStringList());
     QCOMPARE(sortedPaths(list), files);
     QCOMPARE(list.size(0), 5);
+}
+
+void tst_FolderFaults::pathTooLongToKeepIsSaid()
+{
+    // A folder whose path would pass what the walk keeps is not entered,
+    // and said; its siblings and everything above it are listed.
+    Setup s;
+    const std::string p = s.root() + "/p";
+    makeFolder(p + "/short/deeper");
+    makeFolder(p + "/" + std::string(40, 'l') + "/deeper");
+    makeFile(p + "/short/s.txt", 1);
+    makeFile(p + "/short/deeper/d.txt", 2);
+    makeFile(p + "/" + std::string(40, 'l') + "/l.txt", 3);
+    makeFile(p + "/" + std::string(40, 'l') + "/deeper/far.txt", 4);
+    FileList list;
+    const qsizetype most = PathCodec::encode(s.at("p")).size() + 45;
+    const QStringList got = walkSaying({s.at("p")}, list, [&](FolderWalk &walk) { walk.setMaxPathBytes(most); });
+    const QString longer = s.at("p/") + QString(40, u'l');
+    QCOMPARE(sortedPaths(list),
+             QStringList({longer + u"/l.txt"_qs, s.at("p/short/deeper/d.txt"), s.at("p/short/s.txt")}));
+    QCOMPARE(got, QStringList(longer + u"/deeper: "_qs + FolderListing::reasonOf(ENAMETOOLONG)));
 }
 
 void tst_FolderFaults::replacedFolderNeverLeadsElsewhere_data()
