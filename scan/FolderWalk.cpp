@@ -194,7 +194,10 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
             queue.push(folder.placeIndex, false, record, folder.bytes, e.name, e.length, e.inode);
         }
     }
-    if (listing.readError() != 0)
+    // A folder removed while it is read ends its listing with "not found":
+    // gone, as one removed before its turn. Any other error leaves entries
+    // unread.
+    if (listing.readError() != 0 && !FolderListing::isGone(listing.readError()))
         sayUnreadable(folder.text, listing.readError(), UnreadableParts::Kind::Folder);
     if (m_stepHook)
         m_stepHook(Step::Listed, folder.text);

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void pathTooLongToKeepIsSaid();
     void replacedFolderNeverLeadsElsewhere_data();
     void replacedFolderNeverLeadsElsewhere();
+    void fewDescriptorsStillListEverything_data();
     void fewDescriptorsStillListEverything();
 };
 
@@ -184,6 +185,8 @@ void tst_FolderFaults::folderSwappedAfterItsListing_data()
         const QString changed = keep ? QString() : u"p/a"_qs;
         QTest::addRow("p/a replaced by a link to a folder outside, %s", how) << u"link"_qs << keep << changed;
         QTest::addRow("p/a renamed away, %s", how) << u"rename"_qs << keep << changed;
+        // No link is followed, not even one back to the folder listed.
+        QTest::addRow("p/a moved and linked back, %s", how) << u"back"_qs << keep << changed;
         QTest::addRow("p/a replaced by another folder, %s", how) << u"other"_qs << keep << changed;
         QTest::addRow("the mount at p/a taken away, %s", how) << u"unmount"_qs << keep << changed;
         QTest::addRow("the place replaced by a link, %s", how) << u"place"_qs << keep << (keep ? QString() : u"p"_qs);
@@ -229,6 +232,8 @@ void tst_FolderFaults::folderSwappedAfterItsListing()
                 fs::rename(r + "/p/a", r + "/moved");
                 if (change == u"link")
                     fs::create_directory_symlink(r + "/outside", r + "/p/a");
+                else if (change == u"back")
+                    fs::create_directory_symlink(r + "/moved", r + "/p/a");
                 else if (change == u"other")
                     makeFolder(r + "/p/a/b");
             }
@@ -484,21 +489,37 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
         QVERIFY(fs::is_regular_file(r + "/place/sub"));
 }
 
+void tst_FolderFaults::fewDescriptorsStillListEverything_data()
+{
+    QTest::addColumn<int>("budget"); // parents the walk may keep open; 0: a share of the limit
+    QTest::addColumn<int>("upper"); // files in each of the 300 folders
+    QTest::addColumn<int>("lower"); // files in the subfolder of each
+    QTest::newRow("a share of the limit") << 0 << 25 << 1;
+    // Others may hold what the walk's share counted on. Folders with
+    // nothing but a subfolder hand their own descriptors over, so the
+    // parents kept take every one there is.
+    QTest::newRow("more than is free") << 1000 << 0 << 25;
+}
+
 void tst_FolderFaults::fewDescriptorsStillListEverything()
 {
     // The walk opens folders ahead of its size look-ups, and keeps folders
     // open to open their subfolders from. With only a few descriptors free,
-    // a folder that cannot be opened waits for them, or for its parent to be
-    // opened again, and is listed, rather than yielding nothing.
+    // a folder that cannot be opened waits for them, or lets the parents it
+    // kept go to open them again later, and is listed, rather than yielding
+    // nothing.
+    QFETCH(int, budget);
+    QFETCH(int, upper);
+    QFETCH(int, lower);
     Setup s;
     constexpr int Folders = 300;
-    constexpr int FilesEach = 25;
     for (int d = 0; d < Folders; ++d) {
         const std::string folder = s.root() + "/w/d" + std::to_string(d);
         makeFolder(folder + "/in");
-        for (int f = 0; f < FilesEach; ++f)
+        for (int f = 0; f < upper; ++f)
             makeFile(folder + "/f" + std::to_string(f) + ".dat", 1);
-        makeFile(folder + "/in/g.dat", 1);
+        for (int f = 0; f < lower; ++f)
+            makeFile(folder + "/in/g" + std::to_string(f) + ".dat", 1);
     }
     const int open
         = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -508,9 +529,14 @@ void tst_FolderFaults::fewDescriptorsStillListEverything()
     few.rlim_cur = rlim_t(open + 6);
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &few), 0);
     FileList list;
-    walk({s.at("w")}, list, 2);
+    const QStringList said = walkSaying({s.at("w")}, list, [&](FolderWalk &walk) {
+        walk.setHelperThreads(2);
+        if (budget > 0)
+            walk.setDescriptorBudget(std::size_t(budget));
+    });
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
-    QCOMPARE(list.count(), Folders * (FilesEach + 1));
+    QCOMPARE(said, QStringList());
+    QCOMPARE(list.count(), Folders * (upper + lower));
 }
 
 QTEST_MAIN(tst_FolderFaults)
