@@ -96,6 +96,15 @@ UniqueFd FolderListing::openFolderAt(const QByteArray &path, Identity &identity,
     return fd;
 }
 
+bool FolderListing::identityOf(int fd, Identity &identity)
+{
+    StatX::Result st;
+    if (!StatX::ofDescriptor(fd, st))
+        return false;
+    identity = st.identity;
+    return true;
+}
+
 UniqueFd FolderListing::keepDescriptor(bool release, int *error)
 {
     if (m_fd < 0) {

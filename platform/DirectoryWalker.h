@@ -64,6 +64,7 @@ public:
     // entered. Mount points are crossed.
     bool openIn(int parentFd, const char *name, int *error = nullptr);
     bool isOpen() const { return m_fd >= 0; }
+    int descriptor() const { return m_fd; }
     // True for the errors of an open() that failed only because the process
     // or the system had no descriptor left.
     static bool isOutOfDescriptors(int error);
@@ -100,6 +101,8 @@ public:
     // does, or the folder at `path` (links followed), with its identity.
     static UniqueFd openFolderIn(int parentFd, const char *name, Identity &identity, int *error);
     static UniqueFd openFolderAt(const QByteArray &path, Identity &identity, int *error);
+    // Who the object open as `fd` is; false when it cannot be looked up.
+    static bool identityOf(int fd, Identity &identity);
     // The system's words for an error number ("Permission denied").
     static QString reasonOf(int error);
 

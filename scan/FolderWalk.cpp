@@ -3,6 +3,7 @@
 #include "platform/PathCodec.h"
 #include "platform/PrivateName.h"
 #include "platform/ProcessLimits.h"
+#include "platform/ProcessMemory.h"
 #include "scan/StatPool.h"
 
 #include <algorithm>
@@ -20,13 +21,15 @@ constexpr std::size_t MaxInFlight = 64;
 // lines: the folders of a deep tree have long texts each.
 constexpr qsizetype MaxBatchTextUnits = qsizetype(1) << 22;
 
-// The parent descriptors a walk keeps by default: a share of what the
-// process may open, the rest left for the listings in flight and for
-// everyone else. The limit is raised to its hard limit at start.
+// The parent descriptors a walk keeps by default: three quarters of what
+// the process may open, the rest left for the listings in flight and for
+// everyone else. The limit is raised to its hard limit at start. A level of
+// a wide tree keeps one for each of its folders that has subfolders; each
+// beyond the budget costs an open and a look-up more.
 std::size_t defaultDescriptorBudget()
 {
     const long limit = ProcessLimits::descriptorLimit();
-    return limit < 0 ? 65536 : std::size_t(limit) / 4;
+    return limit < 0 ? 65536 : std::size_t(limit) / 4 * 3;
 }
 
 } // namespace
@@ -60,7 +63,7 @@ bool FolderWalk::onVirtualFileSystem(const PendingFolder &folder, const FolderLi
     // another device than its parent: below one, a folder is on its
     // parent's, and the type is read once a mount.
     const FolderListing::Identity id = listing.identity();
-    if (!folder.place && id.device == m_parents.identity(folder.parent).device)
+    if (!folder.place && id.device == m_parents.device(folder.parent))
         return m_parents.onVirtualFileSystem(folder.parent);
     // devtmpfs tells its type as tmpfs does: its devices are known apart.
     return listing.isOnVirtualFileSystem() || isVirtual(id.device);
@@ -189,7 +192,7 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
                 continue;
             }
             if (record == ParentFolders::None)
-                record = m_parents.add(folder.place ? ParentFolders::None : folder.parent, id, onVirtual);
+                record = m_parents.add(folder.place ? ParentFolders::None : folder.parent, id.device, onVirtual);
             m_parents.childQueued(record);
             queue.push(folder.placeIndex, false, record, folder.bytes, e.name, e.length, e.inode);
         }
@@ -201,10 +204,10 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
         sayUnreadable(folder.text, listing.readError(), UnreadableParts::Kind::Folder);
     if (m_stepHook)
         m_stepHook(Step::Listed, folder.text);
-    // Its subfolders are opened from it; the helpers look its files' sizes
-    // up through the listing's own descriptor, so the parent keeps another.
-    if (record != ParentFolders::None)
-        m_parents.keep(record, listing, job.needsSizes);
+    // Its subfolders are opened from it, through the listing's descriptor,
+    // while the helpers look its files' sizes up through the same.
+    if (record != ParentFolders::None && m_parents.keep(record, listing, job.needsSizes))
+        job.lentTo = record;
     return true;
 }
 
@@ -337,6 +340,10 @@ bool FolderWalk::run()
     m_listed.clear();
     m_parents.reset(0);
     queue = PendingQueue();
+    // What this thread freed (the parents' records among it) would stay
+    // with its own heap, for it alone: the receiver of the lines may be
+    // another thread.
+    ProcessMemory::returnFreed();
     if (!emitReady(0))
         return false;
     m_spareJobs.clear();
@@ -354,6 +361,7 @@ void FolderWalk::recycle(std::unique_ptr<FolderJob> job)
     job->names.clear();
     job->files.clear();
     job->needsSizes = false;
+    job->lentTo = FolderJob::NotLent;
     // Not seen by any helper until it is submitted again, under the pool's
     // lock: no fence needed, which would wait here for the helper's core to
     // give up the flag's cache line.
@@ -365,7 +373,10 @@ bool FolderWalk::emitReady(std::size_t allowInFlight)
 {
     for (;;) {
         while (m_inFlightFirst < m_inFlight.size() && m_inFlight[m_inFlightFirst]->done.load()) {
-            if (!addToBatch(*m_inFlight[m_inFlightFirst]))
+            FolderJob &job = *m_inFlight[m_inFlightFirst];
+            if (job.lentTo != FolderJob::NotLent)
+                m_parents.takeBack(job.lentTo, job.listing);
+            if (!addToBatch(job))
                 return false;
             recycle(std::move(m_inFlight[m_inFlightFirst]));
             ++m_inFlightFirst;

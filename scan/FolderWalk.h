@@ -61,8 +61,8 @@ public:
 
     void setHelperThreads(int count) { m_helpers = count; }
     void setBatchLimits(std::size_t lines, std::chrono::milliseconds interval);
-    // Most parent descriptors kept at once; by default a quarter of the
-    // process's limit on descriptors.
+    // Most parent descriptors kept at once; by default three quarters of
+    // the process's limit on descriptors.
     void setDescriptorBudget(std::size_t budget) { m_descriptorBudget = budget; }
 
     // For tests: called on the walk's thread with the folder's text just

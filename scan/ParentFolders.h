@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FolderListing;
@@ -18,19 +20,19 @@ class FolderListing;
 // after it was listed cannot lead the walk out of the place, and a tree of
 // any depth is listed whole.
 //
-// Each such folder has a record: who it was when listed (device, inode,
-// birth time), its parent's record, whether it lies on a virtual file
-// system, and while its subfolders wait, a descriptor of its own. A level of
-// a wide tree holds more folders than the process may keep open, so only so
-// many descriptors are kept (the budget); a folder beyond it lets its
-// descriptor go and is opened again when its first subfolder's turn comes,
-// from its own parent the same way, up to the nearest folder still open or
-// to the place, and each folder opened again must be the one listed. The
-// subfolders of one folder come off the queue together, so that happens at
-// most once a folder.
+// Each such folder has a record while its subfolders wait: a descriptor of
+// its own, its device and whether it lies on a virtual file system. A level
+// of a wide tree holds more folders than the process may keep open, so only
+// so many descriptors are kept (the budget). A folder beyond it lets its
+// descriptor go, and is opened again when its first subfolder's turn comes:
+// from its parent, which stays open for it meanwhile, or, where that was let
+// go too, from the place down, name by name. Either way it must be the
+// folder listed (device, inode, birth time), or it is said to have changed
+// and nothing below it is entered. The subfolders of one folder come off the
+// queue together, so that happens at most once a folder.
 //
-// A record lives while subfolders of its own wait or records below it live,
-// since those may need it to be opened again.
+// Records are small and go as soon as nothing waits for them: a wide level
+// keeps tens of thousands at once, at the time the file list is largest.
 class ParentFolders
 {
 public:
@@ -44,18 +46,21 @@ public:
     // Lets every record go and keeps at most `budget` descriptors from now.
     void reset(std::size_t budget);
 
-    // A record for a folder being listed (identity as opened) whose first
-    // subfolder is about to be queued; `parent` is the record of the folder
-    // it was listed in, None for a place.
-    quint32 add(quint32 parent, const FileIdentity &identity, bool onVirtualFileSystem);
-    void childQueued(quint32 record)
-    {
-        ++m_records[record].queued;
-        ++m_records[record].refs;
-    }
+    // A record for a folder being listed whose first subfolder is about to
+    // be queued; `parent` is the record of the folder it was listed in, None
+    // for a place.
+    quint32 add(quint32 parent, quint64 device, bool onVirtualFileSystem);
+    void childQueued(quint32 record) { ++at(record).queued; }
     // Once the folder of `record` is listed: keeps a descriptor of it while
-    // the budget allows, the listing's own when `listingStaysOpen` is false.
-    void keep(quint32 record, FolderListing &listing, bool listingStaysOpen);
+    // the budget allows. That is the listing's own: handed over when
+    // `listingStaysOpen` is false; else lent, and true is returned, while
+    // the folder's sizes are looked up through it, to be given back with
+    // takeBack() once they are.
+    bool keep(quint32 record, FolderListing &listing, bool listingStaysOpen);
+    // The listing whose descriptor was lent to `record` is done: the
+    // record keeps the descriptor if it still has it, else the listing is
+    // closed.
+    void takeBack(quint32 record, FolderListing &listing);
 
     // A folder taken from the queue, to be opened from its parent.
     struct Child
@@ -77,8 +82,8 @@ public:
         int fd = -1;
     };
     // The descriptor `child` is to be opened from, its parent opened again
-    // where it was let go. A folder that cannot be opened again, or is not
-    // the one listed, is added to `unreadable` once ("changed during the
+    // where it was let go. A parent that cannot be opened again, or is not
+    // the folder listed, is added to `unreadable` once ("changed during the
     // search", or the system's reason), and nothing below it is entered.
     Reached reach(const Child &child, std::vector<UnreadableParts::Part> &unreadable);
 
@@ -89,35 +94,64 @@ public:
     // a process out of descriptors. False when there was none to let go.
     bool letGo(quint32 keep);
 
-    const FileIdentity &identity(quint32 record) const { return m_records[record].identity; }
-    bool onVirtualFileSystem(quint32 record) const { return m_records[record].onVirtual; }
-    // Descriptors kept now; for tests.
-    std::size_t openCount() const { return m_open; }
+    quint64 device(quint32 record) const { return m_devices[at(record).device]; }
+    bool onVirtualFileSystem(quint32 record) const { return at(record).flags & OnVirtual; }
 
 private:
+    enum Flag : quint8 {
+        OnVirtual = 1,
+        Lost = 2,
+        WaitsForParent = 4, // counted in its parent's `detached`
+        Lent = 8, // `fd` is a listing's, which closes it unless taken back
+    };
+    // Kept small: 20 bytes. Who the folder is (to check it when opened
+    // again) is kept apart, only while it has no descriptor.
     struct Record
     {
-        FileIdentity identity;
+        int fd = -1;
         quint32 parent = None;
         quint32 queued = 0; // its subfolders still in the queue
-        quint32 refs = 0; // those and the records below it
-        int fd = -1;
-        bool onVirtual = false;
-        bool lost = false;
+        quint32 detached = 0; // records below it without a descriptor, to be opened again from it
+        quint16 device = 0; // in m_devices
+        quint8 flags = 0;
     };
 
+    bool alive(quint32 index) const
+    {
+        return index < m_count && m_blocks[index >> BlockBits] && (at(index).queued > 0 || at(index).detached > 0);
+    }
     void closeOf(Record &record);
-    void release(quint32 record);
-    // Marks `record` lost and says why, with the text of its path.
+    // Gives the record the descriptor `fd`, its own or lent.
+    void attach(quint32 index, int fd, bool lent = false);
+    // Lets a record's descriptor go once nothing waits for it, and the record
+    // with it, and the same up the chain. One still waited for that has no
+    // descriptor is counted by its parent, which then stays open for it.
+    void settle(quint32 index);
+    void drop(quint32 index);
+    // Opens the folder of `record` again, from its parent or from the place.
+    Reached reopen(quint32 record, const Child &child, std::vector<UnreadableParts::Part> &unreadable);
+    // Opens the folder whose path is the first `length` bytes of the child's,
+    // from the place down, keeping the folders on the way open for the next.
+    int openFromPlace(const Child &child, std::size_t length, FileIdentity &identity, int &error);
+    void closeTrail(std::size_t keep);
+    // Marks `record` lost and says why.
     void lose(quint32 record, const QString &text, int error, std::vector<UnreadableParts::Part> &unreadable);
+    quint16 deviceIndex(quint64 device);
 
-    std::vector<Record> m_records;
-    std::vector<quint32> m_free;
+    static constexpr quint32 BlockBits = 10; // 1,024 records a block
+    Record &at(quint32 index) { return m_blocks[index >> BlockBits][index & ((1u << BlockBits) - 1)]; }
+    const Record &at(quint32 index) const { return m_blocks[index >> BlockBits][index & ((1u << BlockBits) - 1)]; }
+
+    std::vector<std::unique_ptr<Record[]>> m_blocks; // null: all its records let go
+    std::vector<quint32> m_live; // records of each block still in use
+    quint32 m_count = 0;
     std::size_t m_open = 0;
     std::size_t m_budget = 0;
-    // Scratch of reach(): the records to open again, below the nearest one
-    // open, and where their names stand in the child's path.
-    std::vector<quint32> m_chain;
-    std::vector<std::pair<std::size_t, std::size_t>> m_names;
+    std::vector<quint64> m_devices;
+    std::unordered_map<quint32, FileIdentity> m_identities;
+    // The folders opened last on the way down from a place: the path they
+    // stand for and, for each, where its name ends in it and its descriptor.
+    std::string m_trailPath;
+    std::vector<std::pair<std::size_t, int>> m_trail;
     std::string m_name;
 };

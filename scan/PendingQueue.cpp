@@ -45,12 +45,15 @@ void PendingQueue::push(quint32 place, bool isPlace, quint32 parent, const QByte
     const std::size_t most = std::min(m_path.size(), m_lastPushed.size());
     while (shared < most && m_path[shared] == m_lastPushed[shared])
         ++shared;
-    const quint32 head = place | (isPlace ? 0x80000000u : 0);
+    // Siblings come one after another and share their parent, which is
+    // written once for them all.
+    const bool sameParent = parent == m_lastPushedParent;
+    m_lastPushedParent = parent;
+    const quint32 head = place | (isPlace ? IsPlace : 0) | (sameParent ? SameParent : 0);
     const char *headBytes = reinterpret_cast<const char *>(&head);
     m_bytes.insert(m_bytes.end(), headBytes, headBytes + 4);
-    // Siblings come one after another and share their parent: most records
-    // are recent, and NoParent wraps to 0.
-    putVarint(m_bytes, quint32(parent + 1));
+    if (!sameParent)
+        putVarint(m_bytes, quint32(parent + 1)); // NoParent wraps to 0
     putVarint(m_bytes, inodeHint);
     putVarint(m_bytes, shared);
     putVarint(m_bytes, m_path.size() - shared);
@@ -65,15 +68,17 @@ void PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> 
     quint32 head = 0;
     std::memcpy(&head, m_bytes.data() + m_head, 4);
     const char *p = m_bytes.data() + m_head + 4;
-    const quint32 parent = quint32(getVarint(p)) - 1;
+    if (!(head & SameParent))
+        m_lastPoppedParent = quint32(getVarint(p)) - 1;
+    const quint32 parent = m_lastPoppedParent;
     const quint64 inodeHint = getVarint(p);
     const std::size_t shared = getVarint(p);
     const std::size_t rest = getVarint(p);
     m_lastPopped.resize(shared);
     m_lastPopped.append(p, rest);
     m_head = std::size_t(p + rest - m_bytes.data());
-    folder.placeIndex = head & 0x7FFFFFFFu;
-    folder.place = head & 0x80000000u;
+    folder.placeIndex = head & PlaceMask;
+    folder.place = head & IsPlace;
     folder.parent = parent;
     folder.inodeHint = inodeHint;
     folder.bytes.resize(qsizetype(m_lastPopped.size()));

@@ -34,8 +34,9 @@ struct PendingFolder
 
 // Folders waiting to be listed, oldest first, packed as bytes: the place
 // they lie below (and whether they are that place), the record of their
-// parent, the inode their parent's listing gave, and the path's bytes as the
-// length it shares with the path queued before it and the rest. Folders
+// parent (unless it is the one of the folder before), the inode their
+// parent's listing gave, and the path's bytes as the length it shares with
+// the path queued before it and the rest. Folders
 // queue beside their siblings, so most take little more than their own
 // name; a level of a wide tree can hold tens of thousands.
 class PendingQueue
@@ -51,9 +52,15 @@ public:
     void pop(const QStringList &places, const std::vector<QByteArray> &placeBytes, PendingFolder &folder);
 
 private:
+    static constexpr quint32 IsPlace = 0x80000000u;
+    static constexpr quint32 SameParent = 0x40000000u;
+    static constexpr quint32 PlaceMask = 0x3FFFFFFFu;
+
     std::vector<char> m_bytes;
     std::size_t m_head = 0;
     std::string m_lastPushed;
     std::string m_lastPopped;
     std::string m_path;
+    quint32 m_lastPushedParent = 0xFFFFFFFEu; // none yet: no parent is this
+    quint32 m_lastPoppedParent = 0;
 };

@@ -39,7 +39,8 @@ void FolderJob::lookUpSizes()
         f.size = s.size;
         f.identity = s.identity.fingerprint();
     }
-    listing.close();
+    if (lentTo == NotLent)
+        listing.close();
 }
 
 StatPool::StatPool(int threads)

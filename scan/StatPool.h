@@ -32,6 +32,11 @@ struct FolderJob
     std::string names;
     std::vector<File> files;
     bool needsSizes = false; // some file's size is still to be looked up
+    // The walk's record of this folder, when the listing's descriptor is
+    // lent to it for opening the subfolders from: the listing then stays
+    // open after the look-ups, for the walk to take back.
+    static constexpr quint32 NotLent = 0xFFFFFFFFu;
+    quint32 lentTo = NotLent;
     std::atomic<bool> done{false};
 
     // Looks up every size and identity still missing, then lets the folder

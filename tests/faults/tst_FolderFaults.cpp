@@ -173,15 +173,17 @@ void tst_FolderFaults::folderChangesDuringTheSearch()
 
 void tst_FolderFaults::folderSwappedAfterItsListing_data()
 {
-    QTest::addColumn<QString>("change"); // made once p/a is listed, before p/a/b is opened
-    QTest::addColumn<bool>("keep"); // the walk keeps p/a open (or, beyond its budget, opens it again)
+    // Made once p/a is listed, before p/a/b is opened; to the place, once
+    // the place is listed, before p/a is opened.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("keep"); // the walk keeps p/a (or p) open (or, beyond its budget, opens it again)
     QTest::addColumn<QString>("changed"); // the folder said to have changed; empty when none
 
     for (const bool keep : {true, false}) {
         const char *how = keep ? "kept open" : "opened again";
-        // Kept open, p/a is still the folder listed wherever it went: its
-        // subfolder is listed, from it. Opened again, p/a is not the folder
-        // listed: nothing below it is listed, and it is said.
+        // Kept open, the folder is still the one listed wherever it went:
+        // its subfolder is listed, from it. Opened again, it is not the
+        // folder listed: nothing below it is listed, and it is said.
         const QString changed = keep ? QString() : u"p/a"_qs;
         QTest::addRow("p/a replaced by a link to a folder outside, %s", how) << u"link"_qs << keep << changed;
         QTest::addRow("p/a renamed away, %s", how) << u"rename"_qs << keep << changed;
@@ -221,7 +223,7 @@ void tst_FolderFaults::folderSwappedAfterItsListing()
         if (!keep)
             walk.setDescriptorBudget(0);
         walk.setStepHook([&](FolderWalk::Step step, const QString &folder) {
-            if (step != FolderWalk::Step::Opening || folder != s.at("p/a/b"))
+            if (step != FolderWalk::Step::Opening || folder != s.at(change == u"place" ? "p/a" : "p/a/b"))
                 return;
             if (change == u"unmount") {
                 mount.reset(); // lazily: what is open below it stays readable
