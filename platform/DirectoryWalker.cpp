@@ -18,6 +18,23 @@ namespace {
 // listing that thread reads.
 thread_local std::unique_ptr<char[]> t_spareBuffer;
 
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// The descriptor just opened (-1 when that failed), with who it is; none,
+// and the system's reason in `error`, when either step failed.
+UniqueFd withIdentity(int opened, FileIdentity &identity, int *error)
+{
+    UniqueFd fd(opened);
+    StatX::Result st;
+    if (!fd.valid() || !StatX::ofDescriptor(fd.get(), st)) {
+        if (error)
+            *error = errno;
+        return {};
+    }
+    identity = st.identity;
+    return fd;
+}
+
 } // namespace
 
 FolderListing::~FolderListing()
@@ -28,72 +45,38 @@ FolderListing::~FolderListing()
 bool FolderListing::open(const QByteArray &path, Links links, int *error)
 {
     close();
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int flags = FolderFlags;
     if (links == Links::Refuse)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(path.constData(), flags);
-    if (fd < 0) {
-        if (error)
-            *error = errno;
-        return false;
-    }
-    return adopt(fd, error);
+    return adopt(withIdentity(::open(path.constData(), flags), m_identity, error));
 }
 
 bool FolderListing::openIn(int parentFd, const char *name, int *error)
 {
     close();
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (error)
-            *error = errno;
-        return false;
-    }
-    return adopt(fd, error);
+    return adopt(openFolderIn(parentFd, name, m_identity, error));
 }
 
-bool FolderListing::adopt(int fd, int *error)
+bool FolderListing::adopt(UniqueFd fd)
 {
-    StatX::Result st;
-    if (!StatX::ofDescriptor(fd, st)) {
-        if (error)
-            *error = errno;
-        ::close(fd);
+    if (!fd.valid())
         return false;
-    }
-    m_fd = fd;
+    m_fd = fd.take();
     m_filled = 0;
     m_at = 0;
     m_ended = false;
     m_readError = 0;
-    m_identity = st.identity;
     return true;
 }
 
 UniqueFd FolderListing::openFolderIn(int parentFd, const char *name, Identity &identity, int *error)
 {
-    UniqueFd fd(::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    StatX::Result st;
-    if (!fd.valid() || !StatX::ofDescriptor(fd.get(), st)) {
-        if (error)
-            *error = errno;
-        return {};
-    }
-    identity = st.identity;
-    return fd;
+    return withIdentity(::openat(parentFd, name, FolderFlags | O_NOFOLLOW), identity, error);
 }
 
 UniqueFd FolderListing::openFolderAt(const QByteArray &path, Identity &identity, int *error)
 {
-    UniqueFd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    StatX::Result st;
-    if (!fd.valid() || !StatX::ofDescriptor(fd.get(), st)) {
-        if (error)
-            *error = errno;
-        return {};
-    }
-    identity = st.identity;
-    return fd;
+    return withIdentity(::open(path.constData(), FolderFlags), identity, error);
 }
 
 bool FolderListing::identityOf(int fd, Identity &identity)

@@ -107,7 +107,7 @@ public:
     static QString reasonOf(int error);
 
 private:
-    bool adopt(int fd, int *error);
+    bool adopt(UniqueFd fd);
 
     int m_fd = -1;
     // Entries read ahead, while the listing is being read; let go at its end.
