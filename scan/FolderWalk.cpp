@@ -3,7 +3,6 @@
 #include "platform/PathCodec.h"
 #include "platform/PrivateName.h"
 #include "platform/ProcessLimits.h"
-#include "platform/ProcessMemory.h"
 #include "scan/StatPool.h"
 
 #include <algorithm>
@@ -340,10 +339,6 @@ bool FolderWalk::run()
     m_listed.clear();
     m_parents.reset(0);
     queue = PendingQueue();
-    // What this thread freed (the parents' records among it) would stay
-    // with its own heap, for it alone: the receiver of the lines may be
-    // another thread.
-    ProcessMemory::returnFreed();
     if (!emitReady(0))
         return false;
     m_spareJobs.clear();
