@@ -1,6 +1,7 @@
 #include "app/ReportMode.h"
 #include "model/FileBatch.h"
 #include "model/FileList.h"
+#include "model/UnreadableParts.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -39,8 +40,10 @@ const char Usage[] = "Usage: quorvex [--help] [--version]\n"
                      "\n"
                      "Only regular files are listed; names starting with a dot are skipped,\n"
                      "symbolic links below a place are not followed, and each folder is searched\n"
-                     "once. Exit status: 0 on success, 1 when the output could not be written,\n"
-                     "2 for a missing or empty place or a wrong option.\n";
+                     "once. What cannot be read is named on standard error, and the rest is\n"
+                     "still reported. Exit status: 0 on success, 1 when some folder or file\n"
+                     "could not be read or the output could not be written, 2 for a missing\n"
+                     "or empty place or a wrong option.\n";
 
 int fail(std::FILE *err, const QByteArray &message)
 {
@@ -156,8 +159,11 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
         // would search the current one.
         if (place.isEmpty())
             return fail(err, "empty place '': name a folder ('.' for the current one)");
+        // One that is there but cannot be read is the search's to report.
         FolderListing probe;
-        if (!probe.open(PathCodec::encode(placeOf(place))))
+        int error = 0;
+        if (!probe.open(PathCodec::encode(placeOf(place)), FolderListing::Links::Follow, &error)
+            && FolderListing::isGone(error))
             return fail(err, "no folder to search at '" + place + "'");
         folders << placeOf(place);
     }
@@ -166,16 +172,29 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     FileList list;
     std::vector<int> keys;
     qint64 total = 0;
+    UnreadableParts unreadable;
     FolderWalk walk(
         folders, Volumes::virtualDevices(),
         [&](FileBatch &&batch) {
             total += batch.totalSize;
             list.appendBatch(batch, keys);
+            unreadable.append(batch.unreadable);
             return true;
         },
         [] { return false; });
     walk.setHelperThreads(std::thread::hardware_concurrency() > 2 ? 3 : 1);
     walk.run();
+
+    // As du and find say it, each on a line of its own whatever its bytes.
+    for (const UnreadableParts::Part &part : unreadable.parts()) {
+        const QByteArray path = Export::escapedName(part.path, Export::Format::Tsv);
+        const QByteArray reason = part.reason.toLocal8Bit();
+        if (part.kind == UnreadableParts::Kind::Leftover)
+            std::fprintf(err, "quorvex: '%s': %s\n", path.constData(), reason.constData());
+        else
+            std::fprintf(err, "quorvex: cannot read '%s': %s\n", path.constData(), reason.constData());
+    }
+    std::fflush(err);
 
     QByteArray table;
     if (listing) {
@@ -185,7 +204,12 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     } else {
         table = Export::writeExtensions(Export::extensionsOf(list, total), format);
     }
-    return write(out, err, table) ? 0 : 1;
+    if (!write(out, err, table))
+        return 1;
+    // A file left by an interrupted deletion is news, not a failure.
+    const bool complete
+        = unreadable.count(UnreadableParts::Kind::Folder) == 0 && unreadable.count(UnreadableParts::Kind::File) == 0;
+    return complete ? 0 : 1;
 }
 
 } // namespace ReportMode

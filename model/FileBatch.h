@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/UnreadableParts.h"
 #include "platform/DirectoryWalker.h"
 
 #include <QString>
@@ -45,6 +46,8 @@ struct FileBatch
     // Names back to back, as Latin-1 or (WideName) UTF-16 code units.
     std::string names;
     qint64 totalSize = 0;
+    // What the walk met since the batch before and could not read.
+    std::vector<UnreadableParts::Part> unreadable;
     // The walk ended with these lines.
     bool last = false;
 

@@ -31,6 +31,14 @@ public:
     // An error message with a single Close button.
     virtual void showError(const QString &text, const QString &caption) = 0;
 
+    // A list to read, with a single Close button: `text` above it and
+    // `list`, one item a line, in a box of its own that scrolls and lets
+    // the lines be copied. This base version shows both as an error message.
+    virtual void showList(const QString &text, const QString &list, const QString &caption)
+    {
+        showError(text + QStringLiteral("\n\n") + list, caption);
+    }
+
     // Where to save a file: the path the user chose, or the empty text when
     // the user cancelled. `suggested` is the name offered first. This base
     // version answers as a user who cancels.

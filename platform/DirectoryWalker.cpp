@@ -1,10 +1,12 @@
 #include "platform/DirectoryWalker.h"
 #include "platform/StatX.h"
+#include "platform/Volumes.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -16,6 +18,23 @@ namespace {
 // listing that thread reads.
 thread_local std::unique_ptr<char[]> t_spareBuffer;
 
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// The descriptor just opened (-1 when that failed), with who it is; none,
+// and the system's reason in `error`, when either step failed.
+UniqueFd withIdentity(int opened, FileIdentity &identity, int *error)
+{
+    UniqueFd fd(opened);
+    StatX::Result st;
+    if (!fd.valid() || !StatX::ofDescriptor(fd.get(), st)) {
+        if (error)
+            *error = errno;
+        return {};
+    }
+    identity = st.identity;
+    return fd;
+}
+
 } // namespace
 
 FolderListing::~FolderListing()
@@ -26,33 +45,87 @@ FolderListing::~FolderListing()
 bool FolderListing::open(const QByteArray &path, Links links, int *error)
 {
     close();
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int flags = FolderFlags;
     if (links == Links::Refuse)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(path.constData(), flags);
-    if (fd < 0) {
-        if (error)
-            *error = errno;
+    return adopt(withIdentity(::open(path.constData(), flags), m_identity, error));
+}
+
+bool FolderListing::openIn(int parentFd, const char *name, int *error)
+{
+    close();
+    return adopt(openFolderIn(parentFd, name, m_identity, error));
+}
+
+bool FolderListing::adopt(UniqueFd fd)
+{
+    if (!fd.valid())
         return false;
-    }
-    StatX::Result st;
-    if (!StatX::ofDescriptor(fd, st)) {
-        if (error)
-            *error = errno;
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
+    m_fd = fd.take();
     m_filled = 0;
     m_at = 0;
     m_ended = false;
-    m_identity = st.identity;
+    m_readError = 0;
     return true;
+}
+
+UniqueFd FolderListing::openFolderIn(int parentFd, const char *name, Identity &identity, int *error)
+{
+    return withIdentity(::openat(parentFd, name, FolderFlags | O_NOFOLLOW), identity, error);
+}
+
+UniqueFd FolderListing::openFolderAt(const QByteArray &path, Identity &identity, int *error)
+{
+    return withIdentity(::open(path.constData(), FolderFlags), identity, error);
+}
+
+bool FolderListing::identityOf(int fd, Identity &identity)
+{
+    StatX::Result st;
+    if (!StatX::ofDescriptor(fd, st))
+        return false;
+    identity = st.identity;
+    return true;
+}
+
+UniqueFd FolderListing::keepDescriptor(bool release, int *error)
+{
+    if (m_fd < 0) {
+        if (error)
+            *error = EBADF;
+        return {};
+    }
+    if (release) {
+        UniqueFd kept(m_fd);
+        m_fd = -1;
+        close();
+        return kept;
+    }
+    UniqueFd kept(::fcntl(m_fd, F_DUPFD_CLOEXEC, 0));
+    if (!kept.valid() && error)
+        *error = errno;
+    return kept;
+}
+
+bool FolderListing::isOnVirtualFileSystem() const
+{
+    struct statfs st;
+    return m_fd >= 0 && ::fstatfs(m_fd, &st) == 0 && Volumes::isVirtualMagic(quint64(st.f_type));
+}
+
+QString FolderListing::reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool FolderListing::isOutOfDescriptors(int error)
 {
     return error == EMFILE || error == ENFILE;
+}
+
+bool FolderListing::isGone(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
 bool FolderListing::next(Entry &entry)
@@ -68,6 +141,8 @@ bool FolderListing::next(Entry &entry)
             m_buffer = t_spareBuffer ? std::move(t_spareBuffer) : std::make_unique_for_overwrite<char[]>(BufferSize);
         const ssize_t n = ::getdents64(m_fd, m_buffer.get(), BufferSize);
         if (n <= 0) {
+            // A failed read is not the end of the folder: say so.
+            m_readError = n < 0 ? errno : 0;
             m_ended = true;
             if (!t_spareBuffer)
                 t_spareBuffer = std::move(m_buffer);
@@ -95,11 +170,15 @@ bool FolderListing::next(Entry &entry)
 FolderListing::Status FolderListing::statEntry(const char *name) const
 {
     Status status;
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        status.error = EBADF;
         return status;
+    }
     StatX::Result st;
-    if (!StatX::ofEntry(m_fd, name, st))
+    if (!StatX::ofEntry(m_fd, name, st)) {
+        status.error = errno;
         return status;
+    }
     status.ok = true;
     status.kind = st.isRegular ? Kind::Regular : st.isFolder ? Kind::Folder : st.isLink ? Kind::Link : Kind::Other;
     status.size = st.size;

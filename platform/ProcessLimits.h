@@ -8,4 +8,8 @@ namespace ProcessLimits {
 // the soft limit in force afterwards, or -1 when it cannot be read.
 long raiseDescriptorLimit();
 
+// The soft limit on open descriptors in force, or -1 when it cannot be read
+// or there is none.
+long descriptorLimit();
+
 } // namespace ProcessLimits

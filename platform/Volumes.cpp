@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,15 +122,62 @@ bool isVirtualType(const QString &type)
     return false;
 }
 
+namespace {
+
+// The type numbers of the kernel's own file systems (linux/magic.h and the
+// file systems' sources), by the names isVirtualType() knows them by.
+struct VirtualMagic
+{
+    const char *type;
+    quint64 magic;
+};
+constexpr VirtualMagic VirtualMagics[] = {
+    {"proc", 0x9fa0},         {"sysfs", 0x62656572},      {"devpts", 0x1cd1},          {"cgroup", 0x27e0eb},
+    {"cgroup2", 0x63677270},  {"securityfs", 0x73636673}, {"debugfs", 0x64626720},     {"tracefs", 0x74726163},
+    {"pstore", 0x6165676c},   {"bpf", 0xcafe4a11},        {"mqueue", 0x19800202},      {"hugetlbfs", 0x958458f6},
+    {"configfs", 0x62656570}, {"fusectl", 0x65735543},    {"binfmt_misc", 0x42494e4d}, {"autofs", 0x0187},
+    {"efivarfs", 0xde5e81e4}, {"rpc_pipefs", 0x67596969}, {"nsfs", 0x6e736673},        {"selinuxfs", 0xf97cff8c},
+};
+
+} // namespace
+
+bool isVirtualMagic(quint64 magic)
+{
+    for (const VirtualMagic &m : VirtualMagics) {
+        if (m.magic == magic)
+            return true;
+    }
+    return false;
+}
+
 std::vector<quint64> virtualDevices()
 {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    return virtualDevicesOf(table.readAll());
+}
+
+std::vector<quint64> virtualDevicesOf(const QByteArray &mountInfo)
+{
+    // "36 35 98:0 /root /mount/point options... - type source options":
+    // the third field is the mount's device, the type follows the " - ".
     std::vector<quint64> devices;
-    for (const Mount &m : mounted()) {
-        if (!isVirtualType(m.type))
+    for (const QByteArray &line : mountInfo.split('\n')) {
+        const qsizetype dash = line.indexOf(" - ");
+        const QList<QByteArray> fields = line.left(dash).split(' ');
+        if (dash < 0 || fields.size() < 3)
             continue;
-        struct stat st;
-        if (::stat(PathCodec::encode(m.folder).constData(), &st) == 0)
-            devices.push_back(quint64(st.st_dev));
+        const QByteArray type = line.mid(dash + 3).split(' ').value(0);
+        if (!isVirtualType(QString::fromLatin1(type)))
+            continue;
+        const QList<QByteArray> numbers = fields[2].split(':');
+        bool majorOk = false;
+        bool minorOk = false;
+        const uint major = numbers.value(0).toUInt(&majorOk);
+        const uint minor = numbers.value(1).toUInt(&minorOk);
+        if (numbers.size() == 2 && majorOk && minorOk)
+            devices.push_back(quint64(makedev(major, minor)));
     }
     std::sort(devices.begin(), devices.end());
     devices.erase(std::unique(devices.begin(), devices.end()), devices.end());

@@ -43,9 +43,17 @@ bool isOffered(const Mount &mount, const User &user);
 // scanner does not enter them and the volume picker does not offer them.
 bool isVirtualType(const QString &type);
 
-// Device numbers of the roots of the mounted virtual file systems: a folder
-// on one of these devices is a system folder.
+// The same for the type number statfs() gives an open folder (f_type). Every
+// type above has a number of its own but devtmpfs, which gives tmpfs's: its
+// mounts are known by their devices (virtualDevices()).
+bool isVirtualMagic(quint64 magic);
+
+// Device numbers of the mounted virtual file systems, each as the mount
+// table gives it for the mount itself (/proc/self/mountinfo), so that a file
+// system mounted over another's mount point keeps its own.
 std::vector<quint64> virtualDevices();
+// The devices of the virtual mounts in a text of /proc/self/mountinfo.
+std::vector<quint64> virtualDevicesOf(const QByteArray &mountInfo);
 
 // The subfolders of `folder` (links to folders included), hidden ones left
 // out, in ordinal order of their names.

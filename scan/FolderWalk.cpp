@@ -1,9 +1,12 @@
 #include "scan/FolderWalk.h"
 #include "model/FileList.h"
 #include "platform/PathCodec.h"
+#include "platform/PrivateName.h"
+#include "platform/ProcessLimits.h"
 #include "scan/StatPool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -12,6 +15,21 @@ namespace {
 // Folders listed ahead of the one being handed over; bounds the open
 // descriptors and the memory of a walk that outruns its size look-ups.
 constexpr std::size_t MaxInFlight = 64;
+
+// Code units of folder texts in one batch before it goes, whatever its
+// lines: the folders of a deep tree have long texts each.
+constexpr qsizetype MaxBatchTextUnits = qsizetype(1) << 22;
+
+// The parent descriptors a walk keeps by default: three quarters of what
+// the process may open, the rest left for the listings in flight and for
+// everyone else. The limit is raised to its hard limit at start. A level of
+// a wide tree keeps one for each of its folders that has subfolders; each
+// beyond the budget costs an open and a look-up more.
+std::size_t defaultDescriptorBudget()
+{
+    const long limit = ProcessLimits::descriptorLimit();
+    return limit < 0 ? 65536 : std::size_t(limit) / 4 * 3;
+}
 
 } // namespace
 
@@ -38,14 +56,55 @@ bool FolderWalk::isVirtual(quint64 device) const
     return std::binary_search(m_virtualDevices.begin(), m_virtualDevices.end(), device);
 }
 
-bool FolderWalk::openFolder(const Pending &folder, FolderListing &listing)
+bool FolderWalk::onVirtualFileSystem(const PendingFolder &folder, const FolderListing &listing) const
 {
-    // Links below a place are never entered; a place is the user's word.
-    const auto links = folder.place ? FolderListing::Links::Follow : FolderListing::Links::Refuse;
+    // Only a mount point leads to another file system, and it lies on
+    // another device than its parent: below one, a folder is on its
+    // parent's, and the type is read once a mount.
+    const FolderListing::Identity id = listing.identity();
+    if (!folder.place && id.device == m_parents.device(folder.parent))
+        return m_parents.onVirtualFileSystem(folder.parent);
+    // devtmpfs tells its type as tmpfs does: its devices are known apart.
+    return listing.isOnVirtualFileSystem() || isVirtual(id.device);
+}
+
+void FolderWalk::sayUnreadable(QString path, int error, UnreadableParts::Kind kind)
+{
+    m_batch.unreadable.push_back({std::move(path), FolderListing::reasonOf(error), kind});
+}
+
+bool FolderWalk::openFolder(const PendingFolder &folder, const std::vector<QByteArray> &placeBytes,
+                            FolderListing &listing)
+{
     for (;;) {
         int error = 0;
-        if (listing.open(folder.bytes, links, &error) || !FolderListing::isOutOfDescriptors(error))
-            return true;
+        if (folder.place) {
+            // A place is the user's word: a link there is entered.
+            if (listing.open(folder.bytes, FolderListing::Links::Follow, &error))
+                return true;
+            if (!FolderListing::isOutOfDescriptors(error)) {
+                sayUnreadable(folder.text, error, UnreadableParts::Kind::Folder);
+                return true;
+            }
+        } else {
+            const ParentFolders::Reached from
+                = m_parents.reach({folder.parent, &folder.bytes, &folder.text, &placeBytes[folder.placeIndex],
+                                   &m_places[qsizetype(folder.placeIndex)]},
+                                  m_batch.unreadable);
+            if (from.outcome == ParentFolders::Outcome::Lost)
+                return true;
+            if (from.outcome == ParentFolders::Outcome::Open) {
+                if (listing.openIn(from.fd, folder.name(), &error))
+                    return true;
+                // Removed, or no longer a folder, since its parent was
+                // listed: nothing is left there to list.
+                if (!FolderListing::isOutOfDescriptors(error)) {
+                    if (!FolderListing::isGone(error))
+                        sayUnreadable(folder.text, error, UnreadableParts::Kind::Folder);
+                    return true;
+                }
+            }
+        }
         // The folders listed ahead hold descriptors until their sizes are
         // looked up; hand them over, which lets them go, and try again.
         if (m_inFlightFirst < m_inFlight.size()) {
@@ -53,11 +112,102 @@ bool FolderWalk::openFolder(const Pending &folder, FolderListing &listing)
                 return false;
             continue;
         }
+        // Then the parents kept for later: each is opened again at its turn.
+        if (m_parents.letGo(folder.place ? ParentFolders::None : folder.parent))
+            continue;
         // Nothing of the walk's own is open: others hold them. Wait.
         if (m_interrupted())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, PendingQueue &queue)
+{
+    FolderListing &listing = job.listing;
+    const FolderListing::Identity id = listing.identity();
+    const bool onVirtual = onVirtualFileSystem(folder, listing);
+    // A place is listed even on a system volume; below it such folders are
+    // not entered. A folder met before (a repeated or nested place, a folder
+    // mounted twice) is not listed again.
+    if ((!folder.place && onVirtual) || !m_listed.insert(id.device, id.inode)) {
+        listing.close();
+        return true;
+    }
+    // Made when the first subfolder is queued.
+    quint32 record = ParentFolders::None;
+    FolderListing::Entry e;
+    int sinceCheck = 0;
+    while (listing.next(e)) {
+        if (++sinceCheck == 512) {
+            sinceCheck = 0;
+            if (m_interrupted())
+                return false;
+        }
+        if (e.length == 0 || e.name[0] == '.') {
+            // Hidden, and "." and "..". A file a deletion was interrupted on
+            // is hidden under its private name: the user is told of it.
+            if ((e.kind == FolderListing::Kind::Regular || e.kind == FolderListing::Kind::NeedsLookup)
+                && PrivateName::isPrivate(e.name, e.length))
+                m_batch.unreadable.push_back({folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length)),
+                                              UnreadableParts::leftByInterruptedDeletion(),
+                                              UnreadableParts::Kind::Leftover});
+            continue;
+        }
+        FolderListing::Kind kind = e.kind;
+        qint64 size = 0;
+        quint64 identity = 0;
+        bool needsSize = true;
+        if (kind == FolderListing::Kind::NeedsLookup) {
+            // The listing did not tell the kind; a look-up that does not
+            // follow links tells it, with size and identity.
+            const FolderListing::Status s = listing.statEntry(e.name);
+            if (!s.ok) {
+                if (!FolderListing::isGone(s.error))
+                    sayUnreadable(folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length)), s.error,
+                                  UnreadableParts::Kind::File);
+                continue;
+            }
+            kind = s.kind;
+            size = s.size;
+            identity = s.identity.fingerprint();
+            needsSize = false;
+        }
+        if (kind == FolderListing::Kind::Regular) {
+            // Filled where it stands: a file copied in from a local made of
+            // narrow stores costs a stall on every line.
+            FolderJob::File &file = job.files.emplace_back();
+            file.offset = quint32(job.names.size());
+            file.length = quint32(e.length);
+            file.size = size;
+            file.identity = identity;
+            file.needsSize = needsSize;
+            job.needsSizes |= needsSize;
+            job.names.append(e.name, e.length + 1);
+        } else if (kind == FolderListing::Kind::Folder) {
+            if (folder.bytes.size() + 1 + qsizetype(e.length) > m_maxPathBytes) {
+                sayUnreadable(folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length)), ENAMETOOLONG,
+                              UnreadableParts::Kind::Folder);
+                continue;
+            }
+            if (record == ParentFolders::None)
+                record = m_parents.add(folder.place ? ParentFolders::None : folder.parent, id.device, onVirtual);
+            m_parents.childQueued(record);
+            queue.push(folder.placeIndex, false, record, folder.bytes, e.name, e.length, e.inode);
+        }
+    }
+    // A folder removed while it is read ends its listing with "not found":
+    // gone, as one removed before its turn. Any other error leaves entries
+    // unread.
+    if (listing.readError() != 0 && !FolderListing::isGone(listing.readError()))
+        sayUnreadable(folder.text, listing.readError(), UnreadableParts::Kind::Folder);
+    if (m_stepHook)
+        m_stepHook(Step::Listed, folder.text);
+    // Its subfolders are opened from it, through the listing's descriptor,
+    // while the helpers look its files' sizes up through the same.
+    if (record != ParentFolders::None && m_parents.keep(record, listing, job.needsSizes))
+        job.lentTo = record;
+    return true;
 }
 
 bool FolderWalk::NodeSet::insert(quint64 device, quint64 inode)
@@ -130,113 +280,21 @@ void FolderWalk::NodeSet::clear()
     m_others.clear();
 }
 
-namespace {
-
-void putVarint(std::vector<char> &out, std::size_t v)
-{
-    while (v >= 0x80) {
-        out.push_back(char(0x80 | (v & 0x7F)));
-        v >>= 7;
-    }
-    out.push_back(char(v));
-}
-
-std::size_t getVarint(const char *&p)
-{
-    std::size_t v = 0;
-    for (int shift = 0;; shift += 7) {
-        const unsigned char b = static_cast<unsigned char>(*p++);
-        v |= std::size_t(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            return v;
-    }
-}
-
-} // namespace
-
-void FolderWalk::PendingQueue::push(quint32 place, bool isPlace, const QByteArray &parent, const char *name,
-                                    std::size_t length, quint64 inodeHint)
-{
-    // Drop what was taken once it is most of the buffer, so the buffer stays
-    // within about twice what waits.
-    if (m_head > (std::size_t(1) << 16) && m_head * 2 > m_bytes.size()) {
-        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
-        m_head = 0;
-    }
-    m_path.assign(parent.constData(), std::size_t(parent.size()));
-    if (name) {
-        m_path += '/';
-        m_path.append(name, length);
-    }
-    std::size_t shared = 0;
-    const std::size_t most = std::min(m_path.size(), m_lastPushed.size());
-    while (shared < most && m_path[shared] == m_lastPushed[shared])
-        ++shared;
-    const quint32 head = place | (isPlace ? 0x80000000u : 0);
-    const char *headBytes = reinterpret_cast<const char *>(&head);
-    m_bytes.insert(m_bytes.end(), headBytes, headBytes + 4);
-    putVarint(m_bytes, inodeHint);
-    putVarint(m_bytes, shared);
-    putVarint(m_bytes, m_path.size() - shared);
-    m_bytes.insert(m_bytes.end(), m_path.begin() + std::ptrdiff_t(shared), m_path.end());
-    m_lastPushed.swap(m_path);
-}
-
-void FolderWalk::PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> &placeBytes,
-                                   Pending &folder)
-{
-    // Entries are read in the order they were written: the path before this
-    // one is the one popped last.
-    quint32 head = 0;
-    std::memcpy(&head, m_bytes.data() + m_head, 4);
-    const char *p = m_bytes.data() + m_head + 4;
-    const quint64 inodeHint = getVarint(p);
-    const std::size_t shared = getVarint(p);
-    const std::size_t rest = getVarint(p);
-    m_lastPopped.resize(shared);
-    m_lastPopped.append(p, rest);
-    m_head = std::size_t(p + rest - m_bytes.data());
-    folder.placeIndex = head & 0x7FFFFFFFu;
-    folder.place = head & 0x80000000u;
-    folder.inodeHint = inodeHint;
-    folder.bytes.resize(qsizetype(m_lastPopped.size()));
-    std::memcpy(folder.bytes.data(), m_lastPopped.data(), m_lastPopped.size());
-    const qsizetype placeLength = placeBytes[folder.placeIndex].size();
-    const char *below = folder.bytes.constData() + placeLength;
-    const qsizetype belowLength = folder.bytes.size() - placeLength;
-    // Built in the storage of the folder before: a folder costs no
-    // allocation of its own.
-    folder.text.resize(0);
-    folder.text.append(places[qsizetype(folder.placeIndex)]);
-    if (!folder.place) {
-        if (PathCodec::isPlain(below, belowLength)) {
-            folder.text.append(QLatin1String(below, belowLength));
-        } else {
-            // Each name of the path decodes alone: the separator is plain
-            // ASCII, so no byte sequence reads across it.
-            folder.text.append(PathCodec::decode(below, belowLength));
-        }
-    }
-    if (m_head == m_bytes.size()) {
-        m_bytes.clear();
-        m_head = 0;
-    }
-}
-
 bool FolderWalk::run()
 {
     m_pool = std::make_unique<StatPool>(m_helpers);
     m_lastFlush = std::chrono::steady_clock::now();
     m_listed.clear();
+    m_parents.reset(m_descriptorBudget.value_or(defaultDescriptorBudget()));
 
     std::vector<QByteArray> placeBytes;
     PendingQueue queue;
     for (const QString &place : m_places) {
         placeBytes.push_back(PathCodec::encode(place));
-        queue.push(quint32(placeBytes.size() - 1), true, placeBytes.back(), nullptr, 0, 0);
+        queue.push(quint32(placeBytes.size() - 1), true, ParentFolders::None, placeBytes.back(), nullptr, 0, 0);
     }
 
-    Pending folder;
+    PendingFolder folder;
     while (!queue.empty()) {
         if (m_interrupted())
             return false;
@@ -253,60 +311,18 @@ bool FolderWalk::run()
         job->folder.append(folder.text);
         job->placeLength = quint32(m_places[qsizetype(folder.placeIndex)].size());
         m_listed.prefetch(folder.inodeHint);
-        if (!openFolder(folder, job->listing))
+        if (m_stepHook)
+            m_stepHook(Step::Opening, folder.text);
+        if (!openFolder(folder, placeBytes, job->listing))
             return false;
-        if (job->listing.isOpen()) {
-            const FolderListing::Identity id = job->listing.identity();
-            // A place is listed even on a system volume; below it such
-            // folders are not entered. A folder met before (a repeated or
-            // nested place, a folder mounted twice) is not listed again.
-            const bool enter = (folder.place || !isVirtual(id.device)) && m_listed.insert(id.device, id.inode);
-            if (!enter)
-                job->listing.close();
-            FolderListing::Entry e;
-            int sinceCheck = 0;
-            while (enter && job->listing.next(e)) {
-                if (++sinceCheck == 512) {
-                    sinceCheck = 0;
-                    if (m_interrupted())
-                        return false;
-                }
-                if (e.length == 0 || e.name[0] == '.')
-                    continue; // hidden, and "." and ".."
-                FolderListing::Kind kind = e.kind;
-                qint64 size = 0;
-                quint64 identity = 0;
-                bool needsSize = true;
-                if (kind == FolderListing::Kind::NeedsLookup) {
-                    // The listing did not tell the kind; a look-up that does
-                    // not follow links tells it, with size and identity.
-                    const FolderListing::Status s = job->listing.statEntry(e.name);
-                    kind = s.ok ? s.kind : FolderListing::Kind::Other;
-                    size = s.size;
-                    identity = s.identity.fingerprint();
-                    needsSize = false;
-                }
-                if (kind == FolderListing::Kind::Regular) {
-                    // Filled where it stands: a file copied in from a local
-                    // made of narrow stores costs a stall on every line.
-                    FolderJob::File &file = job->files.emplace_back();
-                    file.offset = quint32(job->names.size());
-                    file.length = quint32(e.length);
-                    file.size = size;
-                    file.identity = identity;
-                    file.needsSize = needsSize;
-                    job->names.append(e.name, e.length + 1);
-                } else if (kind == FolderListing::Kind::Folder) {
-                    queue.push(folder.placeIndex, false, folder.bytes, e.name, e.length, e.inode);
-                }
-            }
-        }
+        if (job->listing.isOpen() && !listFolder(folder, *job, queue))
+            return false;
+        if (!folder.place)
+            m_parents.childTaken(folder.parent);
 
         FolderJob *raw = job.get();
-        const bool needsSizes
-            = std::any_of(raw->files.begin(), raw->files.end(), [](const FolderJob::File &f) { return f.needsSize; });
         m_inFlight.push_back(std::move(job));
-        if (needsSizes) {
+        if (raw->needsSizes) {
             m_pool->submit(raw);
         } else {
             raw->listing.close();
@@ -321,6 +337,7 @@ bool FolderWalk::run()
     // and before their lines are handed over, so that what the receiver
     // builds on the lines never stands on top of it.
     m_listed.clear();
+    m_parents.reset(0);
     queue = PendingQueue();
     if (!emitReady(0))
         return false;
@@ -338,6 +355,8 @@ void FolderWalk::recycle(std::unique_ptr<FolderJob> job)
         return;
     job->names.clear();
     job->files.clear();
+    job->needsSizes = false;
+    job->lentTo = FolderJob::NotLent;
     // Not seen by any helper until it is submitted again, under the pool's
     // lock: no fence needed, which would wait here for the helper's core to
     // give up the flag's cache line.
@@ -349,7 +368,10 @@ bool FolderWalk::emitReady(std::size_t allowInFlight)
 {
     for (;;) {
         while (m_inFlightFirst < m_inFlight.size() && m_inFlight[m_inFlightFirst]->done.load()) {
-            if (!addToBatch(*m_inFlight[m_inFlightFirst]))
+            FolderJob &job = *m_inFlight[m_inFlightFirst];
+            if (job.lentTo != FolderJob::NotLent)
+                m_parents.takeBack(job.lentTo, job.listing);
+            if (!addToBatch(job))
                 return false;
             recycle(std::move(m_inFlight[m_inFlightFirst]));
             ++m_inFlightFirst;
@@ -362,7 +384,8 @@ bool FolderWalk::emitReady(std::size_t allowInFlight)
             m_inFlightFirst = 0;
         }
         const auto sinceFlush = std::chrono::steady_clock::now() - m_lastFlush;
-        if (!m_batch.isEmpty() && sinceFlush >= m_flushInterval && !flush(false))
+        const bool waiting = !m_batch.isEmpty() || !m_batch.unreadable.empty();
+        if (waiting && sinceFlush >= m_flushInterval && !flush(false))
             return false;
         if (m_inFlight.size() - m_inFlightFirst <= allowInFlight)
             return true;
@@ -442,9 +465,15 @@ bool FolderWalk::addToBatch(FolderJob &job)
     job.prefetch();
     m_batch.addFolder(job.folder, job.listing.identity(), job.placeLength);
     for (const FolderJob::File &f : job.files) {
-        if (f.dropped)
-            continue;
         const char *name = job.names.data() + f.offset;
+        if (f.dropped) {
+            // Gone by its turn (error 0) or no longer a regular file: not
+            // listed. A size that could not be read is said, never shown as 0.
+            if (f.error != 0)
+                sayUnreadable(job.folder + u'/' + PathCodec::decode(name, qsizetype(f.length)), f.error,
+                              UnreadableParts::Kind::File);
+            continue;
+        }
         FileBatch::Item item;
         item.size = f.size;
         item.identity = f.identity;
@@ -467,7 +496,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
         m_batch.items.push_back(item);
     }
     m_batch.folderEnds.push_back(quint32(m_batch.items.size()));
-    if (m_batch.items.size() >= m_batchLines)
+    if (m_batch.items.size() >= m_batchLines || m_batch.folderTexts.size() >= MaxBatchTextUnits)
         return flush(false);
     return true;
 }
@@ -475,7 +504,7 @@ bool FolderWalk::addToBatch(FolderJob &job)
 bool FolderWalk::flush(bool last)
 {
     m_lastFlush = std::chrono::steady_clock::now();
-    if (m_batch.isEmpty() && m_batch.newExtensions.empty() && !last)
+    if (m_batch.isEmpty() && m_batch.newExtensions.empty() && m_batch.unreadable.empty() && !last)
         return true;
     m_batch.last = last;
     FileBatch out = std::move(m_batch);

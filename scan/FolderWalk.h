@@ -2,6 +2,8 @@
 
 #include "model/FileBatch.h"
 #include "platform/DirectoryWalker.h"
+#include "scan/ParentFolders.h"
+#include "scan/PendingQueue.h"
 
 #include <QStringList>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -23,8 +26,21 @@ struct FolderJob;
 // (names starting with ".") and symbolic links are skipped, whatever a link
 // leads to; a place that is itself a link is entered, since the user named
 // it. Mount points are crossed, but folders on kernel virtual file systems
-// are not entered. Each folder is listed at most once per walk, known by its
-// device and inode, however often the places repeat or nest.
+// are not entered (the file system's own type tells, read where a folder
+// lies on another device than its parent). Each folder is listed at most
+// once per walk, known by its device and inode, however often the places
+// repeat or nest.
+//
+// A place is opened by its path; every folder below it from its parent's
+// descriptor, by its name alone (ParentFolders), so no path longer than one
+// name is ever given to the system and no link on the way is followed.
+//
+// What cannot be read is said, with the system's reason, in the batches'
+// `unreadable`: a place or folder that cannot be opened, a listing that
+// fails part-way, a folder that changed during the walk, a file whose size
+// cannot be looked up, a path too long to keep. A folder or file that is
+// simply gone by its turn is not listed and is no fault. A hidden file left
+// under a deletion's private name is named too.
 //
 // A folder that cannot be opened because the process is out of descriptors
 // waits until the folders listed ahead have let theirs go, and is tried
@@ -45,20 +61,29 @@ public:
 
     void setHelperThreads(int count) { m_helpers = count; }
     void setBatchLimits(std::size_t lines, std::chrono::milliseconds interval);
+    // Most parent descriptors kept at once; by default three quarters of
+    // the process's limit on descriptors.
+    void setDescriptorBudget(std::size_t budget) { m_descriptorBudget = budget; }
+
+    // For tests: called on the walk's thread with the folder's text just
+    // before a folder (or place) is opened, every folder ahead of it
+    // listed, and once a folder is listed, before its sizes are looked up.
+    enum class Step { Opening, Listed };
+    using StepHook = std::function<void(Step, const QString &folder)>;
+    void setStepHook(StepHook hook) { m_stepHook = std::move(hook); }
+
+    // Longest path the walk keeps, in bytes; a folder whose path would be
+    // longer is not entered, and is said. Each folder costs time in
+    // proportion to its path, so a chain of folders costs it squared.
+    static constexpr qsizetype MaxPathBytes = qsizetype(1) << 20;
+    // For tests: a lower limit than MaxPathBytes.
+    void setMaxPathBytes(qsizetype bytes) { m_maxPathBytes = bytes; }
 
     // Walks to the end; the last batch carries `last`. Returns false when
     // interrupted, in which case nothing more is delivered.
     bool run();
 
 private:
-    struct Pending
-    {
-        QString text;
-        QByteArray bytes;
-        bool place = false;
-        quint32 placeIndex = 0;
-        quint64 inodeHint = 0; // as its parent's listing told it; 0 for a place
-    };
     // Device and inode pairs, kept flat: most take 8 bytes a slot (an index
     // of the device and the inode in one word) instead of a node each.
     class NodeSet
@@ -81,34 +106,16 @@ private:
         quint64 m_lastDeviceWord = 0;
         std::vector<std::pair<quint64, quint64>> m_others; // rare: many devices, huge inodes
     };
-    // Folders waiting to be listed, oldest first, packed as bytes: the place
-    // they lie below (and whether they are that place), the inode their
-    // parent's listing gave, and the path's bytes as the length it shares
-    // with the path queued before it and the rest.
-    // Folders queue beside their siblings, so most take little more than
-    // their own name; a level of a wide tree can hold tens of thousands.
-    class PendingQueue
-    {
-    public:
-        bool empty() const { return m_head == m_bytes.size(); }
-        void push(quint32 place, bool isPlace, const QByteArray &parent, const char *name, std::size_t length,
-                  quint64 inodeHint);
-        // Takes the oldest folder into `folder`, whose storage is reused; its
-        // text is the place's text followed by the rest of the path decoded.
-        void pop(const QStringList &places, const std::vector<QByteArray> &placeBytes, Pending &folder);
-
-    private:
-        std::vector<char> m_bytes;
-        std::size_t m_head = 0;
-        std::string m_lastPushed;
-        std::string m_lastPopped;
-        std::string m_path;
-    };
-
     bool isVirtual(quint64 device) const;
+    bool onVirtualFileSystem(const PendingFolder &folder, const FolderListing &listing) const;
     // Opens `folder` into `listing`; a folder that cannot be listed is left
-    // closed. False when the walk was interrupted meanwhile.
-    bool openFolder(const Pending &folder, FolderListing &listing);
+    // closed, and said unless it is gone. False when the walk was
+    // interrupted meanwhile.
+    bool openFolder(const PendingFolder &folder, const std::vector<QByteArray> &placeBytes, FolderListing &listing);
+    // Lists the open folder into `job`, queueing its subfolders. False when
+    // the walk was interrupted meanwhile.
+    bool listFolder(const PendingFolder &folder, FolderJob &job, PendingQueue &queue);
+    void sayUnreadable(QString path, int error, UnreadableParts::Kind kind);
     bool emitReady(std::size_t allowInFlight);
     void recycle(std::unique_ptr<FolderJob> job);
     bool addToBatch(FolderJob &job);
@@ -124,9 +131,13 @@ private:
     int m_helpers = 1;
     std::size_t m_batchLines = 8192;
     std::chrono::milliseconds m_flushInterval{40};
+    std::optional<std::size_t> m_descriptorBudget; // none: from the process's limit
+    qsizetype m_maxPathBytes = MaxPathBytes;
+    StepHook m_stepHook;
 
     // Device and inode of every folder listed so far.
     NodeSet m_listed;
+    ParentFolders m_parents;
     std::vector<std::unique_ptr<FolderJob>> m_inFlight;
     // Jobs handed over, kept for the next folders.
     std::vector<std::unique_ptr<FolderJob>> m_spareJobs;

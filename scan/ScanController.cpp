@@ -47,6 +47,15 @@ void ScanController::renew()
     // A report still due belongs to the walk that was dropped.
     m_reportTimer->stop();
     m_sinceReport.invalidate();
+    forgetUnreadable();
+}
+
+void ScanController::forgetUnreadable()
+{
+    if (m_unreadable.isEmpty())
+        return;
+    m_unreadable.clear();
+    Q_EMIT unreadablePartsChanged();
 }
 
 void ScanController::retire()
@@ -70,6 +79,7 @@ void ScanController::wake(const QStringList &places)
         return;
     m_ws.fileList.clear();
     m_extensionKeys.clear();
+    forgetUnreadable();
     ScanStarting = false;
     m_ws.TotalSize = 0;
     m_searching = true;
@@ -113,6 +123,7 @@ void ScanController::handOver()
     clock.start();
     bool handed = false;
     bool finished = false;
+    bool unreadable = false;
     for (;;) {
         FileBatch batch;
         {
@@ -133,6 +144,10 @@ void ScanController::handOver()
         m_channel->changed.notify_all();
         m_ws.fileList.appendBatch(batch, m_extensionKeys);
         m_ws.TotalSize += batch.totalSize;
+        if (!batch.unreadable.empty()) {
+            m_unreadable.append(batch.unreadable);
+            unreadable = true;
+        }
         handed = true;
         if (batch.last) {
             finished = true;
@@ -143,6 +158,8 @@ void ScanController::handOver()
     }
     if (!handed)
         return;
+    if (unreadable)
+        Q_EMIT unreadablePartsChanged();
     if (finished) {
         m_reportTimer->stop();
         report();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/StatusPanels.h"
+#include "model/UnreadableParts.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -56,6 +57,10 @@ public:
     // True from wake() until the end of the walk or stop().
     bool isSearching() const { return m_searching; }
 
+    // What the current or last search could not read, as far as handed
+    // over; emptied when a search starts and by stop().
+    const UnreadableParts &unreadableParts() const { return m_unreadable; }
+
     // Number of helper threads that look up sizes; for tests and benchmarks.
     void setHelperThreads(int count) { m_helpers = count; }
     // Most lines in one hand-over; for tests that need many hand-overs.
@@ -69,10 +74,14 @@ Q_SIGNALS:
     void handedOver();
     // The walk is complete and every line has been handed over.
     void searchFinished();
+    // unreadableParts() changed: a hand-over brought some, or they were
+    // emptied.
+    void unreadablePartsChanged();
 
 private:
     void retire();
     void renew();
+    void forgetUnreadable();
     // Rewrites the panels from the list and tells of the hand-over.
     void report();
 
@@ -85,6 +94,7 @@ private:
     // The scanner's extension keys of the current search, mapped to the
     // file list's keys.
     std::vector<int> m_extensionKeys;
+    UnreadableParts m_unreadable;
     QElapsedTimer m_sinceReport;
     QTimer *m_reportTimer = nullptr;
 };

@@ -31,14 +31,16 @@ void FolderJob::lookUpSizes()
             continue;
         const FolderListing::Status s = listing.statEntry(names.data() + f.offset);
         f.needsSize = false;
-        if (s.ok && s.kind != FolderListing::Kind::Regular) {
+        if (!s.ok || s.kind != FolderListing::Kind::Regular) {
             f.dropped = true;
+            f.error = s.ok || FolderListing::isGone(s.error) ? 0 : s.error;
             continue;
         }
-        f.size = s.ok ? s.size : 0;
-        f.identity = s.ok ? s.identity.fingerprint() : 0;
+        f.size = s.size;
+        f.identity = s.identity.fingerprint();
     }
-    listing.close();
+    if (lentTo == NotLent)
+        listing.close();
 }
 
 StatPool::StatPool(int threads)

@@ -22,7 +22,8 @@ struct FolderJob
         qint64 size;
         quint64 identity; // FileIdentity::fingerprint(), 0 when unknown
         bool needsSize;
-        bool dropped; // no longer a regular file when looked up
+        bool dropped; // gone or no longer a regular file when looked up, or unreadable
+        int error; // why its size could not be looked up; 0 when gone or not dropped
     };
 
     QString folder;
@@ -30,12 +31,18 @@ struct FolderJob
     FolderListing listing;
     std::string names;
     std::vector<File> files;
+    bool needsSizes = false; // some file's size is still to be looked up
+    // The walk's record of this folder, when the listing's descriptor is
+    // lent to it for opening the subfolders from: the listing then stays
+    // open after the look-ups, for the walk to take back.
+    static constexpr quint32 NotLent = 0xFFFFFFFFu;
+    quint32 lentTo = NotLent;
     std::atomic<bool> done{false};
 
     // Looks up every size and identity still missing, then lets the folder
-    // go. A file that cannot be looked up keeps size 0 and no identity; one
-    // that is no longer a regular file (replaced by a link or a folder since
-    // the listing) is dropped.
+    // go. A file that is gone by then, or no longer a regular file (replaced
+    // by a link or a folder since the listing), is dropped; so is one whose
+    // size cannot be looked up, with the system's error number kept.
     void lookUpSizes();
     // Starts loading the file records and the names at once. The walk and
     // the helper that looks up the sizes take turns writing them from

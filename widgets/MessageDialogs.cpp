@@ -1,10 +1,14 @@
 #include "widgets/MessageDialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -64,6 +68,29 @@ void MessageDialogs::showError(const QString &text, const QString &caption)
     box->setDefaultButton(QMessageBox::Close);
     box->setEscapeButton(QMessageBox::Close);
     box->exec();
+}
+
+void MessageDialogs::showList(const QString &text, const QString &list, const QString &caption)
+{
+    // A message box would grow with a long list; this one scrolls, and its
+    // lines (paths as they are, never markup) can be selected and copied.
+    QDialog box;
+    box.setWindowTitle(caption);
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    auto *lines = new QPlainTextEdit;
+    lines->setObjectName(QStringLiteral("listText"));
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lines->setPlainText(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addWidget(lines, 1);
+    layout->addWidget(buttons);
+    box.resize(640, 360);
+    box.exec();
 }
 
 QString MessageDialogs::askSaveFileName(const QString &caption, const QString &suggested)

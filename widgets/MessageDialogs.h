@@ -11,5 +11,6 @@ public:
     DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
                                      QObject *owner) override;
     void showError(const QString &text, const QString &caption) override;
+    void showList(const QString &text, const QString &list, const QString &caption) override;
     QString askSaveFileName(const QString &caption, const QString &suggested) override;
 };

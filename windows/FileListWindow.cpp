@@ -6,6 +6,7 @@
 #include "widgets/ImageList.h"
 #include "widgets/MemoView.h"
 #include "widgets/Styles.h"
+#include "widgets/UnreadableButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,8 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
         statusLayout->addWidget(label);
         StatusBar1.append(label);
     }
+    m_unreadableButton = new UnreadableButton(m_scanner.unreadableParts(), m_ws.dialogs);
+    statusLayout->addWidget(m_unreadableButton);
     statusLayout->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
@@ -75,6 +78,7 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
             [this](int panel, const QString &text) { StatusBar1.value(panel)->setText(text); });
     connect(&m_scanner, &ScanController::searchStarted, this, &TForm2::searchStarted);
     connect(&m_scanner, &ScanController::searchFinished, this, &TForm2::searchFinished);
+    connect(&m_scanner, &ScanController::unreadablePartsChanged, m_unreadableButton, &UnreadableButton::refresh);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
 
     // Ticks from the start, also while the window is hidden.

@@ -8,10 +8,12 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class ScanController;
+class UnreadableButton;
 class Workspace;
 
 // TForm2, the file-list window "Files list": the growing file list while a search runs, the
-// running count of files and bytes, an activity bar and "Stop".
+// running count of files and bytes, what could not be read so far (a button
+// that lists which and why), an activity bar and "Stop".
 class TForm2 : public QDialog
 {
     Q_OBJECT
@@ -48,4 +50,5 @@ private:
 
     Workspace &m_ws;
     ScanController &m_scanner;
+    UnreadableButton *m_unreadableButton = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "widgets/Places.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/Styles.h"
+#include "widgets/UnreadableButton.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -80,6 +81,12 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
     bindStatusBar();
 
     Scanner = new ScanController(ws, this);
+    m_unreadableButton = new UnreadableButton(Scanner->unreadableParts(), ws.dialogs);
+    statusBar()->addPermanentWidget(m_unreadableButton);
+    connect(Scanner, &ScanController::unreadablePartsChanged, this, [this] {
+        m_unreadableButton->refresh();
+        keepReadable();
+    });
 
     ws.ProgramFolder = Settings::programFolder();
     readSettings();

@@ -20,6 +20,7 @@ class QUrl;
 class DriveComboBox;
 class DirectoryListBox;
 class ScanController;
+class UnreadableButton;
 class Workspace;
 
 // TForm1, the main window: the places column, the four tables, the menus and the
@@ -316,6 +317,8 @@ private:
     void keepReadable();
     // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
     int m_statusLeast = 0; // the status bar's smallest width when last worked out
+    // What the last search could not read, at the status bar's right end.
+    UnreadableButton *m_unreadableButton = nullptr;
     int m_extensionTable = 1;
     int m_fileTable = 3;
     // Follows the application's focus; ended with this window.

@@ -4,11 +4,13 @@
 #include "app/Program.h"
 #include "app/ReportMode.h"
 #include "model/Workspace.h"
+#include "platform/DirectoryWalker.h"
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "support/CsvReader.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempTree.h"
 #include "tables/Export.h"
 #include "tables/StatusSummary.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void csvQuotesWhatItMust();
     void csvNamesAreTextAndComeBackExactly();
     void extensionsMeetOnlyInAnotherCase();
+    void unreadablePartsGoToStandardError_data();
+    void unreadablePartsGoToStandardError();
     void wrongCallsSayWhyAndExit2_data();
     void wrongCallsSayWhyAndExit2();
     void optionsInAnyOrder_data();
@@ -263,6 +268,63 @@ void tst_ReportMode::csvQuotesWhatItMust()
     QFETCH(QByteArray, field);
     const QByteArray csv = Export::writeFiles({{QString(), name, 7}}, Export::Format::Csv, false);
     QCOMPARE(csv, QByteArray("Path,Size\r\n") + field + ",7\r\n");
+}
+
+void tst_ReportMode::unreadablePartsGoToStandardError_data()
+{
+    QTest::addColumn<QByteArray>("place"); // below the test's folder
+    QTest::addColumn<int>("mode"); // of guarded/shut
+    QTest::addColumn<bool>("leftover"); // guarded holds a file under a deletion's private name
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err"); // "@" stands for the test's folder
+    QTest::addColumn<QByteArray>("out");
+
+    const QByteArray denied = FolderListing::reasonOf(EACCES).toLocal8Bit();
+    const QByteArray table = "Extension\tFiles\tBytes\tShare\n";
+    // As du and find do: each on standard error, the rest still reported,
+    // and the status says the report is short.
+    QTest::newRow("a folder below the place")
+        << QByteArray("guarded") << 0 << false << 1 << "quorvex: cannot read '@/guarded/shut': " + denied + "\n"
+        << table + "TXT\t1\t3\t100.00\n";
+    // The system's reason, not "no folder to search": it is there.
+    QTest::newRow("the place itself") << QByteArray("guarded/shut") << 0 << false << 1
+                                      << "quorvex: cannot read '@/guarded/shut': " + denied + "\n"
+                                      << table;
+    QTest::newRow("a file an interrupted deletion left")
+        << QByteArray("guarded") << 0755 << true << 0
+        << QByteArray("quorvex: '@/guarded/.quorvex-deleting-0123456789abcdef': left by an interrupted deletion\n")
+        << table + "TXT\t2\t7\t100.00\n";
+}
+
+void tst_ReportMode::unreadablePartsGoToStandardError()
+{
+    QFETCH(QByteArray, place);
+    QFETCH(int, mode);
+    QFETCH(bool, leftover);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, out);
+    TempTree dir;
+    const QByteArray root = PathCodec::encode(dir.path());
+    QCOMPARE(::chmod(root.constData(), 0755), 0);
+    QCOMPARE(::mkdir((root + "/guarded").constData(), 0755), 0);
+    QCOMPARE(::mkdir((root + "/guarded/shut").constData(), 0755), 0);
+    makeFile(root + "/guarded/open.txt", 3);
+    makeFile(root + "/guarded/shut/inside.txt", 4);
+    if (leftover)
+        makeFile(root + "/guarded/.quorvex-deleting-0123456789abcdef", 5);
+    QCOMPARE(::chmod((root + "/guarded/shut").constData(), mode_t(mode)), 0);
+    Outcome o;
+    {
+        AsOrdinaryUser user;
+        if (!user.active())
+            QSKIP("this process cannot take an ordinary user's identity, so no folder is unreadable to it");
+        o = runCommand({"--report", root + '/' + place});
+    }
+    QCOMPARE(::chmod((root + "/guarded/shut").constData(), 0755), 0);
+    QCOMPARE(o.err, err.replace('@', root));
+    QCOMPARE(o.status, status);
+    QCOMPARE(o.out, out);
 }
 
 void tst_ReportMode::wrongCallsSayWhyAndExit2_data()

@@ -94,9 +94,9 @@ void tst_NameFaults::onlyTheNamedFileIsDeleted()
 
 void tst_NameFaults::pathsLongerThanTheSystemTakes()
 {
-    // Folders of 200-byte names: the twentieth level still opens (its path is
-    // under 4,096 bytes), the files in it have longer paths, and the levels
-    // below cannot be opened by path at all.
+    // Folders of 200-byte names: from the twentieth level on, paths are
+    // longer than the system takes whole (4,096 bytes). The walk reaches
+    // each folder from its parent, so every file is listed, the deepest too.
     Setup s;
     const QByteArray segment(200, 'd');
     const QByteArray deepest = makeDeepFolders(s.root(), segment, 23);
@@ -108,23 +108,28 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
         ++openable;
     }
     QVERIFY(openable < 23);
-    const QByteArray reachable = folder + '/' + QByteArray(200, 'f') + ".txt"; // found through its folder
-    const QByteArray below = folder + '/' + segment + "/below.txt"; // in a folder too deep to open
+    const QByteArray reachable
+        = folder + '/' + QByteArray(200, 'f') + ".txt"; // in a folder the system still opens by path
+    const QByteArray below = folder + '/' + segment + "/below.txt"; // in a folder it does not
     const QByteArray bottom = deepest + "/bottom.txt";
     QVERIFY(reachable.size() > 4096);
     QVERIFY(makeDeepFile(reachable) && makeDeepFile(below) && makeDeepFile(bottom));
     const QString shallow = makeRawFile(s.root(), "shallow.txt", 5);
 
     walk({s.dir.path()}, s.ws.fileList);
-    // The folders too deep to open yield nothing; the walk does not fail.
     QStringList got = lines(s.ws.fileList);
     got.sort();
-    QCOMPARE(got,
-             QStringList({u"TXT\t"_qs + PathCodec::decode(reachable) + u"\t5"_qs, u"TXT\t"_qs + shallow + u"\t5"_qs}));
+    QStringList want;
+    for (const QString &path :
+         {PathCodec::decode(reachable), PathCodec::decode(below), PathCodec::decode(bottom), shallow})
+        want << u"TXT\t"_qs + path + u"\t5"_qs;
+    want.sort();
+    QCOMPARE(got, want);
 
-    // A deletion reaches the listed file with the long path for real...
-    addSelectedExtension(s.ws, QStringLiteral("TXT"), 2);
-    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    // A deletion reaches a listed file with a long path for real...
+    addSelectedFile(s.ws, PathCodec::decode(reachable), 5);
+    addSelectedFile(s.ws, shallow, 5);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
     runToEnd(run);
     QCOMPARE(run.RunDeleted(), 2);
@@ -135,17 +140,17 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
 
     // ...and one whose folder cannot be reached by path is never reported
     // as deleted: the error box asks, and the file stays.
-    s.ws.fileList.appendLine(QStringLiteral("TXT"), PathCodec::decode(below), 5);
-    addSelectedExtension(s.ws, QStringLiteral("TXT"), 1);
+    s.ws.StringGrid4.clear();
+    addSelectedFile(s.ws, PathCodec::decode(below), 5);
     s.dialogs.script(DialogAnswer::Ignore);
-    DeletionRun again(s.ws, DeletionRun::Source::SelectedExtensions);
+    DeletionRun again(s.ws, DeletionRun::Source::SelectedFiles);
     again.start();
     runToEnd(again);
     QCOMPARE(again.RunDeleted(), 0);
     QCOMPARE(logLines(again.log()), QStringList(QStringLiteral("File skipped: ") + PathCodec::decode(below)));
     QCOMPARE(s.dialogs.shown().size(), 1);
     QVERIFY(deepFileExists(below));
-    QCOMPARE(s.ws.fileList.count(), 1);
+    QCOMPARE(s.ws.fileList.count(), 2);
 }
 
 QTEST_MAIN(tst_NameFaults)

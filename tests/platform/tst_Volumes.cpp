@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <sys/sysmacros.h>
+
 class tst_Volumes : public QObject
 {
     Q_OBJECT
@@ -11,6 +13,7 @@ private Q_SLOTS:
     void offered_data();
     void offered();
     void mountTableFieldsAreUnescaped();
+    void virtualDevicesAreEachMountsOwn();
 };
 
 void tst_Volumes::offered_data()
@@ -73,6 +76,22 @@ void tst_Volumes::mountTableFieldsAreUnescaped()
     QCOMPARE(mounts[0].source, QStringLiteral("/dev/sdb1"));
     QCOMPARE(mounts[0].type, QStringLiteral("vfat"));
     QCOMPARE(mounts[0].options, QStringLiteral("rw,user_id=1000"));
+}
+
+void tst_Volumes::virtualDevicesAreEachMountsOwn()
+{
+    // The device each virtual mount's own line gives, never the one found
+    // at its mount point: there a tmpfs over a message queue file system is
+    // what a look-up would find.
+    const std::vector<quint64> devices
+        = Volumes::virtualDevicesOf("21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+                                    "23 27 0:6 / /dev rw - devtmpfs devtmpfs rw,mode=755\n"
+                                    "45 27 0:19 / /m rw - mqueue none rw\n"
+                                    "46 45 0:40 / /m rw - tmpfs tmpfs rw,size=1024k\n"
+                                    "27 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                    "50 27 8:1 / /a\\040-\\040b rw shared:1 - cgroup2 cgroup2 rw\n"
+                                    "not a mount\n");
+    QCOMPARE(devices, (std::vector<quint64>{makedev(0, 6), makedev(0, 19), makedev(0, 20), makedev(8, 1)}));
 }
 
 QTEST_GUILESS_MAIN(tst_Volumes)

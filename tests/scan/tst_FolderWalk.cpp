@@ -1,5 +1,8 @@
-// The walk over real folders: order, filters, links, odd names and sizes.
+// The walk over real folders: order, filters, links, odd names and sizes,
+// the file systems mounted below a place, files an interrupted deletion left.
+#include "platform/PrivateName.h"
 #include "support/ScanFixture.h"
+#include "support/ScopedMount.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -209,11 +212,16 @@ private Q_SLOTS:
     {
         makeFolder(root() + "/ext");
         const std::vector<std::pair<std::string, QString>> files = {
-            {"a.abcdefghi", u"ABCDEFGHI"_qs}, {"b.abcdefghj", u"ABCDEFGHJ"_qs},
-            {"c.abcdefgh", u"ABCDEFGH"_qs},   {"d.ABCDEFGHI", u"ABCDEFGHI"_qs},
-            {"e.abcdefghi", u"ABCDEFGHI"_qs}, {"f.abcdefghijklmno", u"ABCDEFGHIJKLMNO"_qs},
-            {"g.abcdefghijklmnp", u"ABCDEFGHIJKLMNP"_qs}, {"h.", QString()},
-            {"i", QString()},                 {"j.abcdefghi.", QString()},
+            {"a.abcdefghi", u"ABCDEFGHI"_qs},
+            {"b.abcdefghj", u"ABCDEFGHJ"_qs},
+            {"c.abcdefgh", u"ABCDEFGH"_qs},
+            {"d.ABCDEFGHI", u"ABCDEFGHI"_qs},
+            {"e.abcdefghi", u"ABCDEFGHI"_qs},
+            {"f.abcdefghijklmno", u"ABCDEFGHIJKLMNO"_qs},
+            {"g.abcdefghijklmnp", u"ABCDEFGHIJKLMNP"_qs},
+            {"h.", QString()},
+            {"i", QString()},
+            {"j.abcdefghi.", QString()},
         };
         for (const auto &[name, extension] : files)
             makeFile(root() + "/ext/" + name, 1);
@@ -227,6 +235,105 @@ private Q_SLOTS:
             QVERIFY2(it != files.end(), qPrintable(name));
             QCOMPARE(list.extension(i), it->second);
         }
+    }
+
+    void leftoversOfAnInterruptedDeletionAreNamed()
+    {
+        // A file left under a deletion's private name is hidden, so not
+        // listed, but the user is told of it; names that only look alike
+        // are hidden files like any other.
+        makeFolder(root() + "/p/.quorvex-deleting-0123456789abcdef");
+        const std::string left = std::string(PrivateName::Prefix) + "00ff00ff00ff00ff";
+        makeFile(root() + "/p/" + left, 4);
+        makeFile(root() + "/p/.quorvex-deleting-00ff00ff00ff00f", 4);
+        makeFile(root() + "/p/.quorvex-deleting-00FF00FF00FF00FF", 4);
+        makeFile(root() + "/p/kept.txt", 1);
+        FileList list;
+        const QStringList said = walkSaying({at("p")}, list);
+        QCOMPARE(sortedPaths(list), QStringList(at("p/kept.txt")));
+        QCOMPARE(said, QStringList(at("p/") + QString::fromLatin1(left) + u": left by an interrupted deletion"_qs));
+    }
+
+    void fileSystemsBelowAPlace_data()
+    {
+        QTest::addColumn<QStringList>("mounts"); // at p/m1, p/m2..., each holding x.txt and sub/y.txt once mounted
+        QTest::addColumn<bool>("markVirtual"); // the walk is told p/m1's device is a virtual one's
+        QTest::addColumn<bool>("during"); // mounted once the walk has started, not before
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QStringList>("listed");
+
+        const QStringList both = {u"p/m1/sub/y.txt"_qs, u"p/m1/x.txt"_qs};
+        // Each root folder of a tmpfs is inode 1: only the device tells them apart.
+        QTest::newRow("two memory file systems") << QStringList{u"tmpfs"_qs, u"tmpfs"_qs} << false << false << u"p"_qs
+                                                 << both + QStringList{u"p/m2/sub/y.txt"_qs, u"p/m2/x.txt"_qs};
+        QTest::newRow("a message queue file system is not entered")
+            << QStringList{u"mqueue"_qs} << false << false << u"p"_qs << QStringList();
+        QTest::newRow("nor one mounted while the search runs")
+            << QStringList{u"mqueue"_qs} << false << true << u"p"_qs << QStringList();
+        // What is mounted there now decides, not what was mounted first.
+        QTest::newRow("a memory file system over a message queue mount point")
+            << QStringList{u"mqueue+tmpfs"_qs} << false << false << u"p"_qs << both;
+        // Such as devtmpfs, which tells its type as tmpfs does.
+        QTest::newRow("a file system the mount table names virtual")
+            << QStringList{u"tmpfs"_qs} << true << false << u"p"_qs << QStringList();
+        // A place is the user's word, but below it the same rule holds.
+        QTest::newRow("a place on it: its own files only")
+            << QStringList{u"tmpfs"_qs} << true << false << u"p/m1"_qs << QStringList{u"p/m1/x.txt"_qs};
+    }
+
+    void fileSystemsBelowAPlace()
+    {
+        QFETCH(QStringList, mounts);
+        QFETCH(bool, markVirtual);
+        QFETCH(bool, during);
+        QFETCH(QString, place);
+        QFETCH(QStringList, listed);
+        std::vector<ScopedMount> mounted;
+        QString whyNot;
+        const auto mountAll = [&] {
+            for (qsizetype i = 0; i < mounts.size(); ++i) {
+                const std::string at = root() + "/p/m" + std::to_string(i + 1);
+                for (const QString &type : mounts[i].split(u'+')) {
+                    const QByteArray where = QByteArray::fromStdString(at);
+                    mounted.push_back(type == u"tmpfs" ? ScopedMount::tmpfs(where) : ScopedMount::mqueue(where));
+                    if (!mounted.back().mounted())
+                        whyNot = mounted.back().whyNot();
+                }
+                // A queue of a message queue file system shows as a regular
+                // file; it takes no folder.
+                makeFile(at + "/x.txt", 0);
+                std::error_code ignored;
+                std::filesystem::create_directory(at + "/sub", ignored);
+                makeFile(at + "/sub/y.txt", 0);
+            }
+        };
+        for (qsizetype i = 0; i < mounts.size(); ++i)
+            makeFolder(root() + "/p/m" + std::to_string(i + 1));
+        if (!during)
+            mountAll();
+        std::vector<quint64> virtualDevices = Volumes::virtualDevices();
+        if (markVirtual) {
+            struct stat st;
+            QCOMPARE(::stat((root() + "/p/m1").c_str(), &st), 0);
+            virtualDevices.push_back(quint64(st.st_dev));
+        }
+        FileList list;
+        const QStringList said = walkSaying(
+            {at(place.toUtf8().constData())}, list,
+            [&](FolderWalk &walk) {
+                walk.setStepHook([&](FolderWalk::Step step, const QString &folder) {
+                    if (during && step == FolderWalk::Step::Opening && folder == at("p"))
+                        mountAll();
+                });
+            },
+            virtualDevices);
+        if (!whyNot.isEmpty())
+            QSKIP(qPrintable(whyNot));
+        QStringList want;
+        for (const QString &path : listed)
+            want << at(path.toUtf8().constData());
+        QCOMPARE(sortedPaths(list), want);
+        QCOMPARE(said, QStringList());
     }
 
     void placeOfOnlyDotsAndTrailingSeparator()

@@ -6,6 +6,7 @@
 #include "scan/ScanController.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScanFixture.h"
 #include "tables/Analysis.h"
 #include "widgets/Places.h"
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace ScanFixture;
 
@@ -269,6 +273,50 @@ private Q_SLOTS:
         QVERIFY(handed.wait(10000));
         m_program.reset();
         init();
+    }
+
+    void unreadablePartsShowInBothWindows()
+    {
+        // A folder the user may not read: both windows say so, and a press
+        // lists which and why; the next search, with nothing left out, says
+        // nothing, as a search always did.
+        const std::string guarded = bytes(at("guarded"));
+        makeFolder(guarded + "/shut");
+        makeFile(guarded + "/open.txt", 1);
+        makeFile(guarded + "/shut/inside.txt", 2);
+        QCOMPARE(::chmod(bytes(m_dir.path()).c_str(), 0755), 0);
+        QCOMPARE(::chmod((guarded + "/shut").c_str(), 0), 0);
+        addPlaces({at("guarded")});
+        QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close);
+        {
+            // The scanner's thread starts with the first search and takes
+            // this thread's identity.
+            AsOrdinaryUser user;
+            if (!user.active())
+                QSKIP("this process cannot take an ordinary user's identity, so no folder is unreadable to it");
+            form1().BitBtn1Click();
+        }
+        QCOMPARE(::chmod((guarded + "/shut").c_str(), 0700), 0);
+        QCOMPARE(lines(ws().fileList), QStringList(u"TXT\t"_qs + at("guarded/open.txt") + u"\t1"_qs));
+        auto *mainButton = form1().findChild<QToolButton *>(u"unreadableButton"_qs);
+        auto *listButton = m_program->Form2->findChild<QToolButton *>(u"unreadableButton"_qs);
+        QVERIFY(mainButton && listButton);
+        for (QToolButton *button : {mainButton, listButton}) {
+            QVERIFY(!button->isHidden());
+            QCOMPARE(button->text(), u"1 folder could not be read"_qs);
+        }
+        mainButton->click();
+        QCOMPARE(m_dialogs.shown().size(), 1);
+        QCOMPARE(m_dialogs.shown()[0].kind, u"list"_qs);
+        QCOMPARE(m_dialogs.shown()[0].text, u"1 folder could not be read"_qs);
+        QCOMPARE(m_dialogs.shown()[0].detail, at("guarded/shut") + u": "_qs + FolderListing::reasonOf(EACCES) + u'\n');
+        m_dialogs.clearShown();
+
+        // Still an ordinary user's scanner: the folder is its own again.
+        QCOMPARE(::chmod((guarded + "/shut").c_str(), 0755), 0);
+        form1().BitBtn1Click();
+        QCOMPARE(ws().fileList.count(), 2);
+        QVERIFY(mainButton->isHidden() && listButton->isHidden());
     }
 
     void analysis_data()

@@ -31,6 +31,11 @@ void FakeDialogs::showError(const QString &text, const QString &caption)
     m_shown.append({QStringLiteral("error"), text, QString(), caption, nullptr});
 }
 
+void FakeDialogs::showList(const QString &text, const QString &list, const QString &caption)
+{
+    m_shown.append({QStringLiteral("list"), text, list, caption, nullptr});
+}
+
 QString FakeDialogs::askSaveFileName(const QString &caption, const QString &suggested)
 {
     m_shown.append({QStringLiteral("save"), suggested, QString(), caption, nullptr});

@@ -14,7 +14,7 @@ class FakeDialogs final : public Dialogs
 public:
     struct Shown
     {
-        QString kind; // "yesno", "abortretryignore" or "error"
+        QString kind; // "yesno", "abortretryignore", "error", "save" or "list"
         QString text;
         QString detail;
         QString caption;
@@ -41,6 +41,8 @@ public:
     DialogAnswer askAbortRetryIgnore(const QString &text, const QString &detail, const QString &caption,
                                      QObject *owner) override;
     void showError(const QString &text, const QString &caption) override;
+    // Recorded with the list as its detail; needs no answer.
+    void showList(const QString &text, const QString &list, const QString &caption) override;
     // Answers with the next scripted file name (empty: cancelled).
     QString askSaveFileName(const QString &caption, const QString &suggested) override;
     QStringList fileNames;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 // Real folders for the scanner tests. Names are given as the system's bytes,
@@ -50,6 +51,40 @@ inline void walk(const QStringList &places, FileList &list, int helpers = 1, std
     w.setHelperThreads(helpers);
     w.setBatchLimits(batchLines, std::chrono::milliseconds(40));
     w.run();
+}
+
+// Walks `places` as walk() does, with `configure` applied to the walk first,
+// and returns what it could not read, one "path: reason" a line, sorted.
+inline QStringList walkSaying(const QStringList &places, FileList &list,
+                              const std::function<void(FolderWalk &)> &configure = {},
+                              std::vector<quint64> virtualDevices = Volumes::virtualDevices())
+{
+    std::vector<int> keys;
+    UnreadableParts unreadable;
+    FolderWalk w(
+        places, std::move(virtualDevices),
+        [&](FileBatch &&batch) {
+            list.appendBatch(batch, keys);
+            unreadable.append(batch.unreadable);
+            return true;
+        },
+        [] { return false; });
+    if (configure)
+        configure(w);
+    w.run();
+    QStringList said = unreadable.listing().split(u'\n', Qt::SkipEmptyParts);
+    said.sort();
+    return said;
+}
+
+// Every line's path, sorted.
+inline QStringList sortedPaths(const FileList &list)
+{
+    QStringList paths;
+    for (int i = 0; i < list.count(); ++i)
+        paths << list.path(i);
+    paths.sort();
+    return paths;
 }
 
 inline QStringList lines(const FileList &list)

@@ -17,6 +17,9 @@ class ScopedMount
 public:
     // A tmpfs of 1 MiB on the folder `at`.
     static ScopedMount tmpfs(const QByteArray &at) { return ScopedMount(at, "tmpfs", "tmpfs", 0, "size=1m"); }
+    // A POSIX message queue file system on the folder `at`: one of the
+    // kernel's virtual file systems, its queues shown as regular files.
+    static ScopedMount mqueue(const QByteArray &at) { return ScopedMount(at, "mqueue", "mqueue", 0, nullptr); }
     // The folder `from` shown again at the folder `at`.
     static ScopedMount bind(const QByteArray &from, const QByteArray &at)
     {

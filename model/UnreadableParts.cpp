@@ -1,0 +1,60 @@
+#include "model/UnreadableParts.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString counted(qsizetype n, const char *one, const char *many)
+{
+    return QString::number(n) + u' ' + QLatin1String(n == 1 ? one : many);
+}
+
+} // namespace
+
+void UnreadableParts::append(const std::vector<Part> &parts)
+{
+    m_parts.insert(m_parts.end(), parts.begin(), parts.end());
+}
+
+void UnreadableParts::clear()
+{
+    m_parts.clear();
+}
+
+qsizetype UnreadableParts::count(Kind kind) const
+{
+    return std::count_if(m_parts.begin(), m_parts.end(), [kind](const Part &p) { return p.kind == kind; });
+}
+
+QString UnreadableParts::summary() const
+{
+    const qsizetype folders = count(Kind::Folder);
+    const qsizetype files = count(Kind::File);
+    const qsizetype leftovers = count(Kind::Leftover);
+    QStringList said;
+    if (folders > 0 || files > 0) {
+        QStringList what;
+        if (folders > 0)
+            what << counted(folders, "folder", "folders");
+        if (files > 0)
+            what << counted(files, "file", "files");
+        said << what.join(QStringLiteral(" and ")) + QStringLiteral(" could not be read");
+    }
+    if (leftovers > 0)
+        said << counted(leftovers, "file", "files") + QStringLiteral(" left by an interrupted deletion");
+    return said.join(QStringLiteral("; "));
+}
+
+QString UnreadableParts::listing() const
+{
+    QString out;
+    for (const Part &p : m_parts) {
+        out += p.path;
+        out += QStringLiteral(": ");
+        out += p.reason;
+        out += u'\n';
+    }
+    return out;
+}
