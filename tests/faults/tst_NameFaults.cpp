@@ -138,19 +138,19 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     QVERIFY(deepFileExists(below));
     run.finish();
 
-    // ...and one whose folder cannot be reached by path is never reported
-    // as deleted: the error box asks, and the file stays.
+    // ...and one whose folder the system no longer opens by path is reached
+    // from the place down, folder by folder, and goes as well.
     s.ws.StringGrid4.clear();
     addSelectedFile(s.ws, PathCodec::decode(below), 5);
-    s.dialogs.script(DialogAnswer::Ignore);
     DeletionRun again(s.ws, DeletionRun::Source::SelectedFiles);
     again.start();
     runToEnd(again);
-    QCOMPARE(again.RunDeleted(), 0);
-    QCOMPARE(logLines(again.log()), QStringList(QStringLiteral("File skipped: ") + PathCodec::decode(below)));
-    QCOMPARE(s.dialogs.shown().size(), 1);
-    QVERIFY(deepFileExists(below));
-    QCOMPARE(s.ws.fileList.count(), 2);
+    QCOMPARE(again.RunDeleted(), 1);
+    QCOMPARE(logLines(again.log()), QStringList(QStringLiteral("File deleted: ") + PathCodec::decode(below)));
+    QVERIFY(s.dialogs.shown().isEmpty());
+    QVERIFY(!deepFileExists(below));
+    QVERIFY(deepFileExists(bottom));
+    QCOMPARE(s.ws.fileList.count(), 1);
 }
 
 QTEST_MAIN(tst_NameFaults)
