@@ -110,6 +110,20 @@ QByteArrayList contentsIn(const QByteArray &folder, bool *privateName = nullptr)
     return contents;
 }
 
+// The names in `folder` that start as a deletion's private folder's does.
+QByteArrayList privateNamesIn(const QByteArray &folder)
+{
+    QByteArrayList names;
+    DIR *dir = ::opendir(folder.constData());
+    while (const dirent *e = dir ? ::readdir(dir) : nullptr) {
+        if (QByteArray(e->d_name).startsWith(".quorvex-deleting-"))
+            names << e->d_name;
+    }
+    if (dir)
+        ::closedir(dir);
+    return names;
+}
+
 // An ext4 volume made with 128-byte inodes, which keep no birth time, loop
 // mounted at `at` from an image file beside it; taken down at the end of the
 // scope. Needs mkfs.ext4, loop devices and the right to mount (root).
@@ -753,13 +767,7 @@ void tst_FileSystem::exchangedAfterTheLastCheck()
     const ScopedRemovalHook hook([&](RemovalSeam::Moment at, int, const char *name) {
         if (at != RemovalSeam::Moment::Verified || exchangedInside != -1)
             return;
-        DIR *folder = ::opendir(root + "d");
-        while (const dirent *e = folder ? ::readdir(folder) : nullptr) {
-            if (QByteArray(e->d_name).startsWith(".quorvex-deleting-"))
-                privateName = e->d_name;
-        }
-        if (folder)
-            ::closedir(folder);
+        privateName = privateNamesIn(root + "d").value(0);
         FaultFixture::AsOrdinaryUser user;
         otherUser = user.active();
         const QByteArray inside = root + "d/" + privateName + '/' + name;
@@ -837,26 +845,12 @@ void tst_FileSystem::privateFolder()
             ::symlinkat(root + "ours", folder, name);
         }
         if (at == RemovalSeam::Moment::Checked && QByteArray(name) == "a.txt" && plant == u"renamed") {
-            DIR *d1 = ::opendir(root + "d1");
-            QByteArray made;
-            while (const dirent *e = d1 ? ::readdir(d1) : nullptr) {
-                if (QByteArray(e->d_name).startsWith(".quorvex-deleting-"))
-                    made = e->d_name;
-            }
-            if (d1)
-                ::closedir(d1);
+            const QByteArray made = privateNamesIn(root + "d1").value(0);
             ::renameat(folder, made, folder, "away");
             ::mkdirat(folder, made, 0700);
         }
-        if (at == RemovalSeam::Moment::Checked && QByteArray(name) == "b.txt") {
-            DIR *d1 = ::opendir(root + "d1");
-            while (const dirent *e = d1 ? ::readdir(d1) : nullptr) {
-                if (QByteArray(e->d_name).startsWith(".quorvex-deleting-"))
-                    seenWhileD2 << e->d_name;
-            }
-            if (d1)
-                ::closedir(d1);
-        }
+        if (at == RemovalSeam::Moment::Checked && QByteArray(name) == "b.txt")
+            seenWhileD2 = privateNamesIn(root + "d1");
     });
     FileSystem &fs = FileSystem::native();
     DeleteOutcome first;
