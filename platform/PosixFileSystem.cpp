@@ -77,6 +77,14 @@ DeleteOutcome failed(const QString &reason)
     return {DeleteOutcome::Result::Failed, -1, reason};
 }
 
+// Whether no other user may rename an entry of the folder: it is this
+// user's and nobody else may write in it.
+bool onlyThisUserWritesIn(int folder)
+{
+    struct stat st;
+    return ::fstat(folder, &st) == 0 && st.st_uid == fileSystemUser() && (st.st_mode & 022) == 0;
+}
+
 DeleteOutcome failedWith(int error)
 {
     return failed(QString::fromLocal8Bit(std::strerror(error)));
@@ -160,13 +168,24 @@ private:
             // removal could be done there at all, and the reason says so.
             if (error == EACCES || error == EROFS)
                 return failedWith(error);
-            return failed(QStringLiteral("No private folder can be made for the removal: ")
-                          + QString::fromLocal8Bit(std::strerror(error)));
+            // A full volume (or a folder that takes no more folders) is when
+            // space is wanted most. Where nobody else may rename anything in
+            // the folder, a private name beside the file is as safe.
+            if (!onlyThisUserWritesIn(folder) || (error != ENOSPC && error != EDQUOT && error != EMLINK))
+                return failed(QStringLiteral("No private folder can be made for the removal: ")
+                              + QString::fromLocal8Bit(std::strerror(error)));
+            m_hidden = folder;
+            m_hiddenName = m_privateNames.current();
         }
         RemovalSeam::at(RemovalSeam::Moment::Checked, folder, m_name);
 
-        const int hidden = m_private.get();
-        if (RenameNoReplace::rename(folder, m_name, hidden, m_name) != 0) {
+        const int hidden = m_hidden;
+        int renamed = RenameNoReplace::rename(folder, m_name, hidden, m_hiddenName);
+        for (int tries = 0; tries < 8 && renamed != 0 && errno == EEXIST && hidden == folder; ++tries) {
+            m_hiddenName = m_privateNames.next();
+            renamed = RenameNoReplace::rename(folder, m_name, hidden, m_hiddenName);
+        }
+        if (renamed != 0) {
             error = errno;
             if (error != ENOENT)
                 return failedWith(error);
@@ -176,10 +195,10 @@ private:
             const bool stands = ::fstatat(folder, m_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
             return stands ? failed(fileChanged()) : notFound();
         }
-        RemovalSeam::at(RemovalSeam::Moment::Renamed, hidden, m_name);
+        RemovalSeam::at(RemovalSeam::Moment::Renamed, hidden, m_hiddenName);
 
         StatX::Result after;
-        if (!StatX::ofEntry(hidden, m_name, after))
+        if (!StatX::ofEntry(hidden, m_hiddenName, after))
             return giveBack(path, failedWith(errno).reason);
         // Without a birth time the listed identity holds the change time,
         // which the move itself changes: the file was looked at before it.
@@ -188,9 +207,9 @@ private:
             : after.isRegular && after.identity.hasBirthTime() && after.identity.fingerprint() == listed.file;
         if (!same)
             return giveBack(path, fileChanged());
-        RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, m_name);
+        RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, m_hiddenName);
         if (!toTrash) {
-            if (::unlinkat(hidden, m_name, 0) == 0)
+            if (::unlinkat(hidden, m_hiddenName, 0) == 0)
                 return {DeleteOutcome::Result::Deleted, after.size, QString()};
             return giveBack(path, failedWith(errno).reason);
         }
@@ -198,7 +217,7 @@ private:
         if (folderPath.isEmpty())
             return giveBack(path, QStringLiteral("The full path of the file's folder cannot be told"));
         const QByteArray name(m_name, m_nameLength);
-        const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, name.constData(), name);
+        const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, m_hiddenName, name);
         switch (moved.result) {
         case Trash::Result::Moved: return {DeleteOutcome::Result::Trashed, after.size, QString()};
         case Trash::Result::Gone: return failed(fileChanged());
@@ -214,10 +233,11 @@ private:
     DeleteOutcome giveBack(const QString &path, const QString &reason)
     {
         DeleteOutcome outcome = failed(reason);
-        if (RenameNoReplace::rename(m_private.get(), m_name, m_chain.descriptor(), m_name) != 0 && errno != ENOENT) {
+        if (RenameNoReplace::rename(m_hidden, m_hiddenName, m_chain.descriptor(), m_name) != 0 && errno != ENOENT) {
             const qsizetype slash = path.lastIndexOf(u'/');
+            const QString privateName = QString::fromLatin1(m_privateNames.current());
             outcome.reason += QStringLiteral("\nThe file was left as ") + path.left(slash + 1)
-                + QString::fromLatin1(m_privateNames.current()) + u'/' + path.mid(slash + 1);
+                + (m_hidden == m_chain.descriptor() ? privateName : privateName + u'/' + path.mid(slash + 1));
         }
         return outcome;
     }
@@ -230,8 +250,11 @@ private:
     bool reachPrivateFolder(int &error)
     {
         const FileIdentity &at = m_chain.identity();
-        if (m_private.valid() && m_privateParentId.sameNode(at))
+        if (m_private.valid() && m_privateParentId.sameNode(at)) {
+            m_hidden = m_private.get();
+            m_hiddenName = m_name;
             return true;
+        }
         removePrivateFolder();
         const int folder = m_chain.descriptor();
         const char *name = m_privateNames.current();
@@ -264,6 +287,8 @@ private:
         m_private = std::move(opened);
         m_privateId = {quint64(st.st_dev), quint64(st.st_ino), 0};
         m_privateParentId = at;
+        m_hidden = m_private.get();
+        m_hiddenName = m_name;
         return true;
     }
 
@@ -397,6 +422,11 @@ private:
     // was made in, open.
     UniqueFd m_private;
     UniqueFd m_privateParent;
+    // Where the file being removed is moved for its check: the private
+    // folder under its own name, or, on a full volume, its own folder under
+    // the private name.
+    int m_hidden = -1;
+    const char *m_hiddenName = nullptr;
     FileIdentity m_privateId;
     FileIdentity m_privateParentId;
     // The folder the chain is at, as text, when m_folderKnown.

@@ -197,6 +197,7 @@ private Q_SLOTS:
     void exchangedAfterTheLastCheck();
     void privateFolder_data();
     void privateFolder();
+    void fullVolume();
     void withoutBirthTime_data();
     void withoutBirthTime();
     void reusedInodeOnAVolumeWithoutBirthTime();
@@ -789,6 +790,45 @@ void tst_FileSystem::exchangedAfterTheLastCheck()
     QCOMPARE(readFile(root + "d/" + privateName + "/a.tmp"), QByteArray("theirs"));
     QVERIFY(!standsAt(root + "d/a.tmp"));
     QCOMPARE(toTrash ? readFile(root + "home/Trash/files/a.tmp") : QByteArray(), QByteArray(toTrash ? "listed" : ""));
+}
+
+void tst_FileSystem::fullVolume()
+{
+    // A volume with no inode left: no private folder can be made. In a
+    // folder only this user writes in, the file goes under a private name
+    // beside itself; in one others may write in, it stays and the box says
+    // why.
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path());
+    if (::mount("tmpfs", root.constData(), "tmpfs", 0, "nr_inodes=64,size=1m") != 0)
+        QSKIP("this process may not mount a tmpfs");
+    const auto unmount = qScopeGuard([&] { ::umount2(root.constData(), MNT_DETACH); });
+    const QByteArray place = root + '/';
+    QVERIFY(makeTree(place, {"mine", "shared"}, {"mine/a.txt", "shared/b.txt"}));
+    QVERIFY(FaultFixture::setMode(place + "mine", 0755));
+    QVERIFY(FaultFixture::setMode(place + "shared", 0777));
+    const ListedFile a = listedBelow(place, place + "mine", place + "mine/a.txt");
+    const ListedFile b = listedBelow(place, place + "shared", place + "shared/b.txt");
+    int filled = 0;
+    const auto fill = [&] {
+        while (::mkdirat(AT_FDCWD, place + "fill" + QByteArray::number(filled), 0700) == 0)
+            ++filled;
+        return errno == ENOSPC && filled < 100;
+    };
+    QVERIFY(fill());
+
+    FileSystem &fs = FileSystem::native();
+    const DeleteOutcome mine = fs.deleteListedFile(PathCodec::decode(place + "mine/a.txt"), a);
+    QVERIFY(fill()); // the inode that file freed
+    const DeleteOutcome shared = fs.deleteListedFile(PathCodec::decode(place + "shared/b.txt"), b);
+    fs.releaseFolders();
+    QVERIFY2(mine.removed(), qPrintable(mine.reason));
+    QVERIFY(!standsAt(place + "mine/a.txt"));
+    QCOMPARE(contentsIn(place + "mine"), QByteArrayList());
+    QCOMPARE(shared.result, Result::Failed);
+    QCOMPARE(shared.reason, QStringLiteral("No private folder can be made for the removal: No space left on device"));
+    QVERIFY(standsAt(place + "shared/b.txt"));
 }
 
 void tst_FileSystem::privateFolder_data()
