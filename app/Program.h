@@ -31,7 +31,7 @@ public:
     std::unique_ptr<AboutWindow> aboutWindow;
     std::unique_ptr<DeleteExtensionsWindow> deleteExtensionsWindow;
     std::unique_ptr<DeleteFilesWindow> deleteFilesWindow;
-    // Not one of the design's windows: the extension map of the View menu.
+    // The extension map of the View menu.
     std::unique_ptr<ExtensionMapWindow> ExtensionMap;
 
 private:

@@ -399,7 +399,7 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
         if (!m_ignoreAll) {
             m_askedThisTick = true;
             publish(); // the log shows every file before the one in question
-            // The design's words, then which file and why, as plain text.
+            // The error box's words, then which file and why, as plain text.
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;

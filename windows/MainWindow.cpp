@@ -245,7 +245,7 @@ void MainWindow::bindStatusBar()
     const int widths[6] = {100, 300, 300, 300, 300, 50};
     // The texts the panels are made for, at their longest in practice: a
     // million files and ten terabytes stay readable at the smallest size of
-    // the window, which is the design's width; a longer text widens the
+    // the window, its fixed first width; a longer text widens the
     // window's smallest size.
     const QString figures = QStringLiteral("999 999 / 9 999 999 999 999");
     const QString samples[6] = {QString(),

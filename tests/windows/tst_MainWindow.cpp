@@ -379,7 +379,7 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
         QCOMPARE(key->actionGroup()->actions().size(), 3);
     }
     QVERIFY(form.m_sortAvailableExtensionsByAmountAction->actionGroup() != form.m_sortSelectedExtensionsByAmountAction->actionGroup());
-    // Objects keep their design names.
+    // Objects are named by their role.
     QCOMPARE(form.m_lunaAction->objectName(), QStringLiteral("lunaAction"));
     QCOMPARE(form.m_metropolisUIBlackAction->objectName(), QStringLiteral("metropolisUIBlackAction"));
     QVERIFY(form.findChild<QAction *>(QStringLiteral("N23")));
@@ -400,7 +400,7 @@ void tst_MainWindow::smallestWindowStaysReadable()
     m_program->ws->status.setText(3, QStringLiteral("Sel.files: ") + figures);
     m_program->ws->status.setText(4, QStringLiteral("Deleted files: ") + figures);
 
-    // Taller than designed, the upper tables get the height; the lower ones
+    // Taller than its first size, the upper tables get the height; the lower ones
     // keep theirs.
     const int lower = form.m_selectedExtensionsBox->height();
     const int upper = form.m_availableExtensionsBox->height();
