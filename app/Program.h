@@ -5,6 +5,7 @@
 class Dialogs;
 class ExtensionMapWindow;
 class FileSystem;
+class ScanController;
 class Shell;
 class AboutWindow;
 class MainWindow;
@@ -26,6 +27,9 @@ public:
     ~Program();
 
     std::unique_ptr<Workspace> ws;
+    // The searches: started by the main window, shown by the file-list
+    // window. It outlives both.
+    std::unique_ptr<ScanController> scanner;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<FileListWindow> fileListWindow;
     std::unique_ptr<AboutWindow> aboutWindow;
