@@ -330,14 +330,26 @@ void DeletionRun::publish()
     m_pendingLog.clear();
     GridModel &grid = m_ws.selectedFiles;
     if (!m_pendingMarks.empty()) {
-        // Only the row the file was taken from, and only while it still
-        // names that file.
+        // The row the file was taken from while it still names that file;
+        // after the table was sorted meanwhile, the row that names it now.
         std::vector<int> rows;
         rows.reserve(m_pendingMarks.size());
+        QHash<QString, int> rowOfPath; // made at the first moved row
         for (int item : m_pendingMarks) {
             const WorkItem &w = m_work[size_t(item)];
-            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path))
+            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path)) {
                 rows.push_back(w.row);
+                continue;
+            }
+            if (rowOfPath.isEmpty()) {
+                for (int row = 1; row < grid.RowCount(); ++row) {
+                    if (!grid.cell(0, row).isEmpty())
+                        rowOfPath.insert(grid.cell(1, row) + NativeSeparator + grid.cell(0, row), row);
+                }
+            }
+            const auto found = rowOfPath.constFind(w.path);
+            if (found != rowOfPath.cend())
+                rows.push_back(found.value());
         }
         grid.clearCells(0, rows);
         m_pendingMarks.clear();
