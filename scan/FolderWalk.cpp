@@ -309,9 +309,6 @@ void FolderWalk::sample(bool last)
     m_measuredFolders += m_windowFolders;
     m_blockedFolders += m_windowBlocked;
     m_readAhead->adapt(m_windowFolders > 0 ? double(m_windowBlocked) / double(m_windowFolders) : 0);
-    // As many sizes looked up at once as folders read ahead.
-    if (m_readAhead->depth() > m_pool->threads())
-        m_pool->grow(m_readAhead->depth());
     m_maxDepth = std::max({m_maxDepth, depth, m_readAhead->depth()});
     m_sampledAt = now;
     m_windowFolders = 0;
@@ -407,11 +404,10 @@ bool FolderWalk::run()
     m_foldersReadAhead = m_readAhead->foldersRead();
     if (std::getenv("QUORVEX_WALK_STATS")) {
         // For the benchmarks: how many requests the walk kept in flight
-        // (itself, its size helpers and the readers ahead; the mean takes
-        // as many helpers as readers), and how the readers' depth went.
+        // (itself, its size helpers and the readers ahead), and how the
+        // readers' depth went.
         std::fprintf(stderr, "walk_in_flight_mean %.1f\nwalk_in_flight_max %d\nwalk_blocked_share %.2f\n",
-                     1 + m_helpers + (m_wallNs > 0 ? 2 * m_depthTimeNs / double(m_wallNs) : 0),
-                     1 + std::max(m_helpers, m_maxDepth) + m_maxDepth,
+                     1 + m_helpers + (m_wallNs > 0 ? m_depthTimeNs / double(m_wallNs) : 0), 1 + m_helpers + m_maxDepth,
                      m_measuredFolders > 0 ? double(m_blockedFolders) / double(m_measuredFolders) : 0);
         const qint64 start = m_readAhead->steps().empty() ? 0 : m_readAhead->steps().front().atNs;
         for (const ReadAhead::Step &step : m_readAhead->steps())

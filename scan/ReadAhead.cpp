@@ -198,10 +198,11 @@ void ReadAhead::readFolder(const Task &task)
     // is not read.
     if (listing.isOnVirtualFileSystem())
         return;
-    // The files' own records are looked up by the walk's size helpers, as
-    // many at once as there are readers: read here they would be read twice.
     FolderListing::Entry e;
     while (listing.next(e)) {
+        if (e.length == 0 || e.name[0] == '.')
+            continue;
+        (void)listing.statEntry(e.name);
         if (m_quit.load(std::memory_order_relaxed))
             return;
     }

@@ -15,9 +15,8 @@
 
 // Reads folders ahead of the walk while the walk waits on the storage: a
 // few threads open the folders the walk has queued, from their parent's
-// descriptor, and list them, so that the walk finds them in the system's
-// caches when their turn comes (the files' sizes are looked up by the
-// walk's helpers, as many as there are readers). Nothing they read is
+// descriptor, list them and look up every entry, so that the walk finds
+// them in the system's caches when their turn comes. Nothing they read is
 // kept; the walk lists every folder itself, in its order.
 //
 // How many threads read at once (the depth) follows what they meet, judged

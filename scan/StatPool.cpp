@@ -52,13 +52,6 @@ StatPool::StatPool(int threads)
         m_threads.emplace_back([this] { work(); });
 }
 
-void StatPool::grow(int threads)
-{
-    // Only the walk's thread starts or stops threads: the list is its own.
-    while (int(m_threads.size()) < threads)
-        m_threads.emplace_back([this] { work(); });
-}
-
 StatPool::~StatPool()
 {
     {

@@ -63,10 +63,6 @@ public:
     explicit StatPool(int threads);
     ~StatPool();
 
-    // More threads from now on, up to `threads`; never fewer.
-    void grow(int threads);
-    int threads() const { return int(m_threads.size()); }
-
     void submit(FolderJob *job);
     // Runs one queued job on the calling thread; false when none is queued.
     bool helpOne();
