@@ -3,14 +3,10 @@
 #include "platform/PathCodec.h"
 #include "platform/PrivateName.h"
 #include "platform/ProcessLimits.h"
-#include "platform/ThreadSwitches.h"
-#include "scan/ReadAhead.h"
 #include "scan/StatPool.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -203,8 +199,6 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
                 record = m_parents.add(folder.place ? ParentFolders::None : folder.parent, id.device, onVirtual);
             m_parents.childQueued(record);
             queue.push(folder.placeIndex, false, record, folder.bytes, e.name, e.length, e.inode);
-            if (m_readAhead->depth() > 0)
-                m_aheadNames.append(e.name, e.length + 1);
         }
     }
     // A folder removed while it is read ends its listing with "not found":
@@ -214,10 +208,6 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
         sayUnreadable(folder.text, listing.readError(), UnreadableParts::Kind::Folder);
     if (m_stepHook)
         m_stepHook(Step::Listed, folder.text);
-    if (!m_aheadNames.empty()) {
-        m_readAhead->add(listing.keepDescriptor(false), std::move(m_aheadNames));
-        m_aheadNames = std::string();
-    }
     // Its subfolders are opened from it, through the listing's descriptor,
     // while the helpers look its files' sizes up through the same.
     if (record != ParentFolders::None && m_parents.keep(record, listing, job.needsSizes))
@@ -295,47 +285,9 @@ void FolderWalk::NodeSet::clear()
     m_others.clear();
 }
 
-void FolderWalk::sample(bool last)
-{
-    const auto now = std::chrono::steady_clock::now();
-    const qint64 wall = std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_sampledAt).count();
-    // Often enough to follow a walk that goes from cached folders to the
-    // storage, over enough folders to tell.
-    if ((wall < 20'000'000 || m_windowFolders < 4) && !last)
-        return;
-    const int depth = m_readAhead->depth();
-    m_depthTimeNs += double(depth) * double(wall);
-    m_wallNs += wall;
-    m_measuredFolders += m_windowFolders;
-    m_blockedFolders += m_windowBlocked;
-    m_readAhead->adapt(m_windowFolders > 0 ? double(m_windowBlocked) / double(m_windowFolders) : 0);
-    m_maxDepth = std::max({m_maxDepth, depth, m_readAhead->depth()});
-    m_sampledAt = now;
-    m_windowFolders = 0;
-    m_windowBlocked = 0;
-}
-
 bool FolderWalk::run()
 {
     m_pool = std::make_unique<StatPool>(m_helpers);
-    {
-        const long limit = ProcessLimits::descriptorLimit();
-        const std::size_t budget = m_descriptorBudget.value_or(limit < 0 ? 65536 : std::size_t(limit));
-        m_readAhead = std::make_unique<ReadAhead>(std::max<std::size_t>(1, budget / 8));
-        if (m_pinnedReadAhead >= 0)
-            m_readAhead->setDepth(m_pinnedReadAhead);
-    }
-    m_sampledAt = std::chrono::steady_clock::now();
-    m_aheadNames.clear();
-    m_sinceMeasured = 0;
-    m_lastBlocked = false;
-    m_windowFolders = 0;
-    m_windowBlocked = 0;
-    m_measuredFolders = 0;
-    m_blockedFolders = 0;
-    m_depthTimeNs = 0;
-    m_wallNs = 0;
-    m_maxDepth = 0;
     m_lastFlush = std::chrono::steady_clock::now();
     m_listed.clear();
     m_linkedFiles.clear();
@@ -365,25 +317,12 @@ bool FolderWalk::run()
         job->folder.append(folder.text);
         job->placeLength = quint32(m_places[qsizetype(folder.placeIndex)].size());
         m_listed.prefetch(folder.inodeHint);
-        if (m_pinnedReadAhead >= 0)
-            m_readAhead->waitUntilIdle();
         if (m_stepHook)
             m_stepHook(Step::Opening, folder.text);
-        // Whether opening and listing the folder had the walk wait (on the
-        // storage: nothing else here waits), for every eighth folder while
-        // the walk finds them in the caches, for each one otherwise.
-        const bool measure = ++m_sinceMeasured >= (m_lastBlocked || m_readAhead->depth() > 0 ? 1 : 8);
-        const qint64 switches = measure ? ThreadSwitches::voluntary() : 0;
         if (!openFolder(folder, placeBytes, job->listing))
             return false;
         if (job->listing.isOpen() && !listFolder(folder, *job, queue))
             return false;
-        if (measure) {
-            m_sinceMeasured = 0;
-            m_lastBlocked = ThreadSwitches::voluntary() > switches;
-            ++m_windowFolders;
-            m_windowBlocked += m_lastBlocked ? 1 : 0;
-        }
         if (!folder.place)
             m_parents.childTaken(folder.parent);
 
@@ -397,26 +336,8 @@ bool FolderWalk::run()
         }
         if (!emitReady(MaxInFlight))
             return false;
-        sample();
     }
-    // Every folder is listed: nothing is left to read ahead.
-    sample(true);
-    m_foldersReadAhead = m_readAhead->foldersRead();
-    if (std::getenv("QUORVEX_WALK_STATS")) {
-        // For the benchmarks: how many requests the walk kept in flight
-        // (itself, its size helpers and the readers ahead), and how the
-        // readers' depth went.
-        std::fprintf(stderr, "walk_in_flight_mean %.1f\nwalk_in_flight_max %d\nwalk_blocked_share %.2f\n",
-                     1 + m_helpers + (m_wallNs > 0 ? m_depthTimeNs / double(m_wallNs) : 0), 1 + m_helpers + m_maxDepth,
-                     m_measuredFolders > 0 ? double(m_blockedFolders) / double(m_measuredFolders) : 0);
-        const qint64 start = m_readAhead->steps().empty() ? 0 : m_readAhead->steps().front().atNs;
-        for (const ReadAhead::Step &step : m_readAhead->steps())
-            std::fprintf(
-                stderr, "walk_depth_step %lld ms: %d readers (folders that waited: theirs %.2f, the walk's %.2f)\n",
-                static_cast<long long>((step.atNs - start) / 1'000'000), step.depth, step.readersShare, step.walkShare);
-    }
-    m_readAhead.reset();
-    // The walk's own bookkeeping (the set of listed
+    // Every folder is listed. The walk's own bookkeeping (the set of listed
     // folders alone takes a word or two a folder, the queue was at its
     // largest a level ago) goes while the last folders' sizes are looked up
     // and before their lines are handed over, so that what the receiver

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-class ReadAhead;
 class StatPool;
 struct FolderJob;
 
@@ -50,10 +49,7 @@ struct FolderJob;
 //
 // The file sizes are looked up by a few helper threads while the walk reads
 // on; the lines still come out strictly in walk order, gathered into batches
-// handed to `deliver` at least every `flushInterval`. When the walk finds
-// itself waiting on the storage, readers go ahead of it (ReadAhead) so that
-// the storage has more to do at once; the walk learns how many from what
-// it and they wait for.
+// handed to `deliver` at least every `flushInterval`.
 class FolderWalk
 {
 public:
@@ -65,12 +61,6 @@ public:
     ~FolderWalk();
 
     void setHelperThreads(int count) { m_helpers = count; }
-    // For tests: this many readers ahead throughout, whatever the walk
-    // meets, and each folder opened only once the readers are done with
-    // every folder handed to them so far.
-    void setReadAheadDepth(int depth) { m_pinnedReadAhead = depth; }
-    // Folders the readers ahead read in the last run.
-    quint64 foldersReadAhead() const { return m_foldersReadAhead; }
     void setBatchLimits(std::size_t lines, std::chrono::milliseconds interval);
     // Most parent descriptors kept at once; by default three quarters of
     // the process's limit on descriptors.
@@ -134,9 +124,6 @@ private:
     // The key of the extension `ext` (the bytes after the last dot).
     quint32 extensionKeyOf(const char *ext, std::size_t n);
     bool flush(bool last);
-    // Now and then: how many of the folders the walk opened and listed had
-    // it wait, told to the readers ahead.
-    void sample(bool last = false);
 
     QStringList m_places;
     std::vector<quint64> m_virtualDevices;
@@ -159,23 +146,6 @@ private:
     std::vector<std::unique_ptr<FolderJob>> m_spareJobs;
     std::size_t m_inFlightFirst = 0;
     std::unique_ptr<StatPool> m_pool;
-    std::unique_ptr<ReadAhead> m_readAhead;
-    int m_pinnedReadAhead = -1;
-    quint64 m_foldersReadAhead = 0;
-    std::string m_aheadNames; // subfolders of the folder being listed
-    // Folders measured and of them those that had the walk wait, since the
-    // last sample; over the whole walk, those and the readers' depth
-    // weighted by time and its largest.
-    std::chrono::steady_clock::time_point m_sampledAt;
-    int m_sinceMeasured = 0;
-    bool m_lastBlocked = false;
-    int m_windowFolders = 0;
-    int m_windowBlocked = 0;
-    qint64 m_measuredFolders = 0;
-    qint64 m_blockedFolders = 0;
-    double m_depthTimeNs = 0;
-    qint64 m_wallNs = 0;
-    int m_maxDepth = 0;
 
     FileBatch m_batch;
     std::chrono::steady_clock::time_point m_lastFlush;

@@ -478,47 +478,6 @@ private Q_SLOTS:
         QVERIFY(list.bytesOnDisk(list.indexOfPath(at("p/a/sparse"))) < 1 << 20);
         QCOMPARE(list.blocksOnDisk(list.indexOfPath(at("p/a/empty"))), 0u);
     }
-
-    // Readers ahead of the walk read every folder it will enter, from
-    // their parents' descriptors of their own, and change nothing of what
-    // it lists; every descriptor they took is let go.
-    void readersAheadChangeNothing()
-    {
-        int folders = 0;
-        for (int d = 0; d < 12; ++d) {
-            const std::string folder = root() + "/t/d" + std::to_string(d);
-            makeFolder(folder + "/inner");
-            makeFolder(folder + "/.hidden/below");
-            folders += 2;
-            for (int f = 0; f < 5; ++f)
-                makeFile(folder + "/f" + std::to_string(f) + ".x", std::uintmax_t(d * 10 + f));
-            makeFile(folder + "/inner/i.y", 1);
-            makeFile(folder + "/.hidden/below/h.z", 1);
-        }
-        const auto openDescriptors = [] {
-            return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                 std::filesystem::directory_iterator());
-        };
-        FileList alone;
-        walk({at("t")}, alone, 1, 7);
-        const auto before = openDescriptors();
-        FileList ahead;
-        std::vector<int> keys;
-        FolderWalk w(
-            {at("t")}, Volumes::virtualDevices(),
-            [&](FileBatch &&batch) {
-                ahead.appendBatch(batch, keys);
-                return true;
-            },
-            [] { return false; });
-        w.setReadAheadDepth(3);
-        w.setBatchLimits(7, std::chrono::milliseconds(40));
-        QVERIFY(w.run());
-        QCOMPARE(openDescriptors(), before);
-        QCOMPARE(alone.count(), 12 * 6);
-        QCOMPARE(lines(ahead), lines(alone));
-        QCOMPARE(w.foldersReadAhead(), quint64(folders));
-    }
 };
 
 QTEST_GUILESS_MAIN(tst_FolderWalk)
