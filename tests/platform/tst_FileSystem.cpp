@@ -198,6 +198,9 @@ void tst_FileSystem::deleteListedFile_data()
         << "folder" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("d/a.txt");
     QTest::newRow("a link to a file in its place")
         << "link" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("target");
+    // The link leads to the listed file itself: it is still no file to delete.
+    QTest::newRow("moved aside, a link to it in its place")
+        << "kept link" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("kept");
     QTest::newRow("another file moved over it")
         << "moved over" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("d/a.txt");
     QTest::newRow("removed and made anew")
@@ -250,6 +253,9 @@ void tst_FileSystem::deleteListedFile()
     } else if (change == u"link") {
         QCOMPARE(::unlink(at), 0);
         QCOMPARE(::symlink(root + "target", at), 0);
+    } else if (change == u"kept link") {
+        QCOMPARE(::rename(at, root + "kept"), 0);
+        QCOMPARE(::symlink(root + "kept", at), 0);
     } else if (change == u"moved over") {
         QVERIFY(makeFile(root + "big", 2048));
         QCOMPARE(::rename(root + "big", at), 0);
