@@ -290,7 +290,8 @@ void tst_Export::controlBytesKeepEachRecordWhole()
         QCOMPARE(records[1].size(), 2);
         names << Export::unescape(records[1][0]);
     } else {
-        QByteArrayList lines = out.split('\n');
+        // As text readers take it, a carriage return ends a line too.
+        QByteArrayList lines = QByteArray(out).replace('\r', '\n').split('\n');
         QCOMPARE(lines.size(), 3); // the header, the file, and nothing after the last line break
         const QByteArrayList fields = lines[1].split('\t');
         QCOMPARE(fields.size(), 2);
