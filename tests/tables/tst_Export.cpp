@@ -279,6 +279,10 @@ void tst_Export::controlBytesKeepEachRecordWhole()
     const QByteArray out = Export::writeFiles({{QString(), PathCodec::decode(name), 7}}, format, false);
     QByteArrayList names;
     if (format == Export::Format::Json) {
+        // Strings hold no control character unescaped, however lenient a
+        // reader may be; only the line breaks between entries stand raw.
+        for (const char c : out)
+            QVERIFY2(quint8(c) >= 0x20 || c == '\n', out.toHex(' ').constData());
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
