@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -287,7 +288,7 @@ int main(int argc, char **argv)
                 for (const char *ext : Extensions)
                     ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
                                                IntToText(files / 4), QStringLiteral(" 25.00")});
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->confirmExtensionDeletion(); }));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); }));
                 break;
             case deleteFilesWindow: {
                 listTree(ws, tree);
@@ -302,7 +303,7 @@ int main(int argc, char **argv)
                     }
                 }
                 ws.selectedFiles.appendRows(std::move(cells));
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->confirmFileDeletion(); }));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); }));
                 break;
             }
             }

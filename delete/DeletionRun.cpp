@@ -6,10 +6,15 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+// Each file a deletion run could not delete, with the reason. Off unless
+// QT_LOGGING_RULES="quorvex.delete=true".
+Q_LOGGING_CATEGORY(lcDelete, "quorvex.delete", QtWarningMsg)
 
 // The thread that checks and removes a run's files, one after the other, and
 // reports each outcome. The run's thread reads the reports (next()), lets the
@@ -385,6 +390,7 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
         // so that the tables stay true to the disk; nothing is counted as
         // deleted.
         addLog(QStringLiteral("File not found, not deleted: "), item.path);
+        qCInfo(lcDelete) << "not found, not deleted:" << item.path;
         m_ws.fileList.removeFound(item.listed);
         ++m_notFound;
         ++m_ws.notFoundFileCount;
@@ -396,10 +402,11 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
     }
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
+        qCInfo(lcDelete) << "refused:" << item.path << outcome.reason;
         if (!m_ignoreAll) {
             m_askedThisTick = true;
             publish(); // the log shows every file before the one in question
-            // The design's words, then which file and why, as plain text.
+            // The error box's words, then which file and why, as plain text.
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;

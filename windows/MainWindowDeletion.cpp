@@ -5,41 +5,34 @@
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
+#include "windows/TablePane.h"
 
-void MainWindow::confirmExtensionDeletion()
+void MainWindow::confirmDeletion(DeletionRun::Source source)
 {
+    const bool extensions = source == DeletionRun::Source::SelectedExtensions;
     // While a search runs (its window closed by the user) the tables are
     // about to be replaced: nothing is deleted.
     if (m_scanner->isSearching())
         return;
-    if (ws.selectedExtensions.cell(1, 1).isEmpty())
-        return; // no extension selected
-    const QString detail
-        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.moveToTrash);
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), detail, QStringLiteral("Confirmation"))
-        != DialogAnswer::Yes)
+    // Nothing selected: column 1 of "Selected extensions" (its file count),
+    // column 0 of "Selected files" (its name).
+    if (extensions ? ws.selectedExtensions.cell(1, 1).isEmpty() : ws.selectedFiles.cell(0, 1).isEmpty())
         return;
-    Q_EMIT extensionDeletionWanted();
-}
-
-void MainWindow::confirmFileDeletion()
-{
-    if (m_scanner->isSearching())
+    const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, source), ws.moveToTrash);
+    const QString question
+        = extensions ? QStringLiteral("Delete selected extensions?") : QStringLiteral("Delete selected files?");
+    if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
         return;
-    if (ws.selectedFiles.cell(0, 1).isEmpty())
-        return; // no file selected
-    const QString detail
-        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.moveToTrash);
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), detail, QStringLiteral("Confirmation"))
-        != DialogAnswer::Yes)
-        return;
-    Q_EMIT fileDeletionWanted();
+    if (extensions)
+        Q_EMIT extensionDeletionWanted();
+    else
+        Q_EMIT fileDeletionWanted();
 }
 
 void MainWindow::fileDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
-        reorderSelectedFiles();
+        m_selectedFilesPane->reorder();
     updateStatusSummary();
     Q_EMIT extensionTablesChanged();
 }
@@ -47,7 +40,7 @@ void MainWindow::fileDeletionEnded(bool rowsKept)
 void MainWindow::extensionDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
-        reorderSelectedExtensions();
+        m_selectedExtensionsPane->reorder();
     // "Available files" is listed again from the file list, which no longer
     // holds the deleted files.
     listFilesOfAvailableExtension();

@@ -18,7 +18,9 @@
 #include "windows/DeleteFilesWindow.h"
 #include "windows/MainWindow.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -76,8 +78,8 @@ int deleteFiles(DriveContext &context, const QString &value)
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
     ws.availableExtensions.setRow(row);
     program.mainWindow->listFilesOfAvailableExtension();
-    program.mainWindow->addAllFiles();
-    runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->confirmFileDeletion(); });
+    program.mainWindow->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
+    runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); });
     return 0;
 }
 
@@ -95,10 +97,10 @@ int deleteExtensions(DriveContext &context, const QString &value)
             return 3;
         }
         ws.availableExtensions.setRow(row);
-        program.mainWindow->addHighlightedExtensions();
+        program.mainWindow->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
-    runAndPrint(*program.deleteExtensionsWindow, [&] { program.mainWindow->confirmExtensionDeletion(); });
+    runAndPrint(*program.deleteExtensionsWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); });
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/GridView.h"
 #include "windows/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -127,7 +128,7 @@ int main(int argc, char **argv)
     Listing::listChosenExtension(ws);
     const double fillPart = msSince(timer);
     timer.restart();
-    form.reorderAvailableFiles();
+    form.findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
     const double orderPart = msSince(timer);
     settle();
     ws.availableFiles.clear();
@@ -193,7 +194,7 @@ int main(int argc, char **argv)
         writeSortTexts(texts, ws.availableFiles, key);
         ws.sort[2] = SortState{key, false};
         timer.restart();
-        form.reorderAvailableFiles();
+        form.findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
         const double ours = msSince(timer);
         const double peer = timeCommand(
             QStringLiteral("LC_ALL=C sort '%1' > '%2'").arg(texts, tmp.filePath(QStringLiteral("sorted.out"))));
@@ -209,13 +210,13 @@ int main(int argc, char **argv)
     form.listFilesOfCurrentExtension();
     settle();
     timer.restart();
-    form.addAllFiles();
+    form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     settle();
     const double addAll = msSince(timer);
     std::printf("add all to selected, %d rows: %.1f ms GUI busy (limit 250) %s\n", ws.selectedFiles.RowCount() - 1,
                 addAll, addAll <= 250 ? "ok" : "OVER");
 
-    form.removeAllFiles();
+    form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAllAction"))->trigger();
     settle();
     ws.availableFiles.setRow(ws.availableFiles.RowCount() / 2);
     settle();
@@ -223,12 +224,12 @@ int main(int argc, char **argv)
     double worstBack = 0;
     for (int i = 0; i < 5; ++i) {
         timer.restart();
-        form.addHighlightedFiles();
+        form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         settle();
         worstOut = std::max(worstOut, msSince(timer));
         ws.selectedFiles.setRow(1);
         timer.restart();
-        form.removeHighlightedFiles();
+        form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAction"))->trigger();
         settle();
         worstBack = std::max(worstBack, msSince(timer));
     }
@@ -244,16 +245,16 @@ int main(int argc, char **argv)
     const std::pair<const char *, std::function<void()>> commands[] = {
         {"analysis of the file list", [&] { form.analyzeFileList(); }},
         {"list the extension", [&] { form.listFilesOfCurrentExtension(); }},
-        {"available files by filename", [&] { form.sortAvailableFilesByName(); }},
-        {"available files by directory", [&] { form.sortAvailableFilesByFolder(); }},
-        {"available files reversed", [&] { form.m_reverseAvailableFilesAction->trigger(); }},
-        {"available files by size", [&] { form.sortAvailableFilesBySize(); }},
-        {"add all to selected", [&] { form.addAllFiles(); }},
-        {"selected files by filename", [&] { form.sortSelectedFilesByName(); }},
-        {"selected files by directory", [&] { form.sortSelectedFilesByFolder(); }},
-        {"selected files by size", [&] { form.sortSelectedFilesBySize(); }},
+        {"available files by filename", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByFilenameAction"))->trigger(); }},
+        {"available files by directory", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByDirectoryAction"))->trigger(); }},
+        {"available files reversed", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesReverseAction"))->trigger(); }},
+        {"available files by size", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortBySizeAction"))->trigger(); }},
+        {"add all to selected", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger(); }},
+        {"selected files by filename", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByFilenameAction"))->trigger(); }},
+        {"selected files by directory", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByDirectoryAction"))->trigger(); }},
+        {"selected files by size", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortBySizeAction"))->trigger(); }},
         {"status summary", [&] { form.updateStatusSummary(); }},
-        {"remove all from selected", [&] { form.removeAllFiles(); }},
+        {"remove all from selected", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAllAction"))->trigger(); }},
         {"clear the tables", [&] { form.clearTables(); }},
     };
     double worst = 0;

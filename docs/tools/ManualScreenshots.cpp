@@ -20,6 +20,7 @@
 #include "windows/ExtensionMapWindow.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/TablePane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -233,7 +235,7 @@ int main(int argc, char *argv[])
         form.startSearch(); // modal until the search ends
 
         if (scene == u"extensions" || scene == u"amount") {
-            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.m_availableExtensionsBox)}; });
+            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.m_availableExtensionsPane)}; });
             if (scene == u"amount")
                 captureSoon([&] { return QList<QWidget *>{&form}; });
             return;
@@ -241,17 +243,17 @@ int main(int argc, char *argv[])
         if (scene == u"map") {
             form.m_extensionMapAction->trigger();
             chooseExtension(form, QStringLiteral("BAK"));
-            form.addHighlightedExtensions();
+            form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
             program.ExtensionMap->move(40, 40);
             captureSoon([&] { return QList<QWidget *>{program.ExtensionMap.get()}; });
             return;
         }
         chooseExtension(form, QStringLiteral("BAK"));
-        form.addHighlightedExtensions(); // BAK to the selected extensions
+        form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger(); // BAK to the selected extensions
         chooseExtension(form, QStringLiteral("LOG"));
         if (scene == u"confirm-extensions") {
             dialogs.captureQuestion = true;
-            form.confirmExtensionDeletion();
+            form.findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
             return;
         }
         if (scene == u"multimove") {
@@ -261,24 +263,24 @@ int main(int argc, char *argv[])
             form.m_availableFilesView->selectionModel()->select(
                 QItemSelection(form.ws.availableFiles.index(0, 0), form.ws.availableFiles.index(2, 2)),
                 QItemSelectionModel::ClearAndSelect);
-            form.m_addFilesAction->trigger();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
             captureSoon([&] { return main; });
             return;
         }
         if (scene == u"deleting" || scene == u"confirm-files" || scene == u"errorbox" || scene == u"notfound") {
-            form.addAllFiles();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
             if (scene == u"notfound") {
                 // A folder moved away since the search: its files are not
                 // found, and the window stays to say so.
                 const QString moved = QDir::tempPath() + QStringLiteral("/quorvex-demo/Projects/app");
                 QDir().rename(moved, moved + QStringLiteral(".old"));
                 captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
-                form.confirmFileDeletion();
+                form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
                 return;
             }
             if (scene == u"confirm-files") {
                 dialogs.captureQuestion = true;
-                form.confirmFileDeletion();
+                form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
                 return;
             }
             if (scene == u"errorbox") {
@@ -288,20 +290,20 @@ int main(int argc, char *argv[])
                 makeFile(victim, 2048);
                 dialogs.captureError = true;
                 dialogs.around = {program.deleteFilesWindow.get()};
-                form.confirmFileDeletion();
+                form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
                 return;
             }
-            form.confirmFileDeletion(); // modal until the run ends
+            form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); // modal until the run ends
             program.deleteFilesWindow->show();
             captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
             return;
         }
         form.ws.availableFiles.setRow(1);
-        form.addHighlightedFiles();
+        form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         form.ws.availableFiles.setRow(2);
         if (scene == u"popup") {
-            form.m_availableFilesMenu->popup(form.m_availableFilesView->viewport()->mapToGlobal(QPoint(120, 4)));
-            captureSoon([&] { return QList<QWidget *>{&form, form.m_availableFilesMenu}; });
+            form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))->popup(form.m_availableFilesView->viewport()->mapToGlobal(QPoint(120, 4)));
+            captureSoon([&] { return QList<QWidget *>{&form, form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))}; });
             return;
         }
         captureSoon([&] { return main; });

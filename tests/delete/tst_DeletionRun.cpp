@@ -163,7 +163,7 @@ void tst_DeletionRun::secondOfThreeFails()
     for (const auto &box : s.dialogs.shown()) {
         QCOMPARE(box.text, QStringLiteral("Can't delete file!"));
         QCOMPARE(box.caption, QStringLiteral("Deleting error"));
-        // Under the design's words: which file, and why it stayed.
+        // Under the error box's words: which file, and why it stayed.
         QCOMPARE(box.detail, pathOf.value(QStringLiteral("b")) + QStringLiteral("\nRefused by the test"));
     }
     QVERIFY(existsRaw(pathOf.value(QStringLiteral("b"))));

@@ -108,7 +108,7 @@ private:
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               view->visualRect(view->model()->index(row - 1, 0)).center());
             QCOMPARE(ws.chosenExtension, extension);
-            form.m_addExtensionsAction->trigger();
+            form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
         }
 
         // Lists the extension's files and moves the one named `name`.
@@ -124,7 +124,7 @@ private:
             GridView *files = form.m_availableFilesView;
             QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                               files->visualRect(files->model()->index(row - 1, 0)).center());
-            form.m_addFilesAction->trigger();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         }
     };
 

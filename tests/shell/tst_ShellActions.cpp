@@ -79,9 +79,9 @@ private Q_SLOTS:
         const QStringList before = snapshot(f.ws);
 
         if (table == 3)
-            open ? f.form.openAvailableFile() : f.form.showAvailableFileInFolder();
+            open ? f.form.findChild<QAction *>(QStringLiteral("availableFilesOpenAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger();
         else
-            open ? f.form.openSelectedFile() : f.form.showSelectedFileInFolder();
+            open ? f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger();
 
         QCOMPARE(f.shell.calls.size(), 1);
         const Call expected{open ? QStringLiteral("openFile") : QStringLiteral("showInFolder"),
@@ -91,8 +91,8 @@ private Q_SLOTS:
 
         // Executables are handed over like any other file.
         grid.setRow(3);
-        open ? (table == 3 ? f.form.openAvailableFile() : f.form.openSelectedFile())
-             : (table == 3 ? f.form.showAvailableFileInFolder() : f.form.showSelectedFileInFolder());
+        open ? (table == 3 ? f.form.findChild<QAction *>(QStringLiteral("availableFilesOpenAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger())
+             : (table == 3 ? f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger());
         QCOMPARE(f.shell.calls.value(1).argument, QStringLiteral("/tmp/setup.exe"));
 
         grid.setRow(2);
@@ -105,9 +105,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("says"); // the start of the error box's text
         QTest::addColumn<QString>("target");
-        QTest::newRow("Open") << QStringLiteral("openAvailableFileAction") << QStringLiteral("Nothing could be started to open")
+        QTest::newRow("Open") << QStringLiteral("availableFilesOpenAction") << QStringLiteral("Nothing could be started to open")
                               << QStringLiteral("/home/u/a <b>.jpg");
-        QTest::newRow("Show in folder") << QStringLiteral("showSelectedFileInFolderAction")
+        QTest::newRow("Show in folder") << QStringLiteral("selectedFilesShowInFolderAction")
                                         << QStringLiteral("No file manager could be started to show")
                                         << QStringLiteral("/home/u/a <b>.jpg");
         QTest::newRow("Manual") << QStringLiteral("manualAction") << QStringLiteral("Nothing could be started to open")
@@ -159,10 +159,10 @@ private Q_SLOTS:
     {
         Fixture f;
         // Both file tables and the extension table start empty.
-        f.form.openAvailableFile();
-        f.form.openSelectedFile();
-        f.form.showAvailableFileInFolder();
-        f.form.showSelectedFileInFolder();
+        f.form.findChild<QAction *>(QStringLiteral("availableFilesOpenAction"))->trigger();
+        f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger();
+        f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger();
+        f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger();
         f.form.viewAtFirstReferenceSite();
         f.form.viewAtSecondReferenceSite();
         QVERIFY(f.shell.calls.isEmpty());
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(snapshot(f.ws), before);
     }
 
-    void aboutProgramShowsTheAboutBoxModally()
+    void aboutProgramShowsTheAboutWindowModally()
     {
         Fixture f;
         AboutWindow &about = *f.program.aboutWindow;

@@ -13,6 +13,7 @@
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -129,7 +130,7 @@ void tst_DeletionWindows::selectedFilesFromTheButton()
     const QString other = s.listed("d.txt");
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(s.program.deleteFilesWindow.get());
-    s.program.mainWindow->confirmFileDeletion(); // returns when the window has closed itself
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); // returns when the window has closed itself
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected files?"));
@@ -161,7 +162,7 @@ void tst_DeletionWindows::selectedExtensionsFromTheButton()
     addSelectedExtension(s.ws, QStringLiteral("BAK"), 1);
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(s.program.deleteExtensionsWindow.get());
-    s.program.mainWindow->confirmExtensionDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected extensions?"));
@@ -199,9 +200,9 @@ void tst_DeletionWindows::nothingWithoutYes()
         s.dialogs.script.script(DialogAnswer::No);
     }
     if (extensions)
-        s.program.mainWindow->confirmExtensionDeletion();
+        s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
     else
-        s.program.mainWindow->confirmFileDeletion();
+        s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
     QCOMPARE(s.dialogs.script.shown().size(), selected ? 1 : 0);
     QVERIFY(existsRaw(path));
     QVERIFY(s.fs.removed.isEmpty());
@@ -252,9 +253,9 @@ void tst_DeletionWindows::nothingWhileASearchRuns()
         }
         form.listFilesOfAvailableExtension(); // lists old.tmp in "Available files"
         if (extensions)
-            form.addHighlightedExtensions();
+            form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
         else
-            form.addHighlightedFiles();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         chosen = extensions ? s.ws.selectedExtensions.cell(0, 1) == u"TMP" : s.ws.selectedFiles.cell(0, 1) == u"old.tmp";
         s.dialogs.script.script(DialogAnswer::Yes);
         (extensions ? form.m_deleteExtensionsButton : form.m_deleteFilesButton)->click();
@@ -331,7 +332,7 @@ void tst_DeletionWindows::abortClosesTheWindow()
     s.fs.refuse(paths[1]);
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Abort});
     guard(s.program.deleteFilesWindow.get());
-    s.program.mainWindow->confirmFileDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
     QVERIFY(!s.program.deleteFilesWindow->isVisible());
     QVERIFY(existsRaw(paths[2]));
     // The rows left are ordered again by the table's own ordering.

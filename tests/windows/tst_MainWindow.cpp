@@ -16,6 +16,7 @@
 #include "windows/DeleteFilesWindow.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/TablePane.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -335,9 +336,6 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
                           QStringLiteral("-"), QStringLiteral("About program")}));
     QCOMPARE(itemsOf(form.m_placesMenu),
              (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
-    QCOMPARE(itemsOf(form.m_commandsMenu),
-             (QStringList{QStringLiteral("Analyze files info"), QStringLiteral("Show files with extension"),
-                          QStringLiteral("Show status"), QStringLiteral("Clear tables")}));
 
     const QStringList extensionSort = {QStringLiteral("Sort by extension()"),
                                        QStringLiteral("Sort by files()"),
@@ -353,36 +351,36 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
                                   QStringLiteral("Reverse order()"),
                                   QStringLiteral("-"),
                                   QStringLiteral("Refresh")};
-    QCOMPARE(itemsOf(form.m_availableExtensionsMenu),
+    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("availableExtensionsMenu"))),
              QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected"),
                           QStringLiteral("-"), QStringLiteral("Information about this extension"), QStringLiteral("-")})
                  + extensionSort);
     QCOMPARE(form.m_extensionInfoMenu->actions().size(), 2);
-    QCOMPARE(itemsOf(form.m_selectedExtensionsMenu),
+    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedExtensionsMenu"))),
              QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
                           QStringLiteral("Remove all from selected"), QStringLiteral("-")})
                  + extensionSort);
     const QStringList openItems = {QStringLiteral("-"), QStringLiteral("Open"), QStringLiteral("Show in folder"),
                                    QStringLiteral("Copy path"), QStringLiteral("-")};
     QCOMPARE(
-        itemsOf(form.m_availableFilesMenu),
+        itemsOf(form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))),
         QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
             + openItems + fileSort);
-    QCOMPARE(itemsOf(form.m_selectedFilesMenu),
+    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedFilesMenu"))),
              QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
                           QStringLiteral("Remove all from selected")})
                  + openItems + fileSort);
 
     // The sort keys of each menu form their own radio group.
-    for (QAction *key : {form.m_sortAvailableExtensionsByNameAction, form.m_sortSelectedExtensionsByFilesAction, form.m_sortAvailableFilesByNameAction, form.m_sortSelectedFilesByFolderAction}) {
+    for (QAction *key : {form.findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction")), form.findChild<QAction *>(QStringLiteral("selectedExtensionsSortByFilesAction")), form.findChild<QAction *>(QStringLiteral("availableFilesSortByFilenameAction")), form.findChild<QAction *>(QStringLiteral("selectedFilesSortByDirectoryAction"))}) {
         QVERIFY(key->actionGroup() && key->actionGroup()->isExclusive());
         QCOMPARE(key->actionGroup()->actions().size(), 3);
     }
-    QVERIFY(form.m_sortAvailableExtensionsByAmountAction->actionGroup() != form.m_sortSelectedExtensionsByAmountAction->actionGroup());
-    // Objects keep their design names.
+    QVERIFY(form.findChild<QAction *>(QStringLiteral("availableExtensionsSortByAmountAction"))->actionGroup() != form.findChild<QAction *>(QStringLiteral("selectedExtensionsSortByAmountAction"))->actionGroup());
+    // Objects are named by their role.
     QCOMPARE(form.m_lunaAction->objectName(), QStringLiteral("lunaAction"));
     QCOMPARE(form.m_metropolisUIBlackAction->objectName(), QStringLiteral("metropolisUIBlackAction"));
-    QVERIFY(form.findChild<QAction *>(QStringLiteral("N23")));
+    QVERIFY(form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton")));
 }
 
 void tst_MainWindow::smallestWindowStaysReadable()
@@ -400,13 +398,13 @@ void tst_MainWindow::smallestWindowStaysReadable()
     m_program->ws->status.setText(3, QStringLiteral("Sel.files: ") + figures);
     m_program->ws->status.setText(4, QStringLiteral("Deleted files: ") + figures);
 
-    // Taller than designed, the upper tables get the height; the lower ones
+    // Taller than its first size, the upper tables get the height; the lower ones
     // keep theirs.
-    const int lower = form.m_selectedExtensionsBox->height();
-    const int upper = form.m_availableExtensionsBox->height();
+    const int lower = form.m_selectedExtensionsPane->height();
+    const int upper = form.m_availableExtensionsPane->height();
     form.resize(form.width(), form.height() + 200);
-    QTRY_VERIFY(form.m_availableExtensionsBox->height() > upper);
-    QCOMPARE(form.m_selectedExtensionsBox->height(), lower);
+    QTRY_VERIFY(form.m_availableExtensionsPane->height() > upper);
+    QCOMPARE(form.m_selectedExtensionsPane->height(), lower);
 
     form.resize(1, 1);
     QTRY_COMPARE(form.size(), form.minimumSize());
@@ -486,9 +484,9 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
     m_program->ws->availableFiles.appendRows(
         {QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
     m_program->ws->selectedFiles.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
-    form.m_copyAvailableFilePathAction->trigger();
+    form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
-    form.m_copySelectedFilePathAction->trigger();
+    form.findChild<QAction *>(QStringLiteral("selectedFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/var/log/c.log"));
 }
 

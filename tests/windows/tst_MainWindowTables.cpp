@@ -70,40 +70,40 @@ void tst_MainWindowTables::cleanup()
 void tst_MainWindowTables::menusChooseKeyAndDirection()
 {
     QCOMPARE(rows(ws->availableExtensions), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
-    form->m_sortAvailableExtensionsByNameAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger();
     QCOMPARE(ws->sort[0].key, 0);
-    QVERIFY(form->m_sortAvailableExtensionsByNameAction->isChecked() && !form->m_sortAvailableExtensionsByAmountAction->isChecked());
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->isChecked() && !form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByAmountAction"))->isChecked());
     QCOMPARE(rows(ws->availableExtensions).first(), QStringLiteral("|1|7|  0.00"));
-    form->m_reverseAvailableExtensionsAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsReverseAction"))->trigger();
     QVERIFY(ws->sort[0].reverse);
     QCOMPARE(rows(ws->availableExtensions).first(), QStringLiteral("TXT|2|3 000 000 010|100.00"));
-    form->m_reverseAvailableExtensionsAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsReverseAction"))->trigger();
     QVERIFY(!ws->sort[0].reverse);
     QCOMPARE(rows(ws->availableExtensions).first(), QStringLiteral("|1|7|  0.00"));
     // Files: equal counts stand with the later extension first.
-    form->m_sortAvailableExtensionsByFilesAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByFilesAction"))->trigger();
     QCOMPARE(rows(ws->availableExtensions), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
 }
 
 void tst_MainWindowTables::refreshShowsTheStateInTheMenu()
 {
     ws->sort[2] = SortState{1, true};
-    form->reorderAvailableFiles();
-    QVERIFY(form->m_sortAvailableFilesByFolderAction->isChecked());
-    QVERIFY(!form->m_sortAvailableFilesBySizeAction->isChecked());
-    QVERIFY(form->m_reverseAvailableFilesAction->isChecked());
+    form->findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("availableFilesSortByDirectoryAction"))->isChecked());
+    QVERIFY(!form->findChild<QAction *>(QStringLiteral("availableFilesSortBySizeAction"))->isChecked());
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("availableFilesReverseAction"))->isChecked());
 }
 
 void tst_MainWindowTables::selectedTablesRewriteTheStatus()
 {
     ws->status.setText(1, QStringLiteral("old"));
-    form->reorderAvailableExtensions();
-    form->reorderAvailableFiles();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsRefreshAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
     QCOMPARE(ws->status.text(1), QStringLiteral("old"));
-    form->reorderSelectedExtensions();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsRefreshAction"))->trigger();
     QCOMPARE(ws->status.text(1), QStringLiteral("All: 4 / 3 000 002 017"));
     ws->status.setText(1, QStringLiteral("old"));
-    form->reorderSelectedFiles();
+    form->findChild<QAction *>(QStringLiteral("selectedFilesRefreshAction"))->trigger();
     QCOMPARE(ws->status.text(1), QStringLiteral("All: 4 / 3 000 002 017"));
 }
 
@@ -125,7 +125,7 @@ void tst_MainWindowTables::choosingAnExtensionListsItsFiles()
 
     // In the selected table alike; the row without extension lists Makefile.
     ws->availableExtensions.setRow(3);
-    form->addHighlightedExtensions();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
     form->listFilesOfSelectedExtension();
     QCOMPARE(ws->chosenExtension, QString());
     QCOMPARE(rows(ws->availableFiles), QStringList{"Makefile|/p|7"});
@@ -141,27 +141,27 @@ void tst_MainWindowTables::doubleClickMovesTheCurrentRow()
     QCOMPARE(rows(ws->availableFiles), QStringList{"c.txt|/p|3 000 000 000"});
     QCOMPARE(rows(ws->selectedFiles), QStringList{"a.txt|/p|10"});
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 1 / 10"));
-    form->m_addFilesAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
     QCOMPARE(rows(ws->selectedFiles), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 2 / 3 000 000 010"));
     QVERIFY(ws->availableFiles.isEmpty());
     // Back: the available table is re-ordered, the status keeps its text.
     ws->selectedFiles.setRow(2);
-    form->m_removeFilesAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("selectedFilesMoveAction"))->trigger();
     QCOMPARE(rows(ws->availableFiles), QStringList{"a.txt|/p|10"});
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 2 / 3 000 000 010"));
 }
 
 void tst_MainWindowTables::movesAllAndBack()
 {
-    form->m_addAllExtensionsAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAllAction"))->trigger();
     QVERIFY(ws->availableExtensions.isEmpty());
     QCOMPARE(ws->selectedExtensions.RowCount(), 4);
     QCOMPARE(ws->status.text(2), QStringLiteral("Sel.ext.: 4 / 3 000 002 017"));
     ws->selectedExtensions.setRow(1);
-    form->removeHighlightedExtensions();
-    form->sortAvailableExtensionsByName();
-    form->m_removeAllExtensionsAction->trigger();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAllAction"))->trigger();
     QCOMPARE(rows(ws->availableExtensions), (QStringList{"|1|7|  0.00", "DOC|1|2 000|  0.00", "TXT|2|3 000 000 010|100.00"}));
     QVERIFY(ws->selectedExtensions.isEmpty());
     // Moving back does not rewrite the status.
@@ -172,10 +172,10 @@ void tst_MainWindowTables::emptyTablesDoNothing()
 {
     ws->status.setText(2, QStringLiteral("kept"));
     const QStringList before = rows(ws->availableExtensions);
-    form->removeHighlightedExtensions();
-    form->removeAllExtensions();
-    form->addHighlightedFiles();
-    form->addAllFiles();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAllAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     QCOMPARE(rows(ws->availableExtensions), before);
     QCOMPARE(ws->status.text(2), QStringLiteral("kept"));
     QCOMPARE(ws->selectedFiles.RowCount(), 2);
@@ -260,7 +260,7 @@ void tst_MainWindowTables::savesTheTableThatHadTheKeyboard()
     };
     // TXT to "Selected extensions"; the keyboard on "Available extensions".
     ws->availableExtensions.setRow(1);
-    form->addHighlightedExtensions();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
     form->m_availableExtensionsView->setFocus();
     QTRY_VERIFY(form->m_availableExtensionsView->hasFocus());
     m_dialogs.fileNames = {available};

@@ -240,9 +240,9 @@ void TestRowMovesInTheWindow::fillPair(int sender)
         form->listFilesOfCurrentExtension();
     }
     if (sender == 2)
-        form->addAllExtensions();
+        form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAllAction"))->trigger();
     if (sender == 4)
-        form->addAllFiles();
+        form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     QCOMPARE(s.grid->RowCount() - 1, 7);
     for (int i = 0; i < 2; ++i) {
         s.grid->setRow(s.grid->RowCount() - 1);
@@ -384,7 +384,7 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     ws->chosenExtension = QStringLiteral("LOG");
     form->listFilesOfCurrentExtension();
     if (change == Change::SetRow)
-        form->addAllFiles();
+        form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     ws->availableFiles.setRow(5);
     ws->availableExtensions.setRow(change == Change::RemoveLast ? 7 : 4);
     const Side side = sideOf(*form, *ws, table);
@@ -401,7 +401,7 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     case Change::Shrink: grid.setRowCount(4); break;
     case Change::Append:
     case Change::AppendToEmpty: grid.appendRows(std::vector<QString>(twoRows)); break;
-    case Change::Order: form->m_sortAvailableExtensionsByNameAction->trigger(); break;
+    case Change::Order: form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger(); break;
     case Change::Clear: form->clearTables(); break;
     case Change::SetRow: grid.setRow(6); break;
     case Change::Listing: form->listFilesOfCurrentExtension(); break;
