@@ -227,6 +227,9 @@ void tst_FileSystem::deleteListedFile_data()
         << "folder" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("d/a.txt");
     QTest::newRow("a link to a file in its place")
         << "link" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("target");
+    // The link leads to the listed file itself: it is still no file to delete.
+    QTest::newRow("moved aside, a link to it in its place")
+        << "kept link" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("kept");
     QTest::newRow("another file moved over it")
         << "moved over" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("d/a.txt");
     QTest::newRow("removed and made anew")
@@ -237,6 +240,9 @@ void tst_FileSystem::deleteListedFile_data()
         << "other folder" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("d/a.txt");
     QTest::newRow("folder removed and made anew with the file")
         << "folder anew" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("d/a.txt");
+    // The same device and inode number, born later: another folder.
+    QTest::newRow("folder made anew under its old inode number, with the file")
+        << "folder reused" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("d/a.txt");
     QTest::newRow("folder replaced by a link to a copy")
         << "folder link" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("copy/a.txt");
     QTest::newRow("a path that names a folder")
@@ -279,6 +285,9 @@ void tst_FileSystem::deleteListedFile()
     } else if (change == u"link") {
         QCOMPARE(::unlink(at), 0);
         QCOMPARE(::symlink(root + "target", at), 0);
+    } else if (change == u"kept link") {
+        QCOMPARE(::rename(at, root + "kept"), 0);
+        QCOMPARE(::symlink(root + "kept", at), 0);
     } else if (change == u"moved over") {
         QVERIFY(makeFile(root + "big", 2048));
         QCOMPARE(::rename(root + "big", at), 0);
@@ -302,6 +311,23 @@ void tst_FileSystem::deleteListedFile()
         QCOMPARE(::rename(root + "d", root + "old"), 0);
         QCOMPARE(::mkdir(root + "d", 0755), 0);
         QVERIFY(makeFile(at, 7));
+    } else if (change == u"folder reused") {
+        // ext4 gives a freed inode number out again at once: the folder is
+        // removed and made anew, with its files, until it has its old one.
+        const FileIdentity old = identityAt(root + "d", AT_SYMLINK_NOFOLLOW);
+        bool reused = false;
+        for (int i = 0; i < 2000 && !reused; ++i) {
+            QCOMPARE(::unlink(at), 0);
+            QCOMPARE(::unlink(root + "d/a.txt2"), 0);
+            QCOMPARE(::rmdir(root + "d"), 0);
+            QCOMPARE(::mkdir(root + "d", 0755), 0);
+            QVERIFY(makeFile(at, 7));
+            QVERIFY(makeFile(root + "d/a.txt2"));
+            const FileIdentity now = identityAt(root + "d", AT_SYMLINK_NOFOLLOW);
+            reused = now.sameNode(old) && now != old;
+        }
+        if (!reused)
+            QSKIP("this file system gave the folder's inode number to no new folder");
     } else if (change == u"folder link") {
         QCOMPARE(::mkdir(root + "copy", 0755), 0);
         QVERIFY(makeFile(root + "copy/a.txt", 7));
