@@ -6,29 +6,7 @@ namespace StatusSummary {
 
 qint64 cellNumber(const QString &cell)
 {
-    // Same as reading the text with its blanks removed, without building it:
-    // blanks are skipped wherever they stand.
-    qsizetype i = 0;
-    const qsizetype length = cell.size();
-    const auto skipBlanks = [&] {
-        while (i < length && cell.at(i) == u' ')
-            ++i;
-    };
-    while (i < length && (cell.at(i) == u' ' || cell.at(i).isSpace()))
-        ++i;
-    bool negative = false;
-    if (i < length && (cell.at(i) == u'+' || cell.at(i) == u'-')) {
-        negative = cell.at(i) == u'-';
-        ++i;
-    }
-    quint64 value = 0;
-    for (skipBlanks(); i < length; ++i, skipBlanks()) {
-        const char16_t c = cell.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? qint64(0 - value) : qint64(value);
+    return GroupedTextToInt64(cell);
 }
 
 namespace {
