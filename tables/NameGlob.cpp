@@ -5,15 +5,33 @@
 
 namespace {
 
+// The case of one character, one character for one, as extensions are
+// upper-cased: a character takes its other case only when that is a single
+// character whose own other case is this one again, so "ı" and "ſ" stay
+// apart from "I" and "S" and "ß" from "SS". Most names are ASCII: their
+// letters are cased here, the rest by Qt.
 char32_t upper(char32_t c)
 {
-    return QChar::toUpper(c);
+    if (c < 128)
+        return c >= U'a' && c <= U'z' ? c - 32 : c;
+    const char32_t u = QChar::toUpper(c);
+    return u != c && QChar::toLower(u) == c ? u : c;
+}
+
+char32_t lower(char32_t c)
+{
+    if (c < 128)
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    const char32_t l = QChar::toLower(c);
+    return l != c && QChar::toUpper(l) == c ? l : c;
 }
 
 // The code point at `i` of `text`, and where the next one starts.
-char32_t codePointAt(QStringView text, qsizetype &i)
+inline char32_t codePointAt(QStringView text, qsizetype &i)
 {
     const QChar c = text[i++];
+    if (c.unicode() < 0xD800)
+        return c.unicode();
     if (c.isHighSurrogate() && i < text.size() && text[i].isLowSurrogate())
         return QChar::surrogateToUcs4(c, text[i++]);
     return c.unicode();
@@ -90,6 +108,28 @@ NameGlob::NameGlob(const QString &pattern)
         }
         m_tokens.push_back(token);
     }
+
+    // The ASCII letters the name must start and end with.
+    for (const Token &t : m_tokens) {
+        if (t.kind != Kind::Literal || t.letter >= 128)
+            break;
+        m_head += char(t.letter);
+    }
+    for (auto t = m_tokens.rbegin(); t != m_tokens.rend(); ++t) {
+        if (t->kind != Kind::Literal || t->letter >= 128)
+            break;
+        m_tail.prepend(char(t->letter));
+    }
+}
+
+bool NameGlob::asciiAt(QStringView name, qsizetype at, const QByteArray &letters)
+{
+    for (qsizetype k = 0; k < letters.size(); ++k) {
+        const char16_t c = name[at + k].unicode();
+        if (c >= 128 || upper(c) != char32_t(letters[k]))
+            return false;
+    }
+    return true;
 }
 
 bool NameGlob::inSet(const Token &token, char32_t c) const
@@ -97,7 +137,7 @@ bool NameGlob::inSet(const Token &token, char32_t c) const
     // A letter is in the set when it or its other case is: "[a-z]" holds
     // "Q" as "*.log" matches "A.LOG".
     const char32_t u = upper(c);
-    const char32_t l = QChar::toLower(c);
+    const char32_t l = lower(c);
     for (int r = 0; r < token.rangeCount; ++r) {
         const char32_t first = m_ranges[size_t(token.firstRange + 2 * r)];
         const char32_t last = m_ranges[size_t(token.firstRange + 2 * r + 1)];
@@ -124,6 +164,11 @@ bool NameGlob::matchesAt(const Token &token, char32_t c) const
 
 bool NameGlob::matches(QStringView name) const
 {
+    // An ASCII letter of the pattern stands for one ASCII character of the
+    // name: most names are told apart by their first or last letters alone.
+    if (name.size() < m_head.size() || name.size() < m_tail.size() || !asciiAt(name, 0, m_head)
+        || !asciiAt(name, name.size() - m_tail.size(), m_tail))
+        return false;
     // The usual walk with one star remembered: on a mismatch, the last star
     // takes one more character. Linear in practice, never exponential.
     size_t t = 0;

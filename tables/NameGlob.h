@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -33,7 +34,13 @@ private:
     bool inSet(const Token &token, char32_t c) const;
     bool matchesAt(const Token &token, char32_t c) const;
 
+    static bool asciiAt(QStringView name, qsizetype at, const QByteArray &letters);
+
     QString m_pattern;
+    // The ASCII letters at the start and at the end of every name that
+    // matches, upper-cased.
+    QByteArray m_head;
+    QByteArray m_tail;
     std::vector<Token> m_tokens;
     std::vector<char32_t> m_ranges;
 };

@@ -187,6 +187,7 @@ void tst_FileFilter::passesExactlyAsTheWordsSay_data()
     row("\\? is a question mark", named({"what\\?"}), 0, 1, "whatx", false);
     row("[\\]] an escaped bracket", named({"[\\]x]"}), 0, 1, "]", true);
     row("accented letters in either case", named({"\xc3\xa9t\xc3\xa9*"}), 0, 1, "\xc3\x89T\xc3\x89.doc", true);
+    row("dotless i is not I", named({"*.I"}), 0, 1, "a.\xc4\xb1", false);
     row("no folding of ss",
         named({"stra\xc3\x9f"
                "e"}),
