@@ -206,7 +206,9 @@ private:
     // The checks a listed file passes before anything is done to it: the
     // folder reached from its place is the folder the search listed, and the
     // entry in it, looked at on that descriptor with no link followed, is a
-    // regular file with the identity the search recorded (`before`).
+    // regular file with the identity the search recorded (`before`), its
+    // modification time and size still within the bounds of the filter it
+    // was chosen under.
     void checkListed(const QString &path, const ListedFile &listed, bool checkAgain,
                      std::optional<DeleteOutcome> &refusal, StatX::Result &before)
     {
@@ -230,6 +232,9 @@ private:
             refusal = failed(QStringLiteral("The search could not record this file"));
         } else if (!before.isRegular || before.identity.fingerprint() != listed.file) {
             refusal = failed(fileChanged());
+        } else if (!listed.bounds.passes(before.modifiedSeconds, before.size)) {
+            refusal = failed(QStringLiteral("The file no longer matches the filter: ")
+                             + listed.bounds.whyNot(before.modifiedSeconds, before.size));
         }
     }
 

@@ -245,15 +245,7 @@ QString FileFilter::Test::nameOf(const FileList &list, int i)
 
 QString FileFilter::Test::whyNot(qint64 modified, qint64 size) const
 {
-    if (!passesTime(modified)) {
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(modified);
-        const QString when = at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                          : QStringLiteral("at ") + Int64ToText(modified) + QStringLiteral(" s");
-        return QStringLiteral("modified ") + when;
-    }
-    if (!passesSize(size))
-        return QStringLiteral("size ") + GroupDigits(Int64ToText(size)) + QStringLiteral(" bytes");
-    return {};
+    return bounds().whyNot(modified, size);
 }
 
 std::optional<qint64> FileFilter::readSize(const QString &text, QString *error)

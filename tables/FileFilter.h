@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FilterBounds.h"
 #include "tables/NameGlob.h"
 
 #include <QDateTime>
@@ -79,6 +80,9 @@ public:
         bool isSet() const { return m_set; }
         // The name of line `i` that patterns are matched against.
         static QString nameOf(const FileList &list, int i);
+
+        // The time and size bounds, for a deletion to check again.
+        FilterBounds bounds() const { return {m_earliest, m_latest, m_smallest, m_largest}; }
 
         // Why a file of this time and size does not pass, in words for an
         // error box ("modified 2026-12-17 14:02", "size 12 345 bytes");
