@@ -71,12 +71,13 @@ int main(int argc, char *argv[])
                               QStringLiteral("Quorvex"));
         });
         Program program(dialogs, shell, FileSystem::native());
-        program.Form1->show();
-        app.exec();
+        program.mainWindow->show();
+        return app.exec();
     } catch (const std::exception &e) {
         dialogs.showError(QString::fromLocal8Bit(e.what()), QStringLiteral("Quorvex"));
     } catch (...) {
         dialogs.showError(QString(), QStringLiteral("Quorvex"));
     }
-    return 0;
+    // A fatal error, shown above: the caller learns of it too.
+    return 1;
 }

@@ -6,7 +6,7 @@
 // as their median and spread over the rounds.
 //
 //   quorvex-bench-delete [--files N] [--size BYTES] [--in FOLDER] [--rounds N] [--no-file-list-view]
-//                        [--only calls|bare|form5|form4]
+//                        [--only calls|bare|form5|form4] [--look-first]
 #include "app/Program.h"
 #include "delete/DeletionRun.h"
 #include "model/FileBatch.h"
@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -40,6 +41,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Declared for tests; the benchmark uses it to measure the removal with the
+// look before the move.
+namespace RemovalSeam {
+void lookUpWithoutBirthTime(bool on);
+}
 
 namespace {
 
@@ -168,6 +175,9 @@ int main(int argc, char **argv)
                       QStringLiteral("100000")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Bytes in each file (default 0)."),
                       QStringLiteral("BYTES"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("look-first"),
+                      QStringLiteral("Take every volume for one without birth times, so that each file is also "
+                                     "looked at before its move into the private folder.")});
     parser.addOption({QStringLiteral("no-file-list-view"),
                       QStringLiteral("Detach the file-list window's view from the file list.")});
     parser.addOption({QStringLiteral("in"), QStringLiteral("Folder for the trees (default: the temporary folder)."),
@@ -199,14 +209,16 @@ int main(int argc, char **argv)
     Workspace &ws = *program.ws;
     // Measures what the file-list window's view of the file list costs the
     // runs: it hears of every removed line.
+    // The look-ups of the search and of the runs alike.
+    RemovalSeam::lookUpWithoutBirthTime(parser.isSet(QStringLiteral("look-first")));
     if (parser.isSet(QStringLiteral("no-file-list-view")))
-        program.Form2->Memo1->setModel(nullptr);
-    program.Form1->show();
+        program.fileListWindow->m_lines->setModel(nullptr);
+    program.mainWindow->show();
 
-    enum Kind { Find, Calls, Bare, Form5, Form4, Kinds };
+    enum Kind { Find, Calls, Bare, deleteExtensionsWindow, deleteFilesWindow, Kinds };
     const char *names[Kinds]
         = {"find -type f -delete        ", "file-system calls only      ", "extension run, no window    ",
-           "selected extensions (Form5) ", "selected files (Form4)      "};
+           "selected extensions (deleteExtensionsWindow) ", "selected files (deleteFilesWindow)      "};
     std::vector<Cost> costs[Kinds];
     int only = Kinds;
     if (parser.isSet(QStringLiteral("only"))) {
@@ -243,9 +255,9 @@ int main(int argc, char **argv)
                 break;
             case Calls: {
                 // What a run asks of the system per file and nothing else:
-                // the floor the windows stand on (the look at the file, its
-                // rename to a private name, the look under that name and the
-                // unlink, in an extension run's order).
+                // the floor the windows stand on (the move into the private
+                // folder, the look there and the unlink, in an extension
+                // run's order; with --look-first, a look before the move).
                 Workspace calls(dialogs, shell, fs);
                 listTree(calls, tree);
                 std::vector<std::vector<int>> byExtension(std::size(Extensions));
@@ -269,7 +281,7 @@ int main(int argc, char **argv)
                 Workspace bare(dialogs, shell, fs);
                 listTree(bare, tree);
                 for (const char *ext : Extensions)
-                    bare.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"),
+                    bare.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"),
                                                  QStringLiteral("0"), QStringLiteral("1")});
                 DeletionRun run(bare, DeletionRun::Source::SelectedExtensions);
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
@@ -281,17 +293,17 @@ int main(int argc, char **argv)
                 }));
                 break;
             }
-            case Form5:
+            case deleteExtensionsWindow:
                 listTree(ws, tree);
-                ws.StringGrid2.clear();
+                ws.selectedExtensions.clear();
                 for (const char *ext : Extensions)
-                    ws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
+                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
                                                IntToText(files / 4), QStringLiteral(" 25.00")});
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.Form1->BitBtn2Click(); }));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); }));
                 break;
-            case Form4: {
+            case deleteFilesWindow: {
                 listTree(ws, tree);
-                ws.StringGrid4.clear();
+                ws.selectedFiles.clear();
                 std::vector<QString> cells;
                 cells.reserve(size_t(files) * 3);
                 for (const auto &[folder, entries] : tree.folders) {
@@ -301,8 +313,8 @@ int main(int argc, char **argv)
                         cells.push_back(IntToText(e.size));
                     }
                 }
-                ws.StringGrid4.appendRows(std::move(cells));
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.Form1->BitBtn4Click(); }));
+                ws.selectedFiles.appendRows(std::move(cells));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); }));
                 break;
             }
             }
@@ -341,13 +353,13 @@ int main(int argc, char **argv)
         const std::vector<double> c = ratios(k, false);
         out << names[k] << " ratio to find, wall: median " << w[w.size() / 2] << " (" << w.front() << " to " << w.back()
             << "); cpu: median " << c[c.size() / 2] << " (" << c.front() << " to " << c.back() << ")\n";
-        if (k == Form5 || k == Form4)
+        if (k == deleteExtensionsWindow || k == deleteFilesWindow)
             worstMedian = std::min(worstMedian, w[w.size() / 2]);
     }
     out << "left on disk: " << left << ", error boxes: " << dialogs.errors << Qt::endl;
     if (only != Kinds)
         return left == 0 && dialogs.errors == 0 ? 0 : 2; // one measure: no verdict on both windows
-    // Each file costs a rename to its private name and a second look besides
+    // Each file costs a move into the private folder and a look besides
     // find's one unlink: the bar is 0.6 of find's rate.
     const bool ok = left == 0 && dialogs.errors == 0 && worstMedian >= 0.6;
     out << (ok ? "PASS" : "FAIL") << ": both windows at least 0.6 of find's rate (median, wall)" << Qt::endl;

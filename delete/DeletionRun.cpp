@@ -6,10 +6,15 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+// Each file a deletion run could not delete, with the reason. Off unless
+// QT_LOGGING_RULES="quorvex.delete=true".
+Q_LOGGING_CATEGORY(lcDelete, "quorvex.delete", QtWarningMsg)
 
 // The thread that checks and removes a run's files, one after the other, and
 // reports each outcome. The run's thread reads the reports (next()), lets the
@@ -149,7 +154,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
 {
     Preview p;
     if (source == Source::SelectedFiles) {
-        const GridModel &grid = ws.StringGrid4;
+        const GridModel &grid = ws.selectedFiles;
         for (int row = 1; row < grid.RowCount(); ++row) {
             if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
                 continue;
@@ -163,10 +168,10 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
     const FileList &files = ws.fileList;
     std::vector<bool> chosen(size_t(files.extensionKeyCount()), false);
     bool any = false;
-    for (int row = 1; row < ws.StringGrid2.RowCount(); ++row) {
-        if (ws.StringGrid2.cell(1, row).isEmpty())
+    for (int row = 1; row < ws.selectedExtensions.RowCount(); ++row) {
+        if (ws.selectedExtensions.cell(1, row).isEmpty())
             continue;
-        const int key = files.keyOfExtension(ws.StringGrid2.cell(0, row));
+        const int key = files.keyOfExtension(ws.selectedExtensions.cell(0, row));
         if (key >= 0) {
             chosen[size_t(key)] = true;
             any = true;
@@ -201,7 +206,7 @@ void DeletionRun::start()
     m_next = 0;
     m_ignoreAll = false;
     // A run keeps the way it started with, whatever the menu says later.
-    m_toTrash = m_ws.MoveToTrash;
+    m_toTrash = m_ws.moveToTrash;
     // Each file must still be within the filter it was chosen under when
     // its turn comes.
     m_bounds = m_ws.filterBounds;
@@ -213,7 +218,7 @@ void DeletionRun::start()
     // to the tables later, it reads none of their rows again.
     if (m_source == Source::SelectedFiles) {
         takeSelectedFiles();
-        m_ws.StringGrid4.setRow(1);
+        m_ws.selectedFiles.setRow(1);
     } else {
         buildWorkList();
     }
@@ -240,7 +245,7 @@ void DeletionRun::start()
 void DeletionRun::takeSelectedFiles()
 {
     m_work.clear();
-    const GridModel &grid = m_ws.StringGrid4;
+    const GridModel &grid = m_ws.selectedFiles;
     const FileList::Found noLine = m_ws.fileList.noLine();
     m_work.reserve(size_t(grid.RowCount() - 1));
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -264,7 +269,7 @@ void DeletionRun::buildWorkList()
     // extension; the buckets then follow the rows of the table, so the list
     // runs in row order and, within one extension, in file-list order.
     m_work.clear();
-    const GridModel &grid = m_ws.StringGrid2;
+    const GridModel &grid = m_ws.selectedExtensions;
     const FileList &files = m_ws.fileList;
     QHash<int, int> bucketOfKey;
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -327,16 +332,28 @@ void DeletionRun::publish()
     m_sincePublish.restart();
     m_log.append(std::move(m_pendingLog));
     m_pendingLog.clear();
-    GridModel &grid = m_ws.StringGrid4;
+    GridModel &grid = m_ws.selectedFiles;
     if (!m_pendingMarks.empty()) {
-        // Only the row the file was taken from, and only while it still
-        // names that file.
+        // The row the file was taken from while it still names that file;
+        // after the table was sorted meanwhile, the row that names it now.
         std::vector<int> rows;
         rows.reserve(m_pendingMarks.size());
+        QHash<QString, int> rowOfPath; // made at the first moved row
         for (int item : m_pendingMarks) {
             const WorkItem &w = m_work[size_t(item)];
-            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path))
+            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path)) {
                 rows.push_back(w.row);
+                continue;
+            }
+            if (rowOfPath.isEmpty()) {
+                for (int row = 1; row < grid.RowCount(); ++row) {
+                    if (!grid.cell(0, row).isEmpty())
+                        rowOfPath.insert(grid.cell(1, row) + NativeSeparator + grid.cell(0, row), row);
+                }
+            }
+            const auto found = rowOfPath.constFind(w.path);
+            if (found != rowOfPath.cend())
+                rows.push_back(found.value());
         }
         grid.clearCells(0, rows);
         m_pendingMarks.clear();
@@ -389,9 +406,10 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
         // so that the tables stay true to the disk; nothing is counted as
         // deleted.
         addLog(QStringLiteral("File not found, not deleted: "), item.path);
+        qCInfo(lcDelete) << "not found, not deleted:" << item.path;
         m_ws.fileList.removeFound(item.listed);
         ++m_notFound;
-        ++m_ws.NotFoundFileCount;
+        ++m_ws.notFoundFileCount;
         markDeleted();
         ++m_next;
         if (!m_batching)
@@ -400,10 +418,11 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
     }
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
+        qCInfo(lcDelete) << "refused:" << item.path << outcome.reason;
         if (!m_ignoreAll) {
             m_askedThisTick = true;
             publish(); // the log shows every file before the one in question
-            // The design's words, then which file and why, as plain text.
+            // The error box's words, then which file and why, as plain text.
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;
@@ -432,10 +451,10 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
            item.path);
     m_ws.fileList.removeFound(item.listed);
     ++m_deleted;
-    ++m_ws.DeletedFileCount;
+    ++m_ws.deletedFileCount;
     // What the file held when it went; a file already gone counts with the
     // size the search saw.
-    m_ws.DeletedSize += outcome.size >= 0 ? outcome.size : item.size;
+    m_ws.deletedSize += outcome.size >= 0 ? outcome.size : item.size;
     markDeleted();
     ++m_next;
     if (!m_batching)
@@ -642,7 +661,7 @@ bool compactRows(GridModel &grid, Keep keep)
 
 bool DeletionRun::compactSelectedFiles()
 {
-    GridModel &grid = m_ws.StringGrid4;
+    GridModel &grid = m_ws.selectedFiles;
     return compactRows(grid, [&grid](int row) { return !grid.cell(0, row).isEmpty(); });
 }
 
@@ -650,7 +669,7 @@ bool DeletionRun::compactSelectedExtensions()
 {
     // An extension stays while the file list still has a file of it (skipped,
     // or not reached before Stop); its Files, Amount and % stay as they were.
-    GridModel &grid = m_ws.StringGrid2;
+    GridModel &grid = m_ws.selectedExtensions;
     const FileList &files = m_ws.fileList;
     std::vector<bool> present(size_t(files.extensionKeyCount()), false);
     for (int i = 0; i < files.count(); ++i)

@@ -8,7 +8,7 @@ namespace Analysis {
 
 void clearTables(Workspace &ws)
 {
-    for (GridModel *grid : {&ws.StringGrid1, &ws.StringGrid2, &ws.StringGrid3, &ws.StringGrid4})
+    for (GridModel *grid : {&ws.availableExtensions, &ws.selectedExtensions, &ws.availableFiles, &ws.selectedFiles})
         grid->clear();
 }
 
@@ -38,9 +38,9 @@ void analyzeFileList(Workspace &ws)
         cells.push_back(list.extensionOfKey(key));
         cells.push_back(GroupDigits(Int64ToText(files[size_t(key)])));
         cells.push_back(GroupDigits(Int64ToText(amount[size_t(key)])));
-        cells.push_back(shareText(amount[size_t(key)], ws.TotalSize));
+        cells.push_back(shareText(amount[size_t(key)], ws.totalSize));
     }
-    ws.StringGrid1.appendRows(std::move(cells));
+    ws.availableExtensions.appendRows(std::move(cells));
 }
 
 } // namespace Analysis

@@ -11,7 +11,7 @@ void clearTables(Workspace &ws);
 
 // Empties the four tables and folds the file list into "Available
 // extensions": one row per distinct extension, in order of first appearance,
-// with the file count, the byte sum and its share of TotalSize. The table is
+// with the file count, the byte sum and its share of totalSize. The table is
 // not ordered here.
 void analyzeFileList(Workspace &ws);
 

@@ -46,9 +46,9 @@ void showStatus(Workspace &ws)
 
     const int lines = ws.fileList.count();
     ws.status.setText(
-        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.TotalSize)));
+        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.totalSize)));
 
-    const GridModel &extensions = ws.StringGrid2;
+    const GridModel &extensions = ws.selectedExtensions;
     QString selectedExtensions;
     if (!extensions.isEmpty()) {
         // Summed without sign so absurd cells wrap instead of overflowing.
@@ -63,7 +63,7 @@ void showStatus(Workspace &ws)
     }
     ws.status.setText(2, selectedExtensions);
 
-    const GridModel &files = ws.StringGrid4;
+    const GridModel &files = ws.selectedFiles;
     QString selectedFiles;
     if (!files.isEmpty()) {
         quint64 size = 0;
@@ -78,14 +78,14 @@ void showStatus(Workspace &ws)
     }
     ws.status.setText(3, selectedFiles);
 
-    QString deleted = ws.DeletedFileCount == 0
+    QString deleted = ws.deletedFileCount == 0
         ? QString()
-        : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount), Int64ToText(ws.DeletedSize));
+        : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.deletedFileCount), Int64ToText(ws.deletedSize));
     // Files a run did not find where they were listed are counted apart.
-    if (ws.NotFoundFileCount > 0) {
+    if (ws.notFoundFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += QStringLiteral("Not found: ") + GroupDigits(Int64ToText(ws.NotFoundFileCount));
+        deleted += QStringLiteral("Not found: ") + GroupDigits(Int64ToText(ws.notFoundFileCount));
     }
     ws.status.setText(4, deleted);
 }

@@ -52,5 +52,5 @@ void ExtensionMapWindow::rebuild()
 {
     m_pending->stop();
     Map->setData(
-        TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2), m_ws.fileList));
+        TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList));
 }

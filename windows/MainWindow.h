@@ -1,10 +1,13 @@
 #pragma once
 
+#include "delete/DeletionRun.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 
 class GridView;
+class TablePane;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -18,12 +21,12 @@ class QSplitter;
 class QTimer;
 class QUrl;
 class DriveComboBox;
-class DirectoryListBox;
+class FolderListBox;
 class ScanController;
 class UnreadableButton;
 class Workspace;
 
-// TForm1, the main window: the places column, the four tables, the menus and the
+// MainWindow, the main window: the places column, the four tables, the menus and the
 // status bar. Its handlers are thin: each reads what it needs from the
 // widgets and calls one rule of core on the workspace.
 //
@@ -34,237 +37,145 @@ class Workspace;
 // Its handlers are spread over files by subject, all in windows/:
 // MainWindow.cpp (layout, status bar, styles, settings, closing),
 // MainWindowMenus.cpp, MainWindowPlaces.cpp (places and Search),
-// MainWindowTables.cpp, MainWindowDeletion.cpp, MainWindowHelp.cpp.
-class TForm1 : public QMainWindow
+// MainWindowTables.cpp, MainWindowDeletion.cpp, MainWindowHelp.cpp. Each of
+// the four tables is a TablePane with its own menu, order and moves.
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(Workspace &workspace, QWidget *parent = nullptr);
-    ~TForm1() override;
+    // `scanner` runs the searches this window starts; the program owns it.
+    MainWindow(Workspace &workspace, ScanController &scanner, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Workspace &ws;
-    ScanController *Scanner = nullptr;
+    ScanController *m_scanner = nullptr;
     // The style named in the settings file at start ("Iceberg Classico" when
     // it names none); not changed afterwards.
-    QString StyleName = QStringLiteral("Iceberg Classico");
+    QString m_styleName = QStringLiteral("Iceberg Classico");
 
     // Glyphs: "Add to selected places", "Search", "Delete garbage files with
     // selected extensions", "Delete selected files", "Stop".
-    QList<QIcon> ImageList1;
+    QList<QIcon> m_glyphs;
 
     // Layout.
-    QSplitter *Splitter3 = nullptr;
-    QSplitter *Splitter4 = nullptr;
-    QWidget *Panel1 = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QWidget *Panel2 = nullptr;
-    DriveComboBox *DriveComboBox1 = nullptr;
-    DirectoryListBox *DirectoryListBox1 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QWidget *Panel3 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QWidget *Panel4 = nullptr;
-    QSplitter *Splitter2 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    GridView *StringGrid1 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    GridView *StringGrid2 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    QWidget *Panel5 = nullptr;
-    QSplitter *Splitter5 = nullptr;
-    QGroupBox *GroupBox4 = nullptr;
-    GridView *StringGrid3 = nullptr;
-    QGroupBox *GroupBox5 = nullptr;
-    GridView *StringGrid4 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
-    QList<QLabel *> StatusBar1;
-    QTimer *Timer2 = nullptr;
+    QSplitter *m_windowSplitter = nullptr;
+    QSplitter *m_tablesSplitter = nullptr;
+    QWidget *m_placesColumn = nullptr;
+    QSplitter *m_placesSplitter = nullptr;
+    QWidget *m_folderPanel = nullptr;
+    DriveComboBox *m_driveBox = nullptr;
+    FolderListBox *m_folderList = nullptr;
+    QPushButton *m_addPlaceButton = nullptr;
+    QWidget *m_placesPanel = nullptr;
+    QGroupBox *m_placesBox = nullptr;
+    QListWidget *m_placesList = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QWidget *m_extensionsColumn = nullptr;
+    QSplitter *m_extensionsSplitter = nullptr;
+    TablePane *m_availableExtensionsPane = nullptr;
+    GridView *m_availableExtensionsView = nullptr;
+    TablePane *m_selectedExtensionsPane = nullptr;
+    GridView *m_selectedExtensionsView = nullptr;
+    QPushButton *m_deleteExtensionsButton = nullptr;
+    QWidget *m_filesColumn = nullptr;
+    QSplitter *m_filesSplitter = nullptr;
+    TablePane *m_availableFilesPane = nullptr;
+    GridView *m_availableFilesView = nullptr;
+    TablePane *m_selectedFilesPane = nullptr;
+    GridView *m_selectedFilesView = nullptr;
+    QPushButton *m_deleteFilesButton = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QTimer *m_widthLinkTimer = nullptr;
 
-    // MainMenu1.
-    QMenu *File1 = nullptr;
-    QAction *Movetotrashinsteadofdeleting1 = nullptr;
-    QAction *Saveextensiontable1 = nullptr;
-    QAction *Savefilelist1 = nullptr;
-    QAction *Exit1 = nullptr;
-    QMenu *View1 = nullptr;
-    QAction *Extensionmap1 = nullptr;
-    QMenu *Style1 = nullptr;
-    QActionGroup *StyleGroup = nullptr;
-    QAction *AquaGraphite1 = nullptr;
-    QAction *CyanNight1 = nullptr;
-    QAction *EmeraldLightSlate1 = nullptr;
-    QAction *GoldenGraphite1 = nullptr;
-    QAction *IcebergClassico1 = nullptr;
-    QAction *LavenderClassico1 = nullptr;
-    QAction *Light1 = nullptr;
-    QAction *Luna1 = nullptr;
-    QAction *MetropolisUIBlack1 = nullptr;
-    QMenu *Help1 = nullptr;
-    QAction *Manual1 = nullptr;
-    QAction *Onlinehelp1 = nullptr;
-    QAction *Aboutprogram1 = nullptr;
+    // m_menuBar.
+    QMenu *m_fileMenu = nullptr;
+    QAction *m_moveToTrashAction = nullptr;
+    QAction *m_saveExtensionTableAction = nullptr;
+    QAction *m_saveFileListAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QAction *m_extensionMapAction = nullptr;
+    QMenu *m_styleMenu = nullptr;
+    QActionGroup *m_styleGroup = nullptr;
+    QAction *m_aquaGraphiteAction = nullptr;
+    QAction *m_cyanNightAction = nullptr;
+    QAction *m_emeraldLightSlateAction = nullptr;
+    QAction *m_goldenGraphiteAction = nullptr;
+    QAction *m_icebergClassicoAction = nullptr;
+    QAction *m_lavenderClassicoAction = nullptr;
+    QAction *m_lightAction = nullptr;
+    QAction *m_lunaAction = nullptr;
+    QAction *m_metropolisUIBlackAction = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_manualAction = nullptr;
+    QAction *m_onlineHelpAction = nullptr;
+    QAction *m_aboutAction = nullptr;
 
-    // PopupMenu1 (places list).
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Deletefromlist1 = nullptr;
-    QAction *Clearlist1 = nullptr;
+    // m_placesMenu (places list).
+    QMenu *m_placesMenu = nullptr;
+    QAction *m_removePlaceAction = nullptr;
+    QAction *m_clearPlacesAction = nullptr;
 
-    // PopupMenu2: commands that handlers run directly; shown by no control.
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Analyzefilesinfo1 = nullptr;
-    QAction *Showfileswithextension1 = nullptr;
-    QAction *Showstatus1 = nullptr;
-    QAction *Cleartables1 = nullptr;
-
-    // PopupMenu3 ("Available extensions").
-    QMenu *PopupMenu3 = nullptr;
-    QAction *Addtoselected1 = nullptr;
-    QAction *Addtoselectedall1 = nullptr;
-    QMenu *Informationaboutthisextension1 = nullptr;
-    QAction *Viewatreferencesite1 = nullptr;
-    QAction *Viewatreferencesite2 = nullptr;
-    QAction *Sortbyextension1 = nullptr;
-    QAction *Sortbyfiles1 = nullptr;
-    QAction *Sortbyamount1 = nullptr;
-    QAction *Reverseorder1 = nullptr;
-    QAction *Refresh1 = nullptr;
-
-    // PopupMenu4 ("Selected extensions").
-    QMenu *PopupMenu4 = nullptr;
-    QAction *Removefromselected1 = nullptr;
-    QAction *Removefromselectedall1 = nullptr;
-    QAction *Sortbyextension2 = nullptr;
-    QAction *Sortbyfiles2 = nullptr;
-    QAction *Sortbyamount2 = nullptr;
-    QAction *Reverseorder2 = nullptr;
-    QAction *Refresh2 = nullptr;
-
-    // PopupMenu5 ("Available files").
-    QMenu *PopupMenu5 = nullptr;
-    QAction *Addtoselected2 = nullptr;
-    QAction *Addtoselectedall2 = nullptr;
-    QAction *Open1 = nullptr;
-    QAction *Showinfolder1 = nullptr;
-    QAction *Copypath1 = nullptr;
-    QAction *Sortbyfilename1 = nullptr;
-    QAction *Sortbydirectory1 = nullptr;
-    QAction *Sortbysize1 = nullptr;
-    QAction *Reverseorder3 = nullptr;
-    QAction *Refresh3 = nullptr;
-
-    // PopupMenu6 ("Selected files").
-    QMenu *PopupMenu6 = nullptr;
-    QAction *Removefromselected2 = nullptr;
-    QAction *Removeallfromselected1 = nullptr;
-    QAction *Open2 = nullptr;
-    QAction *Showinfolder2 = nullptr;
-    QAction *Copypath2 = nullptr;
-    QAction *Sortbyfilename2 = nullptr;
-    QAction *Sortbydirectory2 = nullptr;
-    QAction *Sortbysize2 = nullptr;
-    QAction *Reverseorder4 = nullptr;
-    QAction *Refresh4 = nullptr;
+    // "Information about this extension" in the pop-up menu of "Available
+    // extensions".
+    QMenu *m_extensionInfoMenu = nullptr;
+    QAction *m_firstReferenceSiteAction = nullptr;
+    QAction *m_secondReferenceSiteAction = nullptr;
 
     // The style whose menu item is checked, in menu order; "Iceberg Classico"
     // when none is.
     QString checkedStyleName() const;
     // Switches the cell palette to the checked item and the look of every
     // window to `name`.
-    void ApplyStyle(const QString &name);
+    void applyStyle(const QString &name);
 
 public Q_SLOTS:
     // Application shell.
-    void Exit1Click();
+    void exitWithoutSaving();
     // The check mark follows the choice; deletion runs started from now on
     // move files to the desktop trash instead of deleting them.
-    void Movetotrashinsteadofdeleting1Click();
+    void toggleMoveToTrash();
     // Save the extension table (or the file table) that had the keyboard
     // last, available or selected, as CSV.
-    void Saveextensiontable1Click();
-    void Savefilelist1Click();
-    void AquaGraphite1Click();
-    void CyanNight1Click();
-    void EmeraldLightSlate1Click();
-    void GoldenGraphite1Click();
-    void IcebergClassico1Click();
-    void LavenderClassico1Click();
-    void Light1Click();
-    void Luna1Click();
-    void MetropolisUIBlack1Click();
+    void saveExtensionTable();
+    void saveFileList();
+    // A Style menu item: its check mark, the cell palette and the look of
+    // every window follow `name` (one of the nine in menu order).
+    void useStyle(const QString &name);
 
     // Places and search.
-    void BitBtn3Click();
-    void BitBtn1Click();
-    void Deletefromlist1Click();
-    void Clearlist1Click();
+    void addHighlightedFolder();
+    void startSearch();
+    void removeSelectedPlace();
+    void clearPlaces();
 
-    // Tables: analysis, ordering, drawing, moves, listing, status.
-    void Analyzefilesinfo1Click();
-    void Cleartables1Click();
-    void Showfileswithextension1Click();
-    void Showstatus1Click();
-    void Refresh1Click();
-    void Refresh2Click();
-    void Refresh3Click();
-    void Refresh4Click();
-    void Sortbyextension1Click();
-    void Sortbyfiles1Click();
-    void Sortbyamount1Click();
-    void Sortbyextension2Click();
-    void Sortbyfiles2Click();
-    void Sortbyamount2Click();
-    void Sortbyfilename1Click();
-    void Sortbydirectory1Click();
-    void Sortbysize1Click();
-    void Sortbyfilename2Click();
-    void Sortbydirectory2Click();
-    void Sortbysize2Click();
-    void Reverseorder1Click();
-    void Reverseorder2Click();
-    void Reverseorder3Click();
-    void Reverseorder4Click();
-    void StringGrid1Click();
-    void StringGrid2Click();
-    void StringGrid1DblClick();
-    void StringGrid2DblClick();
-    void StringGrid3DblClick();
-    void StringGrid4DblClick();
-    void Addtoselectedall1Click();
-    void Removefromselectedall1Click();
-    void Addtoselectedall2Click();
-    void Removeallfromselected1Click();
-    void StringGrid1DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void StringGrid2DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void StringGrid3DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void StringGrid4DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void Timer2Timer();
+    // Tables: analysis, listing, status, width linking. Each table orders
+    // and moves its own rows (TablePane).
+    void analyzeFileList();
+    void clearTables();
+    void listFilesOfCurrentExtension();
+    void updateStatusSummary();
+    void listFilesOfAvailableExtension();
+    void listFilesOfSelectedExtension();
+    void linkColumnWidths();
 
     // Deletion.
-    void BitBtn2Click();
-    void BitBtn4Click();
+    // "Delete garbage files with selected extensions" or "Delete selected
+    // files": asks first, then the program shows that deletion window.
+    void confirmDeletion(DeletionRun::Source source);
 
     // Shell actions and help.
-    void Open1Click();
-    void Open2Click();
-    void Showinfolder1Click();
-    void Showinfolder2Click();
-    // "Copy path": the full path of the current file as text on the
-    // clipboard.
-    void Copypath1Click();
-    void Copypath2Click();
     // Folders dropped on "Selected places" (from a file manager) are added
     // in the order dropped; a dropped file adds its folder.
     void dropPlaces(const QList<QUrl> &urls);
-    void Viewatreferencesite1Click();
-    void Viewatreferencesite2Click();
-    void Manual1Click();
-    void Onlinehelp1Click();
-    void Aboutprogram1Click();
+    void viewAtFirstReferenceSite();
+    void viewAtSecondReferenceSite();
+    void openManual();
+    void openOnlineHelp();
+    void showAbout();
     // View > "Extension map".
-    void Extensionmap1Click();
+    void showExtensionMap();
 
     // What the extension map asks for: the same as a click or a double
     // click on the extension's row, and a click on a file drawn in it makes
@@ -311,7 +222,6 @@ private:
     void buildMenus();
     void bindStatusBar();
     void readSettings();
-    void selectStyle(QAction *item, const QString &name);
     // The smallest size at which every button caption and every status text
     // shows whole.
     void keepReadable();

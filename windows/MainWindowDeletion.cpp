@@ -1,56 +1,49 @@
-// TForm1, the main window: the deletion buttons and the end of a run in the
+// MainWindow, the main window: the deletion buttons and the end of a run in the
 // tables. The deletion windows themselves are the program's to show.
 #include "windows/MainWindow.h"
 #include "delete/DeletionRun.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
+#include "windows/TablePane.h"
 
-void TForm1::BitBtn2Click()
+void MainWindow::confirmDeletion(DeletionRun::Source source)
 {
+    const bool extensions = source == DeletionRun::Source::SelectedExtensions;
     // While a search runs (its window closed by the user) the tables are
     // about to be replaced: nothing is deleted.
-    if (Scanner->isSearching())
+    if (m_scanner->isSearching())
         return;
-    if (ws.StringGrid2.cell(1, 1).isEmpty())
-        return; // no extension selected
-    const QString detail
-        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.MoveToTrash);
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), detail, QStringLiteral("Confirmation"))
-        != DialogAnswer::Yes)
+    // Nothing selected: column 1 of "Selected extensions" (its file count),
+    // column 0 of "Selected files" (its name).
+    if (extensions ? ws.selectedExtensions.cell(1, 1).isEmpty() : ws.selectedFiles.cell(0, 1).isEmpty())
         return;
-    Q_EMIT extensionDeletionWanted();
+    const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, source), ws.moveToTrash);
+    const QString question
+        = extensions ? QStringLiteral("Delete selected extensions?") : QStringLiteral("Delete selected files?");
+    if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
+        return;
+    if (extensions)
+        Q_EMIT extensionDeletionWanted();
+    else
+        Q_EMIT fileDeletionWanted();
 }
 
-void TForm1::BitBtn4Click()
-{
-    if (Scanner->isSearching())
-        return;
-    if (ws.StringGrid4.cell(0, 1).isEmpty())
-        return; // no file selected
-    const QString detail
-        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.MoveToTrash);
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), detail, QStringLiteral("Confirmation"))
-        != DialogAnswer::Yes)
-        return;
-    Q_EMIT fileDeletionWanted();
-}
-
-void TForm1::fileDeletionEnded(bool rowsKept)
+void MainWindow::fileDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
-        Refresh4Click();
-    Showstatus1Click();
+        m_selectedFilesPane->reorder();
+    updateStatusSummary();
     Q_EMIT extensionTablesChanged();
 }
 
-void TForm1::extensionDeletionEnded(bool rowsKept)
+void MainWindow::extensionDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
-        Refresh2Click();
+        m_selectedExtensionsPane->reorder();
     // "Available files" is listed again from the file list, which no longer
     // holds the deleted files.
-    StringGrid1Click();
-    Showstatus1Click();
+    listFilesOfAvailableExtension();
+    updateStatusSummary();
     Q_EMIT extensionTablesChanged();
 }
