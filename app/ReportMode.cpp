@@ -7,12 +7,16 @@
 #include "platform/Volumes.h"
 #include "scan/FolderWalk.h"
 #include "tables/Export.h"
+#include "tables/FileFilter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 namespace ReportMode {
@@ -20,8 +24,9 @@ namespace ReportMode {
 namespace {
 
 const char Usage[] = "Usage: quorvex [--help] [--version]\n"
-                     "       quorvex --report [--format tsv|csv|json] PLACE...\n"
-                     "       quorvex --report [--format tsv|csv|json] --list EXT PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [FILTER...] PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [FILTER...] --list EXT PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [FILTER...] --by year PLACE...\n"
                      "\n"
                      "Without options, opens the main window.\n"
                      "\n"
@@ -30,9 +35,29 @@ const char Usage[] = "Usage: quorvex [--help] [--version]\n"
                      "  --format FORMAT tsv (the default), csv or json; also --format=FORMAT\n"
                      "  --list EXT      print the files of the extension EXT (path, size) instead;\n"
                      "                  also --list=EXT\n"
+                     "  --by year       print the table of years of last modification (year, files,\n"
+                     "                  bytes, share), oldest first; --by extension is the default\n"
                      "  --help          print this help and exit\n"
                      "  --version       print the version and exit\n"
                      "  --              the arguments after it are places, even if they start with -\n"
+                     "\n"
+                     "\n"
+                     "FILTER narrows every table to the files that pass all of these:\n"
+                     "  --older-than DURATION    modified longer ago than DURATION: a number and\n"
+                     "                           d, w, m or y (days, weeks, months, years): 30d, 6m, 2y\n"
+                     "  --newer-than DURATION    modified less long ago than DURATION\n"
+                     "  --modified-before DATE   modified before DATE: YYYY-MM-DD (its first second)\n"
+                     "                           or YYYY-MM-DD HH:MM[:SS], local time\n"
+                     "  --modified-after DATE    modified after DATE\n"
+                     "  --larger-than SIZE       more than SIZE bytes: a number and B, K or KB, M or MB,\n"
+                     "                           G or GB, T or TB (powers of 1000: 10M is 10,000,000\n"
+                     "                           bytes), or KiB, MiB, GiB, TiB (powers of 1024)\n"
+                     "  --smaller-than SIZE      fewer than SIZE bytes\n"
+                     "  --name GLOB              only names that match GLOB (*, ?, [abc], [!abc], \\ to\n"
+                     "                           escape; either case); repeat it to keep any of several\n"
+                     "  --exclude GLOB           leave out names that match GLOB; repeatable\n"
+                     "Shares are of the files that pass. Each option takes its value after it or\n"
+                     "after '='.\n"
                      "\n"
                      "Options and places may come in any order. In csv, a name that starts with\n"
                      "=, +, -, @, a tab, a carriage return or ' is written with a ' before it,\n"
@@ -93,6 +118,47 @@ bool isOption(const QByteArray &argument, const QByteArray &name)
     return argument == name || argument.startsWith(name + '=');
 }
 
+const char *const FilterOptions[]
+    = {"--older-than",   "--newer-than", "--modified-before", "--modified-after", "--larger-than",
+       "--smaller-than", "--name",       "--exclude"};
+
+// Reads a filter option at `i` into `filter`: nothing when `i` is no filter
+// option, otherwise an empty text, or what is wrong with its value.
+std::optional<QByteArray> readFilterOption(const QByteArrayList &arguments, qsizetype &i, FileFilter &filter)
+{
+    const QByteArray &a = arguments[i];
+    const char *const *found = std::find_if(std::begin(FilterOptions), std::end(FilterOptions),
+                                            [&](const char *name) { return isOption(a, name); });
+    if (found == std::end(FilterOptions))
+        return std::nullopt;
+    const QByteArray name = *found;
+    QByteArray value;
+    if (!valueOf(arguments, i, name, value))
+        return name + " needs a value";
+    const QString text = PathCodec::decode(value);
+    QString error;
+    if (name == "--older-than" || name == "--newer-than") {
+        const std::optional<FileFilter::Age> age = FileFilter::readAge(text, &error);
+        if (age)
+            (name == "--older-than" ? filter.olderThan : filter.newerThan) = age;
+    } else if (name == "--modified-before" || name == "--modified-after") {
+        const std::optional<QDateTime> at = FileFilter::readMoment(text, &error);
+        if (at && name == "--modified-before")
+            filter.before = at;
+        else if (at)
+            filter.after = FileFilter::Moment{*at, false};
+    } else if (name == "--larger-than" || name == "--smaller-than") {
+        const std::optional<qint64> bytes = FileFilter::readSize(text, &error);
+        if (bytes)
+            (name == "--larger-than" ? filter.lower : filter.upper) = FileFilter::Bytes{*bytes, false};
+    } else if (text.isEmpty()) {
+        error = QStringLiteral("an empty pattern matches no name");
+    } else {
+        (name == "--name" ? filter.names : filter.excluded) << text;
+    }
+    return error.isEmpty() ? QByteArray() : name + ": " + error.toLocal8Bit();
+}
+
 } // namespace
 
 std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FILE *err)
@@ -100,6 +166,8 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     bool report = false;
     bool listing = false;
     QByteArray extension;
+    FileFilter filter;
+    bool byYear = false;
     Export::Format format = Export::Format::Tsv;
     QByteArrayList places;
     // Options of the window system (-platform, -style...) are the windows'
@@ -133,6 +201,18 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
             ownArguments = listing = true;
             if (!valueOf(arguments, i, "--list", extension))
                 return fail(err, "--list needs an extension");
+        } else if (const std::optional<QByteArray> wrong = readFilterOption(arguments, i, filter)) {
+            ownArguments = true;
+            if (!wrong->isEmpty())
+                return fail(err, *wrong);
+        } else if (isOption(a, "--by")) {
+            ownArguments = true;
+            QByteArray value;
+            if (!valueOf(arguments, i, "--by", value))
+                return fail(err, "--by needs a value: year or extension");
+            if (value != "year" && value != "extension")
+                return fail(err, "--by: unknown table '" + value + "': year or extension");
+            byYear = value == "year";
         } else if (a == "--") {
             places += arguments.mid(i + 1);
             break;
@@ -148,7 +228,9 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     if (!ownArguments)
         return std::nullopt;
     if (!report)
-        return fail(err, "--format and --list go with --report");
+        return fail(err, "--format, --list, --by and the filter options go with --report");
+    if (listing && byYear)
+        return fail(err, "--list and --by year go apart: one table at a time");
     if (!windowOption.isEmpty())
         return fail(err, "unknown option '" + windowOption + "'");
     if (places.isEmpty())
@@ -197,12 +279,17 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     std::fflush(err);
 
     QByteArray table;
+    const FileFilter::Test test = filter.at(QDateTime::currentDateTime());
     if (listing) {
         // EXT as the table spells it: upper-cased as extensions are.
         const QString wanted = FileList::upperExtension(u'.' + PathCodec::decode(extension));
-        table = Export::writeFiles(Export::filesOf(list, wanted), format, false);
+        table = Export::writeFiles(test.isSet() ? Export::filesOf(list, wanted, test) : Export::filesOf(list, wanted),
+                                   format, false);
+    } else if (byYear) {
+        table = Export::writeYears(Export::yearsOf(list, test), format);
     } else {
-        table = Export::writeExtensions(Export::extensionsOf(list, total), format);
+        table = Export::writeExtensions(
+            test.isSet() ? Export::extensionsOf(list, test) : Export::extensionsOf(list, total), format);
     }
     if (!write(out, err, table))
         return 1;

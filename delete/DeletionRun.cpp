@@ -180,7 +180,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
     if (!any)
         return p;
     for (int i = 0; i < files.count(); ++i) {
-        if (chosen[size_t(files.extensionKey(i))]) {
+        if (chosen[size_t(files.extensionKey(i))] && (!ws.filterKeeps || ws.filterKeeps(files, i))) {
             ++p.files;
             p.bytes += files.size(i);
         }
@@ -207,6 +207,9 @@ void DeletionRun::start()
     m_ignoreAll = false;
     // A run keeps the way it started with, whatever the menu says later.
     m_toTrash = m_ws.moveToTrash;
+    // Each file must still be within the filter it was chosen under when
+    // its turn comes.
+    m_bounds = m_ws.filterBounds;
     m_pendingLog.clear();
     m_pendingMarks.clear();
     m_log.clear();
@@ -284,9 +287,10 @@ void DeletionRun::buildWorkList()
     for (auto it = bucketOfKey.cbegin(); it != bucketOfKey.cend(); ++it)
         bucketByKey[size_t(it.key())] = it.value();
     std::vector<std::vector<WorkItem>> buckets(size_t(bucketOfKey.size()));
+    // Under a filter, an extension stands for its files that pass it.
     for (int i = 0; i < files.count(); ++i) {
         const int bucket = bucketByKey[size_t(files.extensionKey(i))];
-        if (bucket >= 0)
+        if (bucket >= 0 && (!m_ws.filterKeeps || m_ws.filterKeeps(files, i)))
             buckets[size_t(bucket)].push_back({QString(), files.size(i), 0, files.foundAt(i)});
     }
     size_t total = 0;
@@ -497,6 +501,7 @@ void DeletionRun::prepare(int end)
         else if (item.path.isEmpty())
             item.path = files.pathOf(item.listed);
         item.seen = files.listedOf(item.listed);
+        item.seen.bounds = m_bounds;
     }
 }
 

@@ -201,6 +201,7 @@ private:
     bool m_askedThisTick = false;
     bool m_ignoreAll = false; // "Ignore all" was answered in this run
     bool m_toTrash = false; // this run moves files to the trash
+    FilterBounds m_bounds; // of the filter the run's files were chosen under
     std::unique_ptr<Worker> m_worker;
     // What the worker is to do with the file it waits at, once pump() comes
     // again: nothing yet, try it again, go past it.

@@ -4,9 +4,12 @@
 #include "model/FileList.h"
 #include "model/GridModel.h"
 #include "model/StatusPanels.h"
+#include "platform/FilterBounds.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class Dialogs;
 class FileSystem;
@@ -60,6 +63,11 @@ public:
     // away, or removed by another program); never among the deleted.
     qint64 notFoundFileCount = 0;
     CellPalette palette;
+    // The filter the tables are shown under: which lines of the file list
+    // it keeps (unset: every line), and the bounds a file must still be
+    // within when a deletion reaches it.
+    std::function<bool(const FileList &, int)> filterKeeps;
+    FilterBounds filterBounds;
 
     Dialogs &dialogs;
     Shell &shell;

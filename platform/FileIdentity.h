@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilterBounds.h"
+
 #include <QtGlobal>
 
 // Who a folder or file is, as the system tells it. Two names lead to the same
@@ -74,4 +76,7 @@ struct ListedFile
     FileIdentity folder;
     quint64 file = 0; // FileIdentity::fingerprint() of the file
     qsizetype placeLength = 0; // code units of the path that name the place; 0 when unknown
+    // The filter the file was chosen under: it must still be within these
+    // bounds when it is removed.
+    FilterBounds bounds = {};
 };

@@ -62,7 +62,9 @@ public:
     // by a link, by a file or by another folder, a file replaced by another
     // (moved over it, or made anew with a reused inode number) or by a link,
     // and a file whose identity was never recorded are failures; nothing is
-    // deleted then. A path at which nothing stands any more (the file, its
+    // deleted then. So is a file whose modification time or size, looked up
+    // with its identity, is no longer within `listed.bounds` ("The file no
+    // longer matches the filter: modified 2026-12-17 14:02"). A path at which nothing stands any more (the file, its
     // folder or its place moved away or removed) is NotFound.
     //
     // The file is first moved, without replacing anything, into a private

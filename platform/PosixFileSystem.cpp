@@ -207,6 +207,12 @@ private:
             : after.isRegular && after.identity.hasBirthTime() && after.identity.fingerprint() == listed.file;
         if (!same)
             return giveBack(path, fileChanged());
+        // On the same look: the file must still be within the bounds of the
+        // filter it was chosen under.
+        if (!listed.bounds.passes(after.modifiedSeconds, after.size))
+            return giveBack(path,
+                            QStringLiteral("The file no longer matches the filter: ")
+                                + listed.bounds.whyNot(after.modifiedSeconds, after.size));
         RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, m_hiddenName);
         if (!toTrash) {
             if (::unlinkat(hidden, m_hiddenName, 0) == 0)

@@ -4,6 +4,7 @@
 #include "model/TextHelpers.h"
 #include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
+#include "tables/FilteredFold.h"
 #include "tables/StatusSummary.h"
 
 #include <QSaveFile>
@@ -75,6 +76,49 @@ std::vector<FileRow> filesOf(const FileList &list, const QString &extension)
         if (!list.folderOf(i, folder))
             folder.clear();
         rows.push_back({folder, list.nameOf(i), list.size(i)});
+    }
+    return rows;
+}
+
+std::vector<ExtensionRow> extensionsOf(const FileList &list, const FileFilter::Test &filter)
+{
+    const FilteredFold fold(list, filter);
+    std::vector<ExtensionRow> rows;
+    for (int key : fold.firstSeen) {
+        const qint64 bytes = fold.bytes[size_t(key)];
+        const double share = fold.shownBytes == 0 ? 0.0 : double(bytes) * 100.0 / double(fold.shownBytes);
+        rows.push_back({list.extensionOfKey(key), fold.files[size_t(key)], bytes, share});
+    }
+    std::sort(rows.begin(), rows.end(), [](const ExtensionRow &a, const ExtensionRow &b) {
+        if (a.bytes != b.bytes)
+            return a.bytes > b.bytes;
+        return QStringView(a.extension).compare(QStringView(b.extension)) < 0;
+    });
+    return rows;
+}
+
+std::vector<FileRow> filesOf(const FileList &list, const QString &extension, const FileFilter::Test &filter)
+{
+    std::vector<FileRow> rows;
+    const int key = list.keyOfExtension(extension);
+    for (int i = 0; key >= 0 && i < list.count(); ++i) {
+        if (list.extensionKey(i) != key || !filter.passes(list, i))
+            continue;
+        QString folder;
+        if (!list.folderOf(i, folder))
+            folder.clear();
+        rows.push_back({folder, list.nameOf(i), list.size(i)});
+    }
+    return rows;
+}
+
+std::vector<YearRow> yearsOf(const FileList &list, const FileFilter::Test &filter)
+{
+    const FilteredFold fold(list, filter);
+    std::vector<YearRow> rows;
+    for (const FilteredFold::Year &y : fold.years()) {
+        const double share = fold.shownBytes == 0 ? 0.0 : double(y.bytes) * 100.0 / double(fold.shownBytes);
+        rows.push_back({y.year, y.files, y.bytes, share});
     }
     return rows;
 }
@@ -314,6 +358,26 @@ QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format)
     out += join({"Extension", "Files", "Bytes", "Share"}, format);
     for (const ExtensionRow &r : rows)
         out += join({field(r.extension, format), number(r.files), number(r.bytes), shareOf(r.share)}, format);
+    return out;
+}
+
+QByteArray writeYears(const std::vector<YearRow> &rows, Format format)
+{
+    QByteArray out;
+    if (format == Format::Json) {
+        out += "[";
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const YearRow &r = rows[i];
+            out += (i ? ",\n " : "\n ");
+            out += "{\"year\": " + number(r.year) + ", \"files\": " + number(r.files)
+                + ", \"bytes\": " + number(r.bytes) + ", \"share\": " + shareOf(r.share) + "}";
+        }
+        out += rows.empty() ? "]\n" : "\n]\n";
+        return out;
+    }
+    out += join({"Year", "Files", "Bytes", "Share"}, format);
+    for (const YearRow &r : rows)
+        out += join({number(r.year), number(r.files), number(r.bytes), shareOf(r.share)}, format);
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "tables/FileFilter.h"
+
 #include <functional>
 #include <vector>
 
@@ -56,9 +58,25 @@ std::vector<FileRow> fileRows(const GridModel &table);
 std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total);
 // The files of one extension, in the order of the list.
 std::vector<FileRow> filesOf(const FileList &list, const QString &extension);
+// The same over the files that pass `filter`; shares are of their total.
+std::vector<ExtensionRow> extensionsOf(const FileList &list, const FileFilter::Test &filter);
+std::vector<FileRow> filesOf(const FileList &list, const QString &extension, const FileFilter::Test &filter);
+
+struct YearRow
+{
+    int year = 0;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    double share = 0; // percent of the total
+};
+// The files that pass `filter` by year of last modification (local time),
+// oldest first, with their share of the bytes that pass.
+std::vector<YearRow> yearsOf(const FileList &list, const FileFilter::Test &filter);
 
 // "Extension", "Files", "Bytes", "Share" (share with two decimals).
 QByteArray writeExtensions(const std::vector<ExtensionRow> &rows, Format format);
+// "Year", "Files", "Bytes", "Share".
+QByteArray writeYears(const std::vector<YearRow> &rows, Format format);
 // `withFolders`: "Filename", "Directory", "Size" as the file tables show a
 // file; otherwise "Path", "Size".
 QByteArray writeFiles(const std::vector<FileRow> &rows, Format format, bool withFolders);

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -99,8 +100,19 @@ private Q_SLOTS:
     void unwritableOutputExits1_data();
     void unwritableOutputExits1();
     void helpVersionAndNoDisplay();
+    void filtersAgreeWithFind_data();
+    void filtersAgreeWithFind();
+    void yearsAgreeWithFind_data();
+    void yearsAgreeWithFind();
+    void badFilterValuesNameTheOption_data();
+    void badFilterValuesNameTheOption();
 
 private:
+    // A tree of files with known modification times and sizes.
+    void makeAgedTree();
+    TempTree m_agedDir;
+    QByteArray m_aged;
+
     TempTree m_dir;
     QByteArray m_root;
 };
@@ -509,6 +521,214 @@ void tst_ReportMode::helpVersionAndNoDisplay()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(program.readAllStandardOutput().startsWith("Extension\tFiles\tBytes\tShare\n"));
+}
+
+void tst_ReportMode::makeAgedTree()
+{
+    if (!m_aged.isEmpty())
+        return;
+    QVERIFY(m_agedDir.isValid());
+    m_aged = PathCodec::encode(m_agedDir.path());
+    QCOMPARE(::mkdir((m_aged + "/sub").constData(), 0755), 0);
+    // Days back from now, one in the future and one before 1970; none
+    // within days of a bound the tests ask for, so that the report and find
+    // agree however long apart they run.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<qint64> times = {
+        now.addDays(-1).toSecsSinceEpoch(),
+        now.addDays(-10).toSecsSinceEpoch(),
+        now.addDays(-45).toSecsSinceEpoch(),
+        now.addDays(-100).toSecsSinceEpoch(),
+        now.addDays(-250).toSecsSinceEpoch(),
+        now.addDays(-500).toSecsSinceEpoch(),
+        now.addDays(-1000).toSecsSinceEpoch(),
+        now.addDays(40).toSecsSinceEpoch(),
+        QDateTime(QDate(1965, 3, 1), QTime(12, 0)).toSecsSinceEpoch(),
+    };
+    const QList<qint64> sizes = {0, 999, 1000, 1001, 999999, 1000000, 1000001};
+    int n = 0;
+    for (qint64 t : times) {
+        for (qint64 size : sizes) {
+            const QByteArray name = (n % 3 == 0       ? "cache-"
+                                         : n % 3 == 1 ? "X-"
+                                                      : "x-")
+                + QByteArray::number(n) + (n % 4 == 0 ? ".DAT" : ".dat");
+            const QByteArray path = m_aged + (n % 2 ? "/sub/" : "/") + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::ftruncate(fd, off_t(size)), 0);
+            const struct timespec stamps[2] = {{t, 0}, {t, 0}};
+            QCOMPARE(::futimens(fd, stamps), 0);
+            ::close(fd);
+            ++n;
+        }
+    }
+}
+
+namespace {
+
+// The lines find prints for `arguments` over `root`, sorted.
+QByteArrayList findLines(const QByteArray &root, const QStringList &arguments, const QString &format)
+{
+    QProcess find;
+    find.start(QStringLiteral("find"),
+               QStringList{QString::fromLocal8Bit(root), QStringLiteral("-type"), QStringLiteral("f")} + arguments
+                   + QStringList{QStringLiteral("-printf"), format});
+    if (!find.waitForFinished(60000) || find.exitCode() != 0)
+        return {"find failed: " + find.readAllStandardError()};
+    QByteArrayList lines = find.readAllStandardOutput().split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The days back from now as find's -newermt reads them, and as a date.
+QString dateDaysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days).toString(Qt::ISODate);
+}
+
+} // namespace
+
+void tst_ReportMode::filtersAgreeWithFind_data()
+{
+    QTest::addColumn<QByteArrayList>("options");
+    QTest::addColumn<QStringList>("find");
+
+    const QString date = dateDaysAgo(200);
+    QTest::newRow("no filter") << QByteArrayList{} << QStringList{};
+    QTest::newRow("older than 30d") << QByteArrayList{"--older-than", "30d"}
+                                    << QStringList{"!", "-newermt", "30 days ago"};
+    QTest::newRow("older than 2y") << QByteArrayList{"--older-than=2y"} << QStringList{"!", "-newermt", "2 years ago"};
+    QTest::newRow("newer than 6m") << QByteArrayList{"--newer-than", "6m"} << QStringList{"-newermt", "6 months ago"};
+    QTest::newRow("newer than 2w") << QByteArrayList{"--newer-than", "2w"} << QStringList{"-newermt", "2 weeks ago"};
+    QTest::newRow("modified before") << QByteArrayList{"--modified-before", date.toLatin1()}
+                                     << QStringList{"!", "-newermt", date};
+    QTest::newRow("modified after, with a time")
+        << QByteArrayList{"--modified-after", date.toLatin1() + " 12:30"} << QStringList{"-newermt", date + " 12:30"};
+    QTest::newRow("larger than 1000") << QByteArrayList{"--larger-than", "1000"} << QStringList{"-size", "+1000c"};
+    QTest::newRow("larger than 1K") << QByteArrayList{"--larger-than", "1K"} << QStringList{"-size", "+1000c"};
+    QTest::newRow("smaller than 1M") << QByteArrayList{"--smaller-than=1M"} << QStringList{"-size", "-1000000c"};
+    QTest::newRow("smaller than 0.5 KiB")
+        << QByteArrayList{"--smaller-than", "0.5KiB"} << QStringList{"-size", "-512c"};
+    QTest::newRow("name") << QByteArrayList{"--name", "CACHE*"} << QStringList{"-iname", "CACHE*"};
+    QTest::newRow("two names") << QByteArrayList{"--name", "cache-1*", "--name", "x-2?.dat"}
+                               << QStringList{"(", "-iname", "cache-1*", "-o", "-iname", "x-2?.dat", ")"};
+    QTest::newRow("exclude") << QByteArrayList{"--exclude", "*-1*", "--exclude=*[05].dat"}
+                             << QStringList{"!", "-iname", "*-1*", "!", "-iname", "*[05].dat"};
+    QTest::newRow("every option") << QByteArrayList{"--older-than",
+                                                    "30d",
+                                                    "--newer-than",
+                                                    "2y",
+                                                    "--modified-before",
+                                                    date.toLatin1(),
+                                                    "--modified-after",
+                                                    dateDaysAgo(800).toLatin1(),
+                                                    "--larger-than",
+                                                    "999",
+                                                    "--smaller-than",
+                                                    "1000001",
+                                                    "--name",
+                                                    "x*",
+                                                    "--exclude",
+                                                    "*3*"}
+                                  << QStringList{"!",     "-newermt", "30 days ago", "-newermt",  "2 years ago",
+                                                 "!",     "-newermt", date,          "-newermt",  dateDaysAgo(800),
+                                                 "-size", "+999c",    "-size",       "-1000001c", "-iname",
+                                                 "x*",    "!",        "-iname",      "*3*"};
+}
+
+void tst_ReportMode::filtersAgreeWithFind()
+{
+    QFETCH(QByteArrayList, options);
+    QFETCH(QStringList, find);
+    makeAgedTree();
+
+    const Outcome o = runCommand(QByteArrayList{"--report", "--list", "dat"} + options + QByteArrayList{m_aged});
+    QCOMPARE(o.status, 0);
+    QByteArrayList lines = o.out.split('\n');
+    QCOMPARE(lines.takeFirst(), QByteArray("Path\tSize"));
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+
+    const QByteArrayList expected = findLines(m_aged, find, QStringLiteral("%p\t%s\n"));
+    QCOMPARE(lines, expected);
+    // Each filter leaves some files in and some out (but none at all).
+    if (!find.isEmpty())
+        QVERIFY(!expected.isEmpty() && expected.size() < 63);
+}
+
+void tst_ReportMode::yearsAgreeWithFind_data()
+{
+    QTest::addColumn<QByteArrayList>("options");
+    QTest::addColumn<QStringList>("find");
+    QTest::newRow("every file") << QByteArrayList{} << QStringList{};
+    QTest::newRow("older than 30d, at least 1000 bytes")
+        << QByteArrayList{"--older-than", "30d", "--larger-than", "999"}
+        << QStringList{"!", "-newermt", "30 days ago", "-size", "+999c"};
+}
+
+void tst_ReportMode::yearsAgreeWithFind()
+{
+    QFETCH(QByteArrayList, options);
+    QFETCH(QStringList, find);
+    makeAgedTree();
+
+    const Outcome o = runCommand(QByteArrayList{"--report", "--by", "year"} + options + QByteArrayList{m_aged});
+    QCOMPARE(o.status, 0);
+    // find's %TY is the year in local time.
+    QMap<int, std::pair<qint64, qint64>> years;
+    qint64 total = 0;
+    for (const QByteArray &line : findLines(m_aged, find, QStringLiteral("%TY %s\n"))) {
+        const QList<QByteArray> fields = line.split(' ');
+        auto &year = years[fields.value(0).toInt()];
+        ++year.first;
+        year.second += fields.value(1).toLongLong();
+        total += fields.value(1).toLongLong();
+    }
+    QByteArray expected = "Year\tFiles\tBytes\tShare\n";
+    for (auto it = years.cbegin(); it != years.cend(); ++it)
+        expected += QByteArray::number(it.key()) + '\t' + QByteArray::number(it.value().first) + '\t'
+            + QByteArray::number(it.value().second) + '\t'
+            + QByteArray::number(double(it.value().second) * 100.0 / double(total), 'f', 2) + '\n';
+    QCOMPARE(o.out, expected);
+    QVERIFY(years.contains(1965));
+}
+
+void tst_ReportMode::badFilterValuesNameTheOption_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("duration without unit")
+        << QByteArrayList{"--older-than", "30"} << QByteArray("--older-than: '30' is not a duration");
+    QTest::newRow("duration unknown unit")
+        << QByteArrayList{"--newer-than=3q"} << QByteArray("--newer-than: '3q' is not a duration");
+    QTest::newRow("no such date") << QByteArrayList{"--modified-before", "2025-02-30"}
+                                  << QByteArray("--modified-before: '2025-02-30' is not a date");
+    QTest::newRow("date in another order") << QByteArrayList{"--modified-after", "17/12/2025"}
+                                           << QByteArray("--modified-after: '17/12/2025' is not a date");
+    QTest::newRow("size unknown unit") << QByteArrayList{"--larger-than", "10Q"}
+                                       << QByteArray("--larger-than: '10Q': unknown unit 'Q'");
+    QTest::newRow("negative size") << QByteArrayList{"--smaller-than", "-1"}
+                                   << QByteArray("--smaller-than: '-1' is not a size");
+    QTest::newRow("empty name") << QByteArrayList{"--name="} << QByteArray("--name: an empty pattern");
+    QTest::newRow("exclude without value") << QByteArrayList{"--exclude"} << QByteArray("--exclude needs a value");
+    QTest::newRow("by what") << QByteArrayList{"--by", "month"} << QByteArray("--by: unknown table 'month'");
+    QTest::newRow("by and list") << QByteArrayList{"--by", "year", "--list", "txt"}
+                                 << QByteArray("--list and --by year go apart");
+}
+
+void tst_ReportMode::badFilterValuesNameTheOption()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, says);
+    const Outcome o = runCommand(QByteArrayList{"--report", "/nonexistent"} + arguments);
+    QCOMPARE(o.status, 2);
+    QVERIFY(o.out.isEmpty());
+    QVERIFY2(o.err.contains(says), o.err.constData());
+
+    // Without --report they are refused all the same.
+    QCOMPARE(runCommand(arguments.mid(0, 2) + QByteArrayList{"/"}).status, 2);
 }
 
 QTEST_MAIN(tst_ReportMode)

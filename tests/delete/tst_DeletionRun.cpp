@@ -7,6 +7,7 @@
 #include "support/LogLines.h"
 #include "support/TableFixture.h"
 #include "support/TempTree.h"
+#include "tables/FileFilter.h"
 #include "tables/Ordering.h"
 
 #include <QDir>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void extensionsWithoutFilesEndAtOnce();
     void tickStopsAtRetryAndFinishesAtEnd();
     void realFailureOnImmutableFile();
+    void underAFilterOnlyWhatPassesAndStillPasses_data();
+    void underAFilterOnlyWhatPassesAndStillPasses();
 };
 
 void tst_DeletionRun::oneSelectedFile()
@@ -717,6 +720,75 @@ void tst_DeletionRun::realFailureOnImmutableFile()
     QVERIFY(existsRaw(path));
     QCOMPARE(ws.fileList.count(), 1);
     QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File skipped: ") + path));
+}
+
+void tst_DeletionRun::underAFilterOnlyWhatPassesAndStillPasses_data()
+{
+    QTest::addColumn<bool>("toTrash");
+    QTest::newRow("deleting") << false;
+    QTest::newRow("to the trash") << true;
+}
+
+void tst_DeletionRun::underAFilterOnlyWhatPassesAndStillPasses()
+{
+    // Three BAK files, two of them two years old; a filter to files older
+    // than a year and at most 100 bytes. Deleting BAK takes the two old ones;
+    // one of them is touched and one grows after the run took them, before
+    // their turn: both are refused and stay, saying why.
+    QFETCH(bool, toTrash);
+    Setup s;
+    TempTree home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto age = [](const QString &path, const QDateTime &at) {
+        const struct timespec stamps[2] = {{at.toSecsSinceEpoch(), 0}, {at.toSecsSinceEpoch(), 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, PathCodec::encode(path).constData(), stamps, 0), 0);
+    };
+    QStringList paths;
+    for (const char *name : {"old1.bak", "touched.bak", "grown.bak", "new.bak", "old.txt"}) {
+        const QString path = makeRawFile(s.root(), name, 10);
+        age(path, QByteArray(name).startsWith("new") ? now : now.addYears(-2));
+        listAsSearched(s.ws.fileList, path, 10);
+        paths << path;
+    }
+    FileFilter filter;
+    filter.olderThan = FileFilter::Age{1, FileFilter::Span::Years};
+    filter.upper = FileFilter::Bytes{100, true};
+    const FileFilter::Test test = filter.at(now);
+    s.ws.filterKeeps = [test](const FileList &list, int i) { return test.passes(list, i); };
+    s.ws.filterBounds = test.bounds();
+    s.ws.moveToTrash = toTrash;
+    addSelectedExtension(s.ws, QStringLiteral("BAK"), 4);
+
+    QCOMPARE(DeletionRun::preview(s.ws, DeletionRun::Source::SelectedExtensions).files, 3);
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
+    run.start();
+    QCOMPARE(run.total(), 3);
+    const QDateTime touchedAt = now.addSecs(-60);
+    age(paths[1], touchedAt);
+    {
+        QFile grown(paths[2]);
+        QVERIFY(grown.open(QIODevice::Append));
+        grown.write(QByteArray(200, 'g'));
+    }
+    age(paths[2], now.addYears(-2));
+    s.dialogs.script({DialogAnswer::Ignore, DialogAnswer::Ignore});
+    runToEnd(run);
+
+    QVERIFY(!existsRaw(paths[0]));
+    QVERIFY(existsRaw(paths[1]));
+    QVERIFY(existsRaw(paths[2]));
+    QVERIFY(existsRaw(paths[3]));
+    QVERIFY(existsRaw(paths[4]));
+    QCOMPARE(s.ws.deletedFileCount, 1);
+    QCOMPARE(s.dialogs.shown().size(), 2);
+    QCOMPARE(s.dialogs.shown()[0].detail,
+             paths[1] + QStringLiteral("\nThe file no longer matches the filter: modified ")
+                 + touchedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    QCOMPARE(s.dialogs.shown()[1].detail,
+             paths[2] + QStringLiteral("\nThe file no longer matches the filter: size 210 bytes"));
 }
 
 QTEST_MAIN(tst_DeletionRun)

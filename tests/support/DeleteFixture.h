@@ -111,6 +111,7 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size, con
     FileBatch::Item item;
     item.size = size;
     item.identity = known ? file.identity.fingerprint() : 0;
+    item.modified = known ? file.modifiedSeconds : 0;
     item.extension = FileBatch::WideName;
     const QString name = FileNameOf(path);
     batch.names.assign(reinterpret_cast<const char *>(name.utf16()), size_t(name.size()) * 2);
