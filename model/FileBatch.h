@@ -22,6 +22,9 @@ struct FileBatch
         quint64 identity = 0; // FileIdentity::fingerprint() at listing, 0 when unknown
         quint32 extension = 0; // the scanner's key for this search, | WideName
         quint32 nameEnd = 0; // end of the name in `names`; it starts where the item before ends (0 first)
+        bool firstName = true; // no item listed before in this search names the same file
+        qint64 modified = 0; // seconds since the epoch
+        quint64 blocks = 0; // allocated, in 512-byte units
     };
 
     // The folders' texts back to back, one allocation for the batch: folder

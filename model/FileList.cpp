@@ -81,6 +81,34 @@ quint64 getVarint(const char *&p)
     }
 }
 
+// Times are kept within +-2^60 s, so that the difference of two and its
+// two flag bits fit in a word.
+constexpr qint64 TimeBound = qint64(1) << 60;
+// The low bits of a record's first word.
+constexpr quint64 NotFirstName = 1;
+constexpr quint64 OwnBlocks = 2;
+
+quint64 zigzag(qint64 v)
+{
+    return (quint64(v) << 1) ^ quint64(v >> 63);
+}
+
+qint64 unzigzag(quint64 v)
+{
+    return qint64(v >> 1) ^ -qint64(v & 1);
+}
+
+int putVarintAt(char *out, quint64 v)
+{
+    int n = 0;
+    while (v >= 0x80) {
+        out[n++] = char(0x80 | (v & 0x7F));
+        v >>= 7;
+    }
+    out[n++] = char(v);
+    return n;
+}
+
 // Open addressing over 32-bit values; `capacity` a power of two.
 void insertSlot(std::vector<quint32> &slots, quint64 hash, quint32 value)
 {
@@ -103,12 +131,37 @@ FileList::Block::Block()
     , key(new quint16[size_t(BlockLines)])
     , nameUnits(new quint8[size_t(BlockLines)])
     , groupStart(new quint32[size_t(BlockLines >> GroupBits)])
+    , recordStart(new quint32[size_t(BlockLines >> GroupBits)])
 {
 }
 
 FileList::Block::~Block()
 {
     std::free(names);
+    std::free(records);
+}
+
+void FileList::Block::addRecord(qsizetype slot, qint64 previousTime, qint64 size, const Attributes &attributes)
+{
+    // At most two words of ten bytes: room for them before writing.
+    if (recordsCapacity - recordsUsed < 20) {
+        const quint64 capacity = std::max<quint64>(quint64(recordsCapacity) * 2, 16 * 1024);
+        char *grown = static_cast<char *>(std::realloc(records, size_t(capacity)));
+        if (!grown)
+            throw std::bad_alloc();
+        records = grown;
+        recordsCapacity = quint32(capacity);
+    }
+    if ((slot & ((qsizetype(1) << GroupBits) - 1)) == 0) {
+        recordStart[size_t(slot >> GroupBits)] = recordsUsed;
+        previousTime = 0;
+    }
+    const bool ownBlocks = attributes.blocks != impliedBlocks(size);
+    const quint64 word = zigzag(attributes.modified - previousTime) << 2 | (attributes.firstName ? 0 : NotFirstName)
+        | (ownBlocks ? OwnBlocks : 0);
+    recordsUsed += quint32(putVarintAt(records + recordsUsed, word));
+    if (ownBlocks)
+        recordsUsed += quint32(putVarintAt(records + recordsUsed, attributes.blocks));
 }
 
 void FileList::Block::addName(const char *bytes, quint32 size)
@@ -130,11 +183,17 @@ void FileList::Block::addName(const char *bytes, quint32 size)
 
 void FileList::Block::shrink()
 {
-    if (namesUsed == namesCapacity || namesUsed == 0)
-        return;
-    if (char *fitted = static_cast<char *>(std::realloc(names, namesUsed))) {
-        names = fitted;
-        namesCapacity = namesUsed;
+    if (namesUsed != namesCapacity && namesUsed != 0) {
+        if (char *fitted = static_cast<char *>(std::realloc(names, namesUsed))) {
+            names = fitted;
+            namesCapacity = namesUsed;
+        }
+    }
+    if (recordsUsed != recordsCapacity && recordsUsed != 0) {
+        if (char *fitted = static_cast<char *>(std::realloc(records, recordsUsed))) {
+            records = fitted;
+            recordsCapacity = recordsUsed;
+        }
     }
 }
 
@@ -161,6 +220,42 @@ qint64 FileList::sizeAt(qsizetype i) const
     if (v != SizeElsewhere)
         return v;
     return m_bigSizes.at(i);
+}
+
+FileList::Attributes FileList::attributesAt(qsizetype i) const
+{
+    const Block &b = blockOf(i);
+    const qsizetype s = slotOf(i);
+    qsizetype k = s & ~((qsizetype(1) << GroupBits) - 1);
+    quint32 at = b.recordStart[size_t(s >> GroupBits)];
+    qint64 time = 0;
+    // Readers mostly go forward: go on from the record read last when it
+    // lies before this one in the same group.
+    if (m_lastRecordIndex >= 0 && m_lastRecordIndex < i && (m_lastRecordIndex >> GroupBits) == (i >> GroupBits)) {
+        k = slotOf(m_lastRecordIndex) + 1;
+        at = m_lastRecordEnd;
+        time = m_lastRecordTime;
+    }
+    Attributes out;
+    for (;; ++k) {
+        const char *p = b.records + at;
+        const quint64 word = getVarint(p);
+        time += unzigzag(word >> 2);
+        quint64 blocks = 0;
+        if (word & OwnBlocks)
+            blocks = getVarint(p);
+        at = quint32(p - b.records);
+        if (k == s) {
+            out.modified = time;
+            out.blocks = (word & OwnBlocks) ? blocks : impliedBlocks(sizeAt(i));
+            out.firstName = !(word & NotFirstName);
+            break;
+        }
+    }
+    m_lastRecordIndex = i;
+    m_lastRecordEnd = at;
+    m_lastRecordTime = time;
+    return out;
 }
 
 qsizetype FileList::unitsAt(qsizetype i) const
@@ -215,9 +310,11 @@ bool FileList::nameEquals(const NameView &name, QStringView text)
     return true;
 }
 
-quint32 FileList::push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide)
+quint32 FileList::push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide,
+                       const Attributes &attributes)
 {
     const qsizetype i = m_rows.stored();
+    const qint64 wholeSize = size;
     if (m_keyFiles.size() <= size_t(key)) {
         m_keyFiles.resize(size_t(key) + 1, 0);
         m_keyBytes.resize(size_t(key) + 1, 0);
@@ -256,21 +353,28 @@ quint32 FileList::push(quint64 identity, qint64 size, int key, const char *name,
     if (units >= LongName)
         m_longNames[i] = units;
     b.addName(name, wide ? units * 2 : units);
+    Attributes kept = attributes;
+    kept.modified = std::clamp(kept.modified, -TimeBound, TimeBound);
+    b.addRecord(qsizetype(s), m_pushedTime, wholeSize, kept);
+    m_pushedTime = kept.modified;
+    m_lastRecordIndex = i;
+    m_lastRecordEnd = b.recordsUsed;
+    m_lastRecordTime = kept.modified;
     m_rows.append(1);
     return units;
 }
 
-void FileList::pushText(quint64 identity, qint64 size, int key, QStringView name)
+void FileList::pushText(quint64 identity, qint64 size, int key, QStringView name, const Attributes &attributes)
 {
     name = name.left(MaxNameUnits);
     if (!fitsLatin1(name)) {
-        push(identity, size, key, reinterpret_cast<const char *>(name.utf16()), quint32(name.size()), true);
+        push(identity, size, key, reinterpret_cast<const char *>(name.utf16()), quint32(name.size()), true, attributes);
         return;
     }
     std::string latin(size_t(name.size()), '\0');
     for (qsizetype k = 0; k < name.size(); ++k)
         latin[size_t(k)] = char(name[k].unicode());
-    push(identity, size, key, latin.data(), quint32(name.size()), false);
+    push(identity, size, key, latin.data(), quint32(name.size()), false, attributes);
 }
 
 quint32 FileList::startRun(quint32 folder)
@@ -593,15 +697,20 @@ void FileList::appendFolder(const QString &folder, const std::vector<Entry> &ent
     startRun(addFolder(folder, m_lastFolderText, {}, 0));
     m_lastFolderText = folder;
     for (const Entry &e : entries)
-        pushText(0, e.size, internExtension(upperExtension(e.name)), e.name);
+        pushText(0, e.size, internExtension(upperExtension(e.name)), e.name, {0, impliedBlocks(e.size), true});
     endInsertRows();
 }
 
 void FileList::appendLine(const QString &extension, const QString &path, qint64 size)
 {
+    appendLine(extension, path, size, {0, impliedBlocks(size), true});
+}
+
+void FileList::appendLine(const QString &extension, const QString &path, qint64 size, const Attributes &attributes)
+{
     beginInsertRows({}, count(), count());
     startRun(NoFolder);
-    pushText(0, size, internExtension(extension), path);
+    pushText(0, size, internExtension(extension), path, attributes);
     endInsertRows();
 }
 
@@ -642,7 +751,8 @@ void FileList::appendBatch(const FileBatch &batch, std::vector<int> &extensionKe
             const bool wide = it.extension & FileBatch::WideName;
             const quint32 bytes = it.nameEnd - nameStart;
             const int key = extensionKeys[it.extension & ~FileBatch::WideName];
-            const quint32 units = push(it.identity, it.size, key, names + nameStart, wide ? bytes / 2 : bytes, wide);
+            const quint32 units = push(it.identity, it.size, key, names + nameStart, wide ? bytes / 2 : bytes, wide,
+                                       {it.modified, it.blocks, it.firstName});
             const qsizetype length = share + m_extensions[size_t(key)].size() + units + digitCount(it.size);
             if (length > longestLength) {
                 longestLength = length;
@@ -675,6 +785,8 @@ void FileList::clear()
     m_bigKeys = {};
     m_longNames = {};
     m_lastNameIndex = -1;
+    m_lastRecordIndex = -1;
+    m_pushedTime = 0;
     m_runStart = {};
     m_runFolder = {};
     m_lastRun = 0;

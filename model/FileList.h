@@ -21,9 +21,12 @@ struct FileBatch;
 // line as that text.
 //
 // Lines are kept compact so that millions of them stay cheap: a line takes
-// its name's code units (one byte each when they fit) and about 16 bytes
+// its name's code units (one byte each when they fit) and about 17 bytes
 // more (identity 8, size 5, extension key and name width 2, name length 1,
-// and where every 64th name starts); the files of one folder share a run
+// where every 64th name starts, and a record of one to a few bytes for its
+// modification time, blocks and first name: the time as the difference
+// from the line before in its group of 64, the blocks only where they
+// differ from what the size implies); the files of one folder share a run
 // that names the folder, and folder texts are stored as the part that
 // differs from the folder before. Removing a line leaves a tombstone
 // (LiveRows), so neither a removal nor reading line i costs time in
@@ -63,6 +66,31 @@ public:
     QString nameOf(int i) const;
     qint64 size(int i) const;
 
+    // What the scanner saw of the file besides its size. Lines appended by
+    // hand have time 0, the blocks their size implies and are first names.
+    // The modification time in whole seconds since the epoch (negative
+    // before 1970); times beyond +-2^60 s are kept as that bound.
+    qint64 modified(int i) const { return attributesAt(storageOf(i)).modified; }
+    // The space the file takes on its volume, in 512-byte blocks as the
+    // system counts them (less than its size for a sparse file, more for
+    // one with preallocated space), and in bytes.
+    quint64 blocksOnDisk(int i) const { return attributesAt(storageOf(i)).blocks; }
+    quint64 bytesOnDisk(int i) const { return blocksOnDisk(i) * 512; }
+    // False when another line listed earlier in this search names the same
+    // file (a hard link): its space is counted once, at its first name.
+    bool firstName(int i) const { return attributesAt(storageOf(i)).firstName; }
+
+    // What modified(), blocksOnDisk() and firstName() tell of one file.
+    struct Attributes
+    {
+        qint64 modified = 0;
+        quint64 blocks = 0;
+        bool firstName = true;
+    };
+    // The blocks a file of `size` bytes takes when it has no holes and no
+    // space beyond its end: whole 4 KiB pages.
+    static quint64 impliedBlocks(qint64 size) { return size <= 0 ? 0 : ((quint64(size) + 4095) >> 12) << 3; }
+
     // Interned extensions: keys run from 0 to extensionKeyCount() - 1.
     int extensionKey(int i) const { return keyAt(storageOf(i)); }
     int extensionKeyCount() const { return int(m_extensions.size()); }
@@ -89,6 +117,7 @@ public:
 
     // Appends one line with the given fields, as they stand.
     void appendLine(const QString &extension, const QString &path, qint64 size);
+    void appendLine(const QString &extension, const QString &path, qint64 size, const Attributes &attributes);
 
     // Appends a scanner's lines. `extensionKeys` maps the scanner's keys to
     // this list's keys for the current search and is extended here.
@@ -178,8 +207,16 @@ private:
         char *names = nullptr;
         quint32 namesUsed = 0;
         quint32 namesCapacity = 0;
+        // Each line's record of attributes, back to back, and where the
+        // records of each group of 64 lines start; a group's first time
+        // differs from 0, each other from the line's before.
+        std::unique_ptr<quint32[]> recordStart;
+        char *records = nullptr;
+        quint32 recordsUsed = 0;
+        quint32 recordsCapacity = 0;
 
         void addName(const char *bytes, quint32 size);
+        void addRecord(qsizetype slot, qint64 previousTime, qint64 size, const Attributes &attributes);
         void shrink();
     };
 
@@ -198,6 +235,7 @@ private:
     int keyAt(qsizetype i) const;
     qsizetype unitsAt(qsizetype i) const;
     qint64 sizeAt(qsizetype i) const;
+    Attributes attributesAt(qsizetype i) const;
     NameView nameAt(qsizetype i) const;
     static void appendName(const NameView &name, QString &out);
     static bool nameEquals(const NameView &name, QStringView text);
@@ -208,8 +246,9 @@ private:
     qsizetype lengthIn(qsizetype s, qsizetype share) const;
 
     // Returns the name's length as kept, in code units.
-    quint32 push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide);
-    void pushText(quint64 identity, qint64 size, int key, QStringView name);
+    quint32 push(quint64 identity, qint64 size, int key, const char *name, quint32 units, bool wide,
+                 const Attributes &attributes);
+    void pushText(quint64 identity, qint64 size, int key, QStringView name, const Attributes &attributes);
     quint32 startRun(quint32 folder);
     qsizetype runOf(qsizetype i) const;
     qsizetype runEnd(qsizetype run) const;
@@ -237,6 +276,12 @@ private:
     // Where the name last found starts; -1 when none.
     mutable qsizetype m_lastNameIndex = -1;
     mutable quint32 m_lastNameStart = 0;
+    // The time of the line whose record was read or written last, and
+    // where the record after it starts; -1 when none.
+    mutable qsizetype m_lastRecordIndex = -1;
+    mutable quint32 m_lastRecordEnd = 0;
+    mutable qint64 m_lastRecordTime = 0;
+    qint64 m_pushedTime = 0; // of the line appended last
     std::vector<QString> m_extensions;
     QHash<QString, int> m_extensionKeys;
     // Files and bytes of each key over every line stored, and the keys in

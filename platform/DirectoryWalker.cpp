@@ -183,6 +183,9 @@ FolderListing::Status FolderListing::statEntry(const char *name) const
     status.kind = st.isRegular ? Kind::Regular : st.isFolder ? Kind::Folder : st.isLink ? Kind::Link : Kind::Other;
     status.size = st.size;
     status.identity = st.identity;
+    status.modified = st.modifiedSeconds;
+    status.blocks = st.blocks;
+    status.links = st.links;
     return status;
 }
 

@@ -42,6 +42,9 @@ public:
         Kind kind = Kind::Other; // Regular, Folder, Link or Other
         qint64 size = 0;
         Identity identity;
+        qint64 modified = 0; // seconds since the epoch
+        quint64 blocks = 0; // allocated, in 512-byte units
+        quint32 links = 1; // names of the file
         int error = 0; // the system's error number when not ok
     };
 

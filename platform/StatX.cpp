@@ -28,7 +28,8 @@ namespace StatX {
 
 namespace {
 
-constexpr unsigned Wanted = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_CTIME;
+constexpr unsigned Wanted
+    = STATX_TYPE | STATX_SIZE | STATX_INO | STATX_BTIME | STATX_MTIME | STATX_CTIME | STATX_BLOCKS | STATX_NLINK;
 
 qint64 nanoseconds(const struct statx_timestamp &t)
 {
@@ -47,6 +48,9 @@ bool lookUp(int fd, const char *name, int flags, Result &out)
     out.size = qint64(st.stx_size);
     out.modified = nanoseconds(st.stx_mtime);
     out.changed = nanoseconds(st.stx_ctime);
+    out.modifiedSeconds = st.stx_mtime.tv_sec;
+    out.blocks = st.stx_blocks;
+    out.links = st.stx_nlink;
     // The same number a stat() gives as st_dev.
     out.identity.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
     out.identity.inode = st.stx_ino;

@@ -15,6 +15,9 @@ struct Result
     qint64 size = 0;
     qint64 modified = 0; // nanoseconds since the epoch
     qint64 changed = 0; // the inode's change time, nanoseconds since the epoch
+    qint64 modifiedSeconds = 0; // the modification time in whole seconds, never out of range
+    quint64 blocks = 0; // allocated, in 512-byte units
+    quint32 links = 1; // names of the file
     FileIdentity identity;
 };
 

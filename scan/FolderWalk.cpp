@@ -157,6 +157,7 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
         FolderListing::Kind kind = e.kind;
         qint64 size = 0;
         quint64 identity = 0;
+        FolderListing::Status looked;
         bool needsSize = true;
         if (kind == FolderListing::Kind::NeedsLookup) {
             // The listing did not tell the kind; a look-up that does not
@@ -171,6 +172,7 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
             kind = s.kind;
             size = s.size;
             identity = s.identity.fingerprint();
+            looked = s;
             needsSize = false;
         }
         if (kind == FolderListing::Kind::Regular) {
@@ -181,6 +183,9 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
             file.length = quint32(e.length);
             file.size = size;
             file.identity = identity;
+            file.modified = looked.modified;
+            file.blocks = looked.blocks;
+            file.linked = looked.links > 1;
             file.needsSize = needsSize;
             job.needsSizes |= needsSize;
             job.names.append(e.name, e.length + 1);
@@ -285,6 +290,7 @@ bool FolderWalk::run()
     m_pool = std::make_unique<StatPool>(m_helpers);
     m_lastFlush = std::chrono::steady_clock::now();
     m_listed.clear();
+    m_linkedFiles.clear();
     m_parents.reset(m_descriptorBudget.value_or(defaultDescriptorBudget()));
 
     std::vector<QByteArray> placeBytes;
@@ -341,6 +347,7 @@ bool FolderWalk::run()
     queue = PendingQueue();
     if (!emitReady(0))
         return false;
+    m_linkedFiles = {};
     m_spareJobs.clear();
     m_inFlight.clear();
     m_pool.reset();
@@ -477,6 +484,12 @@ bool FolderWalk::addToBatch(FolderJob &job)
         FileBatch::Item item;
         item.size = f.size;
         item.identity = f.identity;
+        item.modified = f.modified;
+        item.blocks = f.blocks;
+        // A file of several names is counted at the first of them the walk
+        // lists; its names share one identity.
+        if (f.linked && f.identity != 0)
+            item.firstName = m_linkedFiles.insert(f.identity).second;
         item.extension = extensionKey(name, f.length);
         if (PathCodec::isPlain(name, qsizetype(f.length))) {
             m_batch.names.append(name, f.length);

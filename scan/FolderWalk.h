@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,8 @@ private:
 
     // Device and inode of every folder listed so far.
     NodeSet m_listed;
+    // Identities of the files of several names listed so far.
+    std::unordered_set<quint64> m_linkedFiles;
     ParentFolders m_parents;
     std::vector<std::unique_ptr<FolderJob>> m_inFlight;
     // Jobs handed over, kept for the next folders.

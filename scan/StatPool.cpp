@@ -38,6 +38,9 @@ void FolderJob::lookUpSizes()
         }
         f.size = s.size;
         f.identity = s.identity.fingerprint();
+        f.modified = s.modified;
+        f.blocks = s.blocks;
+        f.linked = s.links > 1;
     }
     if (lentTo == NotLent)
         listing.close();

@@ -21,6 +21,9 @@ struct FolderJob
         quint32 length;
         qint64 size;
         quint64 identity; // FileIdentity::fingerprint(), 0 when unknown
+        qint64 modified; // seconds since the epoch
+        quint64 blocks; // allocated, in 512-byte units
+        bool linked; // the file has more than one name
         bool needsSize;
         bool dropped; // gone or no longer a regular file when looked up, or unreadable
         int error; // why its size could not be looked up; 0 when gone or not dropped

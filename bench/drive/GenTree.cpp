@@ -1,5 +1,8 @@
 // quorvex-gen-tree: a deterministic folder tree for the search benchmark.
-// Usage: quorvex-gen-tree OUT FILES FOLDERS [DEPTH] [SEED]
+// Usage: quorvex-gen-tree [--names MIN-MAX] OUT FILES FOLDERS [DEPTH] [SEED]
+// --names gives the ordinary files names of MIN to MAX bytes (extension
+// included; spread evenly, never shorter than the file's number needs), as
+// a tree of real files has; without it they are "file_N.EXT", 10 to 16.
 // Folders form a tree of the given depth; files are spread over them with a
 // skewed extension mix and sizes that stay sparse on disk. About 1% of the
 // entries are hidden and 0.2% have odd names (TAB, blanks, backslash, UTF-8
@@ -71,8 +74,21 @@ std::uint64_t sizeOf(Random &r)
 
 int main(int argc, char **argv)
 {
+    std::uint64_t nameMin = 0;
+    std::uint64_t nameMax = 0;
+    if (argc > 2 && std::string(argv[1]) == "--names") {
+        char *end = nullptr;
+        nameMin = std::strtoull(argv[2], &end, 10);
+        nameMax = *end == '-' ? std::strtoull(end + 1, nullptr, 10) : nameMin;
+        if (nameMax < nameMin || nameMax > 255) {
+            std::fprintf(stderr, "quorvex-gen-tree: --names wants MIN-MAX, at most 255\n");
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: quorvex-gen-tree OUT FILES FOLDERS [DEPTH] [SEED]\n");
+        std::fprintf(stderr, "usage: quorvex-gen-tree [--names MIN-MAX] OUT FILES FOLDERS [DEPTH] [SEED]\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -105,8 +121,16 @@ int main(int argc, char **argv)
             name = ".hidden" + std::to_string(i) + extension(r);
         else if (kind < 12)
             name = oddName(r, i);
-        else
+        else if (nameMax == 0)
             name = "file_" + std::to_string(i) + extension(r);
+        else {
+            const std::string ext = extension(r);
+            const std::uint64_t wanted = nameMin + r.below(nameMax - nameMin + 1);
+            name = "f" + std::to_string(i) + "_";
+            while (name.size() + ext.size() < wanted)
+                name.push_back(char('a' + r.below(26)));
+            name += ext;
+        }
         const std::string path = folder + "/" + name;
         std::FILE *f = std::fopen(path.c_str(), "wb");
         if (!f) {

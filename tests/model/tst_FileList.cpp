@@ -440,6 +440,103 @@ private Q_SLOTS:
         QCOMPARE(list.size(list.indexOfPath(u"/big/late"_qs)), 501);
         QCOMPARE(list.listedOf(list.findFirstPath(u"/big/late"_qs)).file, quint64(0));
     }
+
+    // Time, blocks and first name of each line, read back in any order: at
+    // the edges of a group of 64 records, after reads in between appends,
+    // and for values that do not fit the short forms.
+    void attributesOfEachLine_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("modified");
+        QTest::addColumn<quint64>("blocks");
+        QTest::addColumn<bool>("firstName");
+        QTest::newRow("ordinary") << qint64(5000) << qint64(1'700'000'000) << quint64(16) << true;
+        QTest::newRow("empty") << qint64(0) << qint64(1'700'000'000) << quint64(0) << true;
+        QTest::newRow("empty, space kept") << qint64(0) << qint64(1'700'000'000) << quint64(8) << true;
+        QTest::newRow("sparse") << qint64(1) << qint64(1'700'000'000) << quint64(0) << true;
+        QTest::newRow("sparse, huge") << (qint64(1) << 50) << qint64(0) << quint64(8) << true;
+        QTest::newRow("before 1970") << qint64(10) << qint64(-2'000'000'000) << quint64(8) << true;
+        QTest::newRow("far future") << qint64(10) << qint64(32'503'680'000) << quint64(8) << true;
+        QTest::newRow("second name") << qint64(4096) << qint64(1'700'000'000) << quint64(8) << false;
+        QTest::newRow("size beyond the compact width")
+            << std::numeric_limits<qint64>::max() << qint64(1) << quint64(0) << true;
+    }
+
+    void attributesOfEachLine()
+    {
+        QFETCH(qint64, size);
+        QFETCH(qint64, modified);
+        QFETCH(quint64, blocks);
+        QFETCH(bool, firstName);
+        FileList list;
+        // The odd line stands first, last and on either side of a group's
+        // edge; the others have times that go back and forth.
+        const std::vector<int> odd = {0, 63, 64, 127, 150, 199};
+        std::vector<FileList::Attributes> want;
+        const auto append = [&](int k) {
+            const bool isOdd = std::find(odd.begin(), odd.end(), k) != odd.end();
+            const qint64 lineSize = isOdd ? size : k * 1000;
+            FileList::Attributes a;
+            a.modified = isOdd ? modified : 1'600'000'000 + (k % 3 == 0 ? -k : k) * 7919;
+            a.blocks = isOdd ? blocks : FileList::impliedBlocks(lineSize);
+            a.firstName = isOdd ? firstName : k % 5 != 0;
+            list.appendLine(u"X"_qs, u"/d/"_qs + QString::number(k), lineSize, a);
+            want.push_back(a);
+            // A reader between appends must not change what is written.
+            if (k % 7 == 0)
+                (void)list.modified(k / 2);
+        };
+        for (int k = 0; k < 200; ++k)
+            append(k);
+        const auto check = [&](int k) {
+            QCOMPARE(list.modified(k), want[size_t(k)].modified);
+            QCOMPARE(list.blocksOnDisk(k), want[size_t(k)].blocks);
+            QCOMPARE(list.bytesOnDisk(k), want[size_t(k)].blocks * 512);
+            QCOMPARE(list.firstName(k), want[size_t(k)].firstName);
+        };
+        for (int k = 199; k >= 0; --k)
+            check(k);
+        for (int k = 0; k < 200; ++k)
+            check(k);
+        // Rows shift when lines go; each keeps its own attributes.
+        QVERIFY(list.removeFirstPath(u"/d/63"_qs));
+        want.erase(want.begin() + 63);
+        for (int k : {62, 63, 64, 198})
+            check(k);
+    }
+
+    void attributesFromABatch()
+    {
+        FileBatch batch;
+        batch.newExtensions = {u"A"_qs};
+        batch.addFolder(u"/f"_qs, {});
+        for (int k = 0; k < 70; ++k) {
+            FileBatch::Item item;
+            item.size = 100;
+            item.modified = -86400 + k;
+            item.blocks = k == 65 ? 0 : 8;
+            item.firstName = k != 66;
+            batch.names.push_back(char('a' + k % 26));
+            item.nameEnd = quint32(batch.names.size());
+            batch.items.push_back(item);
+        }
+        batch.folderEnds.push_back(quint32(batch.items.size()));
+        FileList list;
+        std::vector<int> keys;
+        list.appendBatch(batch, keys);
+        QCOMPARE(list.count(), 70);
+        QCOMPARE(list.modified(0), -86400);
+        QCOMPARE(list.modified(69), -86400 + 69);
+        QCOMPARE(list.blocksOnDisk(65), 0u);
+        QCOMPARE(list.blocksOnDisk(64), 8u);
+        QVERIFY(!list.firstName(66));
+        QVERIFY(list.firstName(65));
+        // Lines appended by hand are their size's blocks and first names.
+        list.appendFolder(u"/g"_qs, {{u"h"_qs, 4097}});
+        QCOMPARE(list.blocksOnDisk(70), 16u);
+        QVERIFY(list.firstName(70));
+        QCOMPARE(list.modified(70), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_FileList)

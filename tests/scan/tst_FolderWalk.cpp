@@ -7,7 +7,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 using namespace ScanFixture;
 
@@ -423,6 +427,56 @@ private Q_SLOTS:
             QCOMPARE(list.nameOf(i), u"top.a"_qs);
             QCOMPARE(lower, upper + u"/sub"_qs);
         }
+    }
+
+    // Each file's modification time and blocks as the system tells them;
+    // a file of several names is a first name only where the walk lists it
+    // first, across folders and within one.
+    void timesBlocksAndFirstNames()
+    {
+        for (const char *f : {"p/a", "p/b", "p/c"})
+            makeFolder(root() + "/" + f);
+        const std::string p = root() + "/p";
+        makeFile(p + "/top.bin", 10);
+        QCOMPARE(::link((p + "/top.bin").c_str(), (p + "/a/ln").c_str()), 0);
+        QCOMPARE(::link((p + "/top.bin").c_str(), (p + "/b/ln").c_str()), 0);
+        makeFile(p + "/c/one", 3);
+        QCOMPARE(::link((p + "/c/one").c_str(), (p + "/c/two").c_str()), 0);
+        makeFile(p + "/a/empty");
+        makeFile(p + "/a/sparse", 1 << 20);
+        {
+            std::ofstream out(p + "/a/written", std::ios::binary);
+            out << std::string(5000, 'x');
+        }
+        const auto setTime = [&](const char *name, time_t seconds) {
+            const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, (p + "/" + name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        };
+        setTime("a/sparse", -1'000'000'000); // 1938
+        setTime("a/written", 4'102'444'800); // 2100
+
+        FileList list;
+        walk({at("p")}, list, 3, 2);
+        QCOMPARE(list.count(), 8);
+        int firstOfPair = 0;
+        for (int i = 0; i < list.count(); ++i) {
+            const QString path = list.path(i);
+            struct stat st;
+            QVERIFY(::lstat(bytes(path).c_str(), &st) == 0);
+            QCOMPARE(list.modified(i), qint64(st.st_mtim.tv_sec));
+            QCOMPARE(list.blocksOnDisk(i), quint64(st.st_blocks));
+            if (path.endsWith(u"/ln"_qs))
+                QVERIFY2(!list.firstName(i), qPrintable(path));
+            else if (path.contains(u"/c/"_qs))
+                firstOfPair += list.firstName(i) ? 1 : 0;
+            else
+                QVERIFY2(list.firstName(i), qPrintable(path));
+        }
+        QCOMPARE(firstOfPair, 1);
+        QCOMPARE(list.modified(list.indexOfPath(at("p/a/sparse"))), -1'000'000'000);
+        QCOMPARE(list.modified(list.indexOfPath(at("p/a/written"))), 4'102'444'800);
+        QVERIFY(list.bytesOnDisk(list.indexOfPath(at("p/a/sparse"))) < 1 << 20);
+        QCOMPARE(list.blocksOnDisk(list.indexOfPath(at("p/a/empty"))), 0u);
     }
 };
 
