@@ -6,6 +6,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "scan/FolderWalk.h"
+#include "tables/Analysis.h"
 #include "tables/Export.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,8 @@ namespace ReportMode {
 namespace {
 
 const char Usage[] = "Usage: quorvex [--help] [--version]\n"
-                     "       quorvex --report [--format tsv|csv|json] PLACE...\n"
-                     "       quorvex --report [--format tsv|csv|json] --list EXT PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [--on-disk] PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [--on-disk] --list EXT PLACE...\n"
                      "\n"
                      "Without options, opens the main window.\n"
                      "\n"
@@ -30,7 +31,10 @@ const char Usage[] = "Usage: quorvex [--help] [--version]\n"
                      "  --format FORMAT tsv (the default), csv or json; also --format=FORMAT\n"
                      "  --list EXT      print the files of the extension EXT (path, size) instead;\n"
                      "                  also --list=EXT\n"
-                     "  --help          print this help and exit\n"
+                     "  --on-disk       count the space files take on disk (their allocated\n"
+                     "                  blocks, each file once however many names it has)\n"
+                     "                  instead of their sizes\n"
+                     "  -h, --help      print this help and exit\n"
                      "  --version       print the version and exit\n"
                      "  --              the arguments after it are places, even if they start with -\n"
                      "\n"
@@ -106,9 +110,14 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     // own; a report refuses them wherever they stand.
     QByteArray windowOption;
     bool ownArguments = false;
+    bool onDisk = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray &a = arguments[i];
-        if (isOption(a, "--help") || isOption(a, "--version") || isOption(a, "--report")) {
+        if (a == "-h")
+            return write(out, err, Usage) ? 0 : 1;
+        if (a == "--on-disk") {
+            ownArguments = onDisk = true;
+        } else if (isOption(a, "--help") || isOption(a, "--version") || isOption(a, "--report")) {
             if (a.contains('='))
                 return fail(err, "option '" + a.left(a.indexOf('=')) + "' takes no value");
             if (a == "--help")
@@ -148,7 +157,7 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     if (!ownArguments)
         return std::nullopt;
     if (!report)
-        return fail(err, "--format and --list go with --report");
+        return fail(err, "--format, --list and --on-disk go with --report");
     if (!windowOption.isEmpty())
         return fail(err, "unknown option '" + windowOption + "'");
     if (places.isEmpty())
@@ -200,9 +209,10 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     if (listing) {
         // EXT as the table spells it: upper-cased as extensions are.
         const QString wanted = FileList::upperExtension(u'.' + PathCodec::decode(extension));
-        table = Export::writeFiles(Export::filesOf(list, wanted), format, false);
+        table = Export::writeFiles(Export::filesOf(list, wanted, onDisk), format, false);
     } else {
-        table = Export::writeExtensions(Export::extensionsOf(list, total), format);
+        const qint64 measured = onDisk ? Analysis::fold(list, true).total : total;
+        table = Export::writeExtensions(Export::extensionsOf(list, measured, onDisk), format);
     }
     if (!write(out, err, table))
         return 1;

@@ -52,10 +52,16 @@ public:
     // "Move to trash instead of deleting" (File menu): deletion runs move
     // each file to the desktop trash instead of deleting it.
     bool MoveToTrash = false;
+    // "Count space on disk" (View menu): the figures count the blocks files
+    // take on their volume, each file once, instead of their sizes.
+    bool CountOnDisk = false;
     QString ChosenExtension;
     qint64 TotalSize = 0;
     qint64 DeletedFileCount = 0;
     qint64 DeletedSize = 0;
+    // The part of the deleted files that went to the trash.
+    qint64 TrashedFileCount = 0;
+    qint64 TrashedSize = 0;
     // Files the deletion runs did not find where they were listed (moved
     // away, or removed by another program); never among the deleted.
     qint64 NotFoundFileCount = 0;

@@ -78,9 +78,18 @@ void showStatus(Workspace &ws)
     }
     ws.status.setText(3, selectedFiles);
 
-    QString deleted = ws.DeletedFileCount == 0
+    // Files moved to the trash are not gone from the disk: they are counted
+    // under their own words.
+    const qint64 gone = ws.DeletedFileCount - ws.TrashedFileCount;
+    QString deleted = gone == 0
         ? QString()
-        : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.DeletedFileCount), Int64ToText(ws.DeletedSize));
+        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.DeletedSize - ws.TrashedSize));
+    if (ws.TrashedFileCount > 0) {
+        if (!deleted.isEmpty())
+            deleted += QStringLiteral("; ");
+        deleted += figures(QStringLiteral("Moved to trash: "), Int64ToText(ws.TrashedFileCount),
+                           Int64ToText(ws.TrashedSize));
+    }
     // Files a run did not find where they were listed are counted apart.
     if (ws.NotFoundFileCount > 0) {
         if (!deleted.isEmpty())

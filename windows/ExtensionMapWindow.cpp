@@ -51,6 +51,8 @@ void ExtensionMapWindow::showEvent(QShowEvent *event)
 void ExtensionMapWindow::rebuild()
 {
     m_pending->stop();
-    Map->setData(
-        TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2), m_ws.fileList));
+    TreemapBuilder::Options options;
+    options.onDisk = m_ws.CountOnDisk;
+    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2), m_ws.fileList,
+                                       options));
 }

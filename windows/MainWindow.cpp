@@ -383,11 +383,18 @@ void TForm1::readSettings()
     ApplyStyle(StyleName);
     ws.MoveToTrash = Settings::readMoveToTrash(Settings::filePath(ws.ProgramFolder));
     Movetotrashinsteadofdeleting1->setChecked(ws.MoveToTrash);
+    ws.CountOnDisk = Settings::readCountOnDisk(Settings::filePath(ws.ProgramFolder));
+    m_countOnDiskAction->setChecked(ws.CountOnDisk);
 }
 
 void TForm1::Movetotrashinsteadofdeleting1Click()
 {
     ws.MoveToTrash = Movetotrashinsteadofdeleting1->isChecked();
+    // Stored the moment it is toggled: File > Exit, which stores nothing,
+    // must not lose it.
+    const QString file = Settings::filePath(ws.ProgramFolder);
+    if (!Settings::writeMoveToTrash(file, ws.MoveToTrash))
+        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
 }
 
 void TForm1::selectStyle(QAction *item, const QString &name)

@@ -91,6 +91,8 @@ public:
     QAction *Exit1 = nullptr;
     QMenu *View1 = nullptr;
     QAction *Extensionmap1 = nullptr;
+    // View > "Count space on disk": the figures count the blocks files take.
+    QAction *m_countOnDiskAction = nullptr;
     QMenu *Style1 = nullptr;
     QActionGroup *StyleGroup = nullptr;
     QAction *AquaGraphite1 = nullptr;
@@ -265,6 +267,9 @@ public Q_SLOTS:
     void Aboutprogram1Click();
     // View > "Extension map".
     void Extensionmap1Click();
+    // Counts sizes or space on disk from now on, stores the choice at once
+    // and writes every figure again in that measure.
+    void setCountOnDisk(bool on);
 
     // What the extension map asks for: the same as a click or a double
     // click on the extension's row, and a click on a file drawn in it makes
@@ -315,6 +320,9 @@ private:
     // The smallest size at which every button caption and every status text
     // shows whole.
     void keepReadable();
+    // After a deletion run: the extension tables' figures from what is
+    // still listed, both tables ordered again.
+    void refoldExtensions();
     // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
     int m_statusLeast = 0; // the status bar's smallest width when last worked out
     // What the last search could not read, at the status bar's right end.

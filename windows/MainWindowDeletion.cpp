@@ -5,6 +5,7 @@
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
+#include "tables/Analysis.h"
 
 void TForm1::BitBtn2Click()
 {
@@ -16,8 +17,9 @@ void TForm1::BitBtn2Click()
         return; // no extension selected
     const QString detail
         = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.MoveToTrash);
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected extensions?"), detail, QStringLiteral("Confirmation"))
-        != DialogAnswer::Yes)
+    const QString question = ws.MoveToTrash ? QStringLiteral("Move the files of the selected extensions to the trash?")
+                                            : QStringLiteral("Delete selected extensions?");
+    if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
         return;
     Q_EMIT extensionDeletionWanted();
 }
@@ -30,16 +32,27 @@ void TForm1::BitBtn4Click()
         return; // no file selected
     const QString detail
         = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.MoveToTrash);
-    if (ws.dialogs.askYesNo(QStringLiteral("Delete selected files?"), detail, QStringLiteral("Confirmation"))
-        != DialogAnswer::Yes)
+    const QString question = ws.MoveToTrash ? QStringLiteral("Move selected files to the trash?")
+                                            : QStringLiteral("Delete selected files?");
+    if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
         return;
     Q_EMIT fileDeletionWanted();
+}
+
+void TForm1::refoldExtensions()
+{
+    // The extension tables show what is still listed: figures of what is
+    // left, no row without files.
+    Analysis::refold(ws);
+    Refresh2Click();
+    Refresh1Click();
 }
 
 void TForm1::fileDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
         Refresh4Click();
+    refoldExtensions();
     Showstatus1Click();
     Q_EMIT extensionTablesChanged();
 }
@@ -48,6 +61,7 @@ void TForm1::extensionDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
         Refresh2Click();
+    refoldExtensions();
     // "Available files" is listed again from the file list, which no longer
     // holds the deleted files.
     StringGrid1Click();

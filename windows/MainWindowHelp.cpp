@@ -1,6 +1,7 @@
 // TForm1, the main window: shell actions, the clipboard and help commands.
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
+#include "platform/PathClipboard.h"
 #include "platform/Shell.h"
 #include "shell/ShellActions.h"
 #include "shell/WebAddresses.h"
@@ -55,7 +56,7 @@ void copyPath(const GridModel &files)
 {
     const QString path = ShellActions::currentFilePath(files);
     if (!path.isEmpty())
-        QGuiApplication::clipboard()->setText(path);
+        QGuiApplication::clipboard()->setMimeData(pathMimeData(path));
 }
 
 } // namespace

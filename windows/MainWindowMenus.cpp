@@ -67,6 +67,9 @@ void TForm1::buildMenus()
     View1->setObjectName(QStringLiteral("View1"));
     Extensionmap1 = addItem(View1, QStringLiteral("Extensionmap1"), QStringLiteral("Extension map"));
     connect(Extensionmap1, &QAction::triggered, this, &TForm1::Extensionmap1Click);
+    m_countOnDiskAction = addItem(View1, QStringLiteral("countOnDiskAction"), QStringLiteral("Count space on disk"));
+    m_countOnDiskAction->setCheckable(true);
+    connect(m_countOnDiskAction, &QAction::triggered, this, &TForm1::setCountOnDisk);
 
     Style1 = MainMenu1->addMenu(QStringLiteral("&Style"));
     Style1->setObjectName(QStringLiteral("Style1"));

@@ -5,6 +5,7 @@
 #include "model/CellPalette.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
+#include "settings/Settings.h"
 #include "tables/Analysis.h"
 #include "tables/CellLook.h"
 #include "tables/Export.h"
@@ -75,6 +76,22 @@ void TForm1::Showfileswithextension1Click()
 void TForm1::Showstatus1Click()
 {
     StatusSummary::showStatus(ws);
+}
+
+void TForm1::setCountOnDisk(bool on)
+{
+    ws.CountOnDisk = on;
+    m_countOnDiskAction->setChecked(on);
+    const QString file = Settings::filePath(ws.ProgramFolder);
+    if (!Settings::writeCountOnDisk(file, on))
+        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
+    Analysis::refold(ws);
+    Listing::remeasureFiles(ws);
+    Refresh2Click();
+    Refresh1Click();
+    Refresh3Click();
+    Refresh4Click();
+    Showstatus1Click();
 }
 
 namespace {

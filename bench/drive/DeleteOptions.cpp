@@ -62,6 +62,20 @@ void runAndPrint(DeletionWindow &window, const std::function<void()> &press)
     std::fflush(stdout);
 }
 
+// After a run: "Available extensions" again and the status bar's texts, one
+// "status" line per panel that says something, so that a check outside can
+// hold them against the disk.
+void printAfterRun(DriveContext &context)
+{
+    context.printExtensionTable();
+    const StatusPanels &status = context.program.ws->status;
+    for (int panel = 0; panel < status.count(); ++panel) {
+        if (!status.text(panel).isEmpty())
+            std::printf("status\t%d\t%s\n", panel, PathCodec::encode(status.text(panel)).constData());
+    }
+    std::fflush(stdout);
+}
+
 int deleteFiles(DriveContext &context, const QString &value)
 {
     Program &program = context.program;
@@ -78,6 +92,7 @@ int deleteFiles(DriveContext &context, const QString &value)
     program.Form1->StringGrid1Click();
     program.Form1->Addtoselectedall2Click();
     runAndPrint(*program.Form4, [&] { program.Form1->BitBtn4Click(); });
+    printAfterRun(context);
     return 0;
 }
 
@@ -99,6 +114,7 @@ int deleteExtensions(DriveContext &context, const QString &value)
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
     runAndPrint(*program.Form5, [&] { program.Form1->BitBtn2Click(); });
+    printAfterRun(context);
     return 0;
 }
 

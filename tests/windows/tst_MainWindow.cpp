@@ -3,10 +3,12 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "scan/ScanController.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/StyleTable.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TableFixture.h"
 #include "support/TempTree.h"
 #include "widgets/GridView.h"
 #include "widgets/Places.h"
@@ -29,13 +31,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -111,6 +113,9 @@ private Q_SLOTS:
     void unknownOrCaseDifferentStoredStyleKeepsIceberg();
     void closingWritesTheCheckedStyle();
     void exitWritesNothing();
+    void optionsAreStoredTheMomentTheyAreToggled_data();
+    void optionsAreStoredTheMomentTheyAreToggled();
+    void spaceOnDiskRewritesEveryFigure();
     void unwritableFileKeepsTheWindowOpen();
     void styleMenuSwitchesPaletteAndLook();
 
@@ -186,7 +191,7 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     // whatever style is in force when they are made, and after a switch.
     std::vector<QPointer<QWidget>> widgets;
     for (QWidget *window : std::initializer_list<QWidget *>{&form, m_program->Form2.get(), m_program->Form4.get(),
-                                                          m_program->Form5.get()}) {
+                                                            m_program->Form5.get()}) {
         for (QWidget *w : window->findChildren<QWidget *>()) {
             if (w->window() == window)
                 widgets.emplace_back(w);
@@ -195,9 +200,9 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     const auto checkFonts = [&] {
         for (const QPointer<QWidget> &w : widgets) {
             if (w) {
-                QVERIFY2(w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
-                         qPrintable(w->window()->objectName() + u' '
-                                    + QString::fromLatin1(w->metaObject()->className())));
+                QVERIFY2(
+                    w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
+                    qPrintable(w->window()->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className())));
             }
         }
     };
@@ -206,8 +211,8 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     form.AquaGraphite1->trigger();
     QCOMPARE(form.size(), before);
     // The other windows take their font in again when they next show.
-    for (QDialog *window : std::initializer_list<QDialog *>{m_program->Form2.get(), m_program->Form4.get(),
-                                                          m_program->Form5.get()}) {
+    for (QDialog *window :
+         std::initializer_list<QDialog *>{m_program->Form2.get(), m_program->Form4.get(), m_program->Form5.get()}) {
         window->show();
         window->hide();
     }
@@ -318,7 +323,8 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QCOMPARE(bar,
              (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
                           QStringLiteral("&Help")}));
-    QCOMPARE(itemsOf(form.View1), QStringList{QStringLiteral("Extension map")});
+    QCOMPARE(itemsOf(form.View1),
+             (QStringList{QStringLiteral("Extension map"), QStringLiteral("Count space on disk()")}));
     QCOMPARE(itemsOf(form.File1),
              (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
                           QStringLiteral("Save extension table..."), QStringLiteral("Save file list..."),
@@ -488,8 +494,20 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
     m_program->ws->StringGrid4.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
     form.Copypath1->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")),
+             QByteArray("file:///home/u/x/a%20b.txt\r\n"));
     form.Copypath2->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/var/log/c.log"));
+
+    // A name that is not UTF-8 goes as its bytes, in the address alone: no
+    // text with "?" or another look-alike for it.
+    m_program->ws->StringGrid3.appendRows(
+        {PathCodec::decode("a\xff.bin"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
+    m_program->ws->StringGrid3.setRow(2);
+    form.Copypath1->trigger();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->data(QStringLiteral("text/uri-list")), QByteArray("file:///home/u/x/a%FF.bin\r\n"));
+    QVERIFY(!copied->hasFormat(QStringLiteral("text/plain")));
 }
 
 void tst_MainWindow::statusBarHasSixEmptyPanels()
@@ -590,6 +608,63 @@ void tst_MainWindow::closingWritesTheCheckedStyle()
     m_program.reset();
     start();
     QVERIFY(m_program->Form1->MetropolisUIBlack1->isChecked());
+}
+
+void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("move to trash") << QStringLiteral("Movetotrashinsteadofdeleting1") << QStringLiteral("MoveToTrash");
+    QTest::newRow("count space on disk") << QStringLiteral("countOnDiskAction") << QStringLiteral("CountOnDisk");
+}
+
+// No close is needed: File > Exit, or a crash, keeps what was chosen, and
+// the next start shows it ticked.
+void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    start();
+    auto *item = m_program->Form1->findChild<QAction *>(action);
+    QVERIFY(item);
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QCOMPARE(IniFile::read(m_file, QStringLiteral("OPTIONS"), key), std::optional<QString>(QStringLiteral("1")));
+    m_program.reset();
+    start();
+    item = m_program->Form1->findChild<QAction *>(action);
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QCOMPARE(IniFile::read(m_file, QStringLiteral("OPTIONS"), key), std::optional<QString>(QStringLiteral("0")));
+}
+
+// A sparse image of 4 GiB that takes no block, a photo under two names.
+void tst_MainWindow::spaceOnDiskRewritesEveryFigure()
+{
+    start();
+    TForm1 &form = *m_program->Form1;
+    Workspace &ws = *m_program->ws;
+    ws.fileList.appendLine(QStringLiteral("IMG"), QStringLiteral("/h/disk.img"), qint64(4) << 30, {0, 0, true});
+    ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/a.jpg"), 10000000, {0, 19536, true});
+    ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/b.jpg"), 10000000, {0, 19536, false});
+    form.Analyzefilesinfo1Click();
+    ws.ChosenExtension = QStringLiteral("JPG");
+    form.Showfileswithextension1Click();
+    QCOMPARE(TableFixture::rows(ws.StringGrid1).first(), QStringLiteral("IMG|1|4 294 967 296| 99.54"));
+
+    form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
+    QCOMPARE(TableFixture::rows(ws.StringGrid1),
+             (QStringList{QStringLiteral("JPG|2|10 002 432|100.00"), QStringLiteral("IMG|1|0|  0.00")}));
+    // The second name of the photo takes no space of its own.
+    QStringList files = TableFixture::rows(ws.StringGrid3);
+    files.sort();
+    QCOMPARE(files, (QStringList{QStringLiteral("a.jpg|/h|10 002 432"), QStringLiteral("b.jpg|/h|0")}));
+    QTRY_COMPARE(ws.status.text(1), QStringLiteral("All: 3 / 10 002 432"));
+
+    form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
+    QVERIFY(TableFixture::rows(ws.StringGrid3).contains(QStringLiteral("b.jpg|/h|10 000 000")));
+    QTRY_COMPARE(ws.status.text(1), QStringLiteral("All: 3 / 4 314 967 296"));
 }
 
 void tst_MainWindow::exitWritesNothing()
