@@ -12,57 +12,57 @@
 Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     : ws(std::make_unique<Workspace>(dialogs, shell, fileSystem))
 {
-    Form1 = std::make_unique<TForm1>(*ws);
-    Form2 = std::make_unique<TForm2>(*ws, *Form1->Scanner);
-    AboutBox = std::make_unique<TAboutBox>(shell, dialogs, Form1.get());
-    Form5 = std::make_unique<TForm5>(*ws);
-    Form4 = std::make_unique<TForm4>(*ws);
-    Form5->setAnchor(Form1.get());
-    Form4->setAnchor(Form1.get());
+    mainWindow = std::make_unique<MainWindow>(*ws);
+    fileListWindow = std::make_unique<FileListWindow>(*ws, *mainWindow->m_scanner);
+    aboutWindow = std::make_unique<AboutWindow>(shell, dialogs, mainWindow.get());
+    deleteExtensionsWindow = std::make_unique<DeleteExtensionsWindow>(*ws);
+    deleteFilesWindow = std::make_unique<DeleteFilesWindow>(*ws);
+    deleteExtensionsWindow->setAnchor(mainWindow.get());
+    deleteFilesWindow->setAnchor(mainWindow.get());
     ExtensionMap = std::make_unique<ExtensionMapWindow>(*ws);
     wire();
 }
 
 void Program::wire()
 {
-    TForm1 *form1 = Form1.get();
-    ScanController *scanner = Form1->Scanner;
+    MainWindow *form1 = mainWindow.get();
+    ScanController *scanner = mainWindow->m_scanner;
 
     // Search: the file-list window shows the search; each hand-over
     // rewrites the summary; the end of the walk fills the extension table;
     // Stop empties the tables.
-    QObject::connect(form1, &TForm1::searchWindowWanted, Form2.get(), &QDialog::exec);
-    QObject::connect(scanner, &ScanController::handedOver, form1, &TForm1::Showstatus1Click);
-    QObject::connect(Form2.get(), &TForm2::searchEnded, form1, &TForm1::Analyzefilesinfo1Click);
-    QObject::connect(Form2.get(), &TForm2::searchStopped, form1, &TForm1::searchStopped);
+    QObject::connect(form1, &MainWindow::searchWindowWanted, fileListWindow.get(), &QDialog::exec);
+    QObject::connect(scanner, &ScanController::handedOver, form1, &MainWindow::updateStatusSummary);
+    QObject::connect(fileListWindow.get(), &FileListWindow::searchEnded, form1, &MainWindow::analyzeFileList);
+    QObject::connect(fileListWindow.get(), &FileListWindow::searchStopped, form1, &MainWindow::searchStopped);
 
     // Deleting: Yes starts a run in its window, shown modally until it
     // closes; its Finish step ends the run in the tables.
-    QObject::connect(form1, &TForm1::fileDeletionWanted, Form4.get(), [form4 = Form4.get()] {
-        form4->Dowork1Click();
+    QObject::connect(form1, &MainWindow::fileDeletionWanted, deleteFilesWindow.get(), [form4 = deleteFilesWindow.get()] {
+        form4->startRun();
         form4->exec();
     });
-    QObject::connect(form1, &TForm1::extensionDeletionWanted, Form5.get(), [form5 = Form5.get()] {
-        form5->Dowork1Click();
+    QObject::connect(form1, &MainWindow::extensionDeletionWanted, deleteExtensionsWindow.get(), [form5 = deleteExtensionsWindow.get()] {
+        form5->startRun();
         form5->exec();
     });
-    QObject::connect(Form4.get(), &DeletionWindow::runEnded, form1, &TForm1::fileDeletionEnded);
-    QObject::connect(Form5.get(), &DeletionWindow::runEnded, form1, &TForm1::extensionDeletionEnded);
+    QObject::connect(deleteFilesWindow.get(), &DeletionWindow::runEnded, form1, &MainWindow::fileDeletionEnded);
+    QObject::connect(deleteExtensionsWindow.get(), &DeletionWindow::runEnded, form1, &MainWindow::extensionDeletionEnded);
 
-    QObject::connect(form1, &TForm1::aboutWanted, AboutBox.get(), &QDialog::exec);
+    QObject::connect(form1, &MainWindow::aboutWanted, aboutWindow.get(), &QDialog::exec);
 
     // The extension map shows the extension tables and follows them; its
     // clicks act as clicks on their rows.
     ExtensionMapWindow *map = ExtensionMap.get();
-    QObject::connect(form1, &TForm1::extensionMapWanted, map, [map] {
+    QObject::connect(form1, &MainWindow::extensionMapWanted, map, [map] {
         map->show();
         map->raise();
         map->activateWindow();
     });
-    QObject::connect(form1, &TForm1::extensionTablesChanged, map, &ExtensionMapWindow::refresh);
-    QObject::connect(map, &ExtensionMapWindow::extensionClicked, form1, &TForm1::chooseExtension);
-    QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, form1, &TForm1::moveExtension);
-    QObject::connect(map, &ExtensionMapWindow::fileClicked, form1, &TForm1::chooseFile);
+    QObject::connect(form1, &MainWindow::extensionTablesChanged, map, &ExtensionMapWindow::refresh);
+    QObject::connect(map, &ExtensionMapWindow::extensionClicked, form1, &MainWindow::chooseExtension);
+    QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, form1, &MainWindow::moveExtension);
+    QObject::connect(map, &ExtensionMapWindow::fileClicked, form1, &MainWindow::chooseFile);
 
     // The status bar follows every change of the four tables.
     new StatusFollower(*ws, ws.get());
@@ -72,9 +72,9 @@ Program::~Program()
 {
     // The windows wired to the main window go first.
     ExtensionMap.reset();
-    Form4.reset();
-    Form5.reset();
-    AboutBox.reset();
-    Form2.reset();
-    Form1.reset();
+    deleteFilesWindow.reset();
+    deleteExtensionsWindow.reset();
+    aboutWindow.reset();
+    fileListWindow.reset();
+    mainWindow.reset();
 }

@@ -6,11 +6,11 @@ class Dialogs;
 class ExtensionMapWindow;
 class FileSystem;
 class Shell;
-class TAboutBox;
-class TForm1;
-class TForm2;
-class TForm4;
-class TForm5;
+class AboutWindow;
+class MainWindow;
+class FileListWindow;
+class DeleteFilesWindow;
+class DeleteExtensionsWindow;
 class Workspace;
 
 // The five windows and the data they share, created in the program's order:
@@ -26,11 +26,11 @@ public:
     ~Program();
 
     std::unique_ptr<Workspace> ws;
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TAboutBox> AboutBox;
-    std::unique_ptr<TForm5> Form5;
-    std::unique_ptr<TForm4> Form4;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<FileListWindow> fileListWindow;
+    std::unique_ptr<AboutWindow> aboutWindow;
+    std::unique_ptr<DeleteExtensionsWindow> deleteExtensionsWindow;
+    std::unique_ptr<DeleteFilesWindow> deleteFilesWindow;
     // Not one of the design's windows: the extension map of the View menu.
     std::unique_ptr<ExtensionMapWindow> ExtensionMap;
 

@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
                               QStringLiteral("Quorvex"));
         });
         Program program(dialogs, shell, FileSystem::native());
-        program.Form1->show();
+        program.mainWindow->show();
         app.exec();
     } catch (const std::exception &e) {
         dialogs.showError(QString::fromLocal8Bit(e.what()), QStringLiteral("Quorvex"));

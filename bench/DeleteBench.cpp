@@ -200,13 +200,13 @@ int main(int argc, char **argv)
     // Measures what the file-list window's view of the file list costs the
     // runs: it hears of every removed line.
     if (parser.isSet(QStringLiteral("no-file-list-view")))
-        program.Form2->Memo1->setModel(nullptr);
-    program.Form1->show();
+        program.fileListWindow->m_lines->setModel(nullptr);
+    program.mainWindow->show();
 
-    enum Kind { Find, Calls, Bare, Form5, Form4, Kinds };
+    enum Kind { Find, Calls, Bare, deleteExtensionsWindow, deleteFilesWindow, Kinds };
     const char *names[Kinds]
         = {"find -type f -delete        ", "file-system calls only      ", "extension run, no window    ",
-           "selected extensions (Form5) ", "selected files (Form4)      "};
+           "selected extensions (deleteExtensionsWindow) ", "selected files (deleteFilesWindow)      "};
     std::vector<Cost> costs[Kinds];
     int only = Kinds;
     if (parser.isSet(QStringLiteral("only"))) {
@@ -269,7 +269,7 @@ int main(int argc, char **argv)
                 Workspace bare(dialogs, shell, fs);
                 listTree(bare, tree);
                 for (const char *ext : Extensions)
-                    bare.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"),
+                    bare.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"),
                                                  QStringLiteral("0"), QStringLiteral("1")});
                 DeletionRun run(bare, DeletionRun::Source::SelectedExtensions);
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
@@ -281,17 +281,17 @@ int main(int argc, char **argv)
                 }));
                 break;
             }
-            case Form5:
+            case deleteExtensionsWindow:
                 listTree(ws, tree);
-                ws.StringGrid2.clear();
+                ws.selectedExtensions.clear();
                 for (const char *ext : Extensions)
-                    ws.StringGrid2.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
+                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
                                                IntToText(files / 4), QStringLiteral(" 25.00")});
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.Form1->BitBtn2Click(); }));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->confirmExtensionDeletion(); }));
                 break;
-            case Form4: {
+            case deleteFilesWindow: {
                 listTree(ws, tree);
-                ws.StringGrid4.clear();
+                ws.selectedFiles.clear();
                 std::vector<QString> cells;
                 cells.reserve(size_t(files) * 3);
                 for (const auto &[folder, entries] : tree.folders) {
@@ -301,8 +301,8 @@ int main(int argc, char **argv)
                         cells.push_back(IntToText(e.size));
                     }
                 }
-                ws.StringGrid4.appendRows(std::move(cells));
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.Form1->BitBtn4Click(); }));
+                ws.selectedFiles.appendRows(std::move(cells));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->confirmFileDeletion(); }));
                 break;
             }
             }
@@ -341,7 +341,7 @@ int main(int argc, char **argv)
         const std::vector<double> c = ratios(k, false);
         out << names[k] << " ratio to find, wall: median " << w[w.size() / 2] << " (" << w.front() << " to " << w.back()
             << "); cpu: median " << c[c.size() / 2] << " (" << c.front() << " to " << c.back() << ")\n";
-        if (k == Form5 || k == Form4)
+        if (k == deleteExtensionsWindow || k == deleteFilesWindow)
             worstMedian = std::min(worstMedian, w[w.size() / 2]);
     }
     out << "left on disk: " << left << ", error boxes: " << dialogs.errors << Qt::endl;

@@ -101,27 +101,27 @@ int main(int argc, char **argv)
     Workspace ws(dialogs, shell, FileSystem::native());
     QElapsedTimer timer;
     timer.start();
-    fillFileList(ws.fileList, files, extensions, ws.TotalSize);
+    fillFileList(ws.fileList, files, extensions, ws.totalSize);
     Analysis::analyzeFileList(ws);
     // Every tenth extension moved to "Selected extensions", as the user would.
     {
         std::vector<QString> selected;
-        for (int row = 10; row < ws.StringGrid1.RowCount(); row += 10) {
+        for (int row = 10; row < ws.availableExtensions.RowCount(); row += 10) {
             for (int col = 0; col < 4; ++col)
-                selected.push_back(ws.StringGrid1.cell(col, row));
+                selected.push_back(ws.availableExtensions.cell(col, row));
         }
-        ws.StringGrid2.appendRows(std::move(selected));
-        for (int row = (ws.StringGrid1.RowCount() - 1) / 10 * 10; row >= 10; row -= 10)
-            ws.StringGrid1.removeDataRow(row);
+        ws.selectedExtensions.appendRows(std::move(selected));
+        for (int row = (ws.availableExtensions.RowCount() - 1) / 10 * 10; row >= 10; row -= 10)
+            ws.availableExtensions.removeDataRow(row);
     }
     std::printf("file list: %d files, %d extensions (%d selected), made in %.0f ms\n", ws.fileList.count(),
-                ws.StringGrid1.RowCount() - 1 + ws.StringGrid2.RowCount() - 1, ws.StringGrid2.RowCount() - 1,
+                ws.availableExtensions.RowCount() - 1 + ws.selectedExtensions.RowCount() - 1, ws.selectedExtensions.RowCount() - 1,
                 msSince(timer));
 
     TreemapInput input;
-    const double rows = bestOf(5, [&] { (void)TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2); });
+    const double rows = bestOf(5, [&] { (void)TreemapBuilder::rowsOfTables(ws.availableExtensions, ws.selectedExtensions); });
     const double pass = bestOf(5, [&] {
-        input = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2), ws.fileList);
+        input = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.availableExtensions, ws.selectedExtensions), ws.fileList);
     });
     // The least any one pass must do: read each line's extension and size.
     qint64 sink = 0;

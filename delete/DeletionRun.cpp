@@ -150,7 +150,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
 {
     Preview p;
     if (source == Source::SelectedFiles) {
-        const GridModel &grid = ws.StringGrid4;
+        const GridModel &grid = ws.selectedFiles;
         for (int row = 1; row < grid.RowCount(); ++row) {
             if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
                 continue;
@@ -164,10 +164,10 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
     const FileList &files = ws.fileList;
     std::vector<bool> chosen(size_t(files.extensionKeyCount()), false);
     bool any = false;
-    for (int row = 1; row < ws.StringGrid2.RowCount(); ++row) {
-        if (ws.StringGrid2.cell(1, row).isEmpty())
+    for (int row = 1; row < ws.selectedExtensions.RowCount(); ++row) {
+        if (ws.selectedExtensions.cell(1, row).isEmpty())
             continue;
-        const int key = files.keyOfExtension(ws.StringGrid2.cell(0, row));
+        const int key = files.keyOfExtension(ws.selectedExtensions.cell(0, row));
         if (key >= 0) {
             chosen[size_t(key)] = true;
             any = true;
@@ -201,7 +201,7 @@ void DeletionRun::start()
     m_next = 0;
     m_ignoreAll = false;
     // A run keeps the way it started with, whatever the menu says later.
-    m_toTrash = m_ws.MoveToTrash;
+    m_toTrash = m_ws.moveToTrash;
     m_pendingLog.clear();
     m_pendingMarks.clear();
     m_log.clear();
@@ -210,7 +210,7 @@ void DeletionRun::start()
     // to the tables later, it reads none of their rows again.
     if (m_source == Source::SelectedFiles) {
         takeSelectedFiles();
-        m_ws.StringGrid4.setRow(1);
+        m_ws.selectedFiles.setRow(1);
     } else {
         buildWorkList();
     }
@@ -237,7 +237,7 @@ void DeletionRun::start()
 void DeletionRun::takeSelectedFiles()
 {
     m_work.clear();
-    const GridModel &grid = m_ws.StringGrid4;
+    const GridModel &grid = m_ws.selectedFiles;
     const FileList::Found noLine = m_ws.fileList.noLine();
     m_work.reserve(size_t(grid.RowCount() - 1));
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -261,7 +261,7 @@ void DeletionRun::buildWorkList()
     // extension; the buckets then follow the rows of the table, so the list
     // runs in row order and, within one extension, in file-list order.
     m_work.clear();
-    const GridModel &grid = m_ws.StringGrid2;
+    const GridModel &grid = m_ws.selectedExtensions;
     const FileList &files = m_ws.fileList;
     QHash<int, int> bucketOfKey;
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -323,7 +323,7 @@ void DeletionRun::publish()
     m_sincePublish.restart();
     m_log.append(std::move(m_pendingLog));
     m_pendingLog.clear();
-    GridModel &grid = m_ws.StringGrid4;
+    GridModel &grid = m_ws.selectedFiles;
     if (!m_pendingMarks.empty()) {
         // Only the row the file was taken from, and only while it still
         // names that file.
@@ -388,7 +388,7 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
         addLog(QStringLiteral("File not found, not deleted: "), item.path);
         m_ws.fileList.removeFound(item.listed);
         ++m_notFound;
-        ++m_ws.NotFoundFileCount;
+        ++m_ws.notFoundFileCount;
         markDeleted();
         ++m_next;
         if (!m_batching)
@@ -431,11 +431,11 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
            item.path);
     m_ws.fileList.removeFound(item.listed);
     ++m_deleted;
-    ++m_ws.DeletedFileCount;
+    ++m_ws.deletedFileCount;
     // What the file held when it went; a file already gone counts with the
     // size the search saw.
     const qint64 size = outcome.size >= 0 ? outcome.size : item.size;
-    m_ws.DeletedSize += size;
+    m_ws.deletedSize += size;
     if (outcome.result == DeleteOutcome::Result::Trashed) {
         ++m_ws.TrashedFileCount;
         m_ws.TrashedSize += size;
@@ -645,7 +645,7 @@ bool compactRows(GridModel &grid, Keep keep)
 
 bool DeletionRun::compactSelectedFiles()
 {
-    GridModel &grid = m_ws.StringGrid4;
+    GridModel &grid = m_ws.selectedFiles;
     return compactRows(grid, [&grid](int row) { return !grid.cell(0, row).isEmpty(); });
 }
 
@@ -653,7 +653,7 @@ bool DeletionRun::compactSelectedExtensions()
 {
     // An extension stays while the file list still has a file of it (skipped,
     // or not reached before Stop); its Files, Amount and % stay as they were.
-    GridModel &grid = m_ws.StringGrid2;
+    GridModel &grid = m_ws.selectedExtensions;
     const FileList &files = m_ws.fileList;
     std::vector<bool> present(size_t(files.extensionKeyCount()), false);
     for (int i = 0; i < files.count(); ++i)

@@ -131,11 +131,11 @@ public:
     // found.
     StatusPanels &panels() { return m_panels; }
 
-    int RunDeleted() const { return m_deleted; }
-    int RunSkipped() const { return m_skipped; }
+    int deletedCount() const { return m_deleted; }
+    int skippedCount() const { return m_skipped; }
     // Files not found at their turn (moved away, or removed by another
     // program): neither deleted nor left.
-    int RunNotFound() const { return m_notFound; }
+    int notFoundCount() const { return m_notFound; }
     // Files in this run, and how many of them have been handled.
     int total() const { return m_total; }
     int handled() const { return m_next; }

@@ -12,10 +12,10 @@ const QList<int> FileWidths = {200, 400, 100};
 
 Workspace::Workspace(Dialogs &dialogs_, Shell &shell_, FileSystem &fileSystem_, QObject *parent)
     : QObject(parent)
-    , StringGrid1(ExtensionHeaders, ExtensionWidths)
-    , StringGrid2(ExtensionHeaders, ExtensionWidths)
-    , StringGrid3(FileHeaders, FileWidths)
-    , StringGrid4(FileHeaders, FileWidths)
+    , availableExtensions(ExtensionHeaders, ExtensionWidths)
+    , selectedExtensions(ExtensionHeaders, ExtensionWidths)
+    , availableFiles(FileHeaders, FileWidths)
+    , selectedFiles(FileHeaders, FileWidths)
     , dialogs(dialogs_)
     , shell(shell_)
     , fileSystem(fileSystem_)
@@ -25,9 +25,9 @@ Workspace::Workspace(Dialogs &dialogs_, Shell &shell_, FileSystem &fileSystem_, 
 GridModel &Workspace::grid(int table)
 {
     switch (table) {
-    case 1: return StringGrid1;
-    case 2: return StringGrid2;
-    case 3: return StringGrid3;
-    default: return StringGrid4;
+    case 1: return availableExtensions;
+    case 2: return selectedExtensions;
+    case 3: return availableFiles;
+    default: return selectedFiles;
     }
 }

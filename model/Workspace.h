@@ -33,10 +33,10 @@ public:
 
     // "Available extensions", "Selected extensions", "Available files",
     // "Selected files".
-    GridModel StringGrid1;
-    GridModel StringGrid2;
-    GridModel StringGrid3;
-    GridModel StringGrid4;
+    GridModel availableExtensions;
+    GridModel selectedExtensions;
+    GridModel availableFiles;
+    GridModel selectedFiles;
 
     // Table 1 to 4.
     GridModel &grid(int table);
@@ -48,23 +48,23 @@ public:
     // The main window's status bar: six panels.
     StatusPanels status{6};
 
-    QString ProgramFolder;
+    QString programFolder;
     // "Move to trash instead of deleting" (File menu): deletion runs move
     // each file to the desktop trash instead of deleting it.
-    bool MoveToTrash = false;
+    bool moveToTrash = false;
     // "Count space on disk" (View menu): the figures count the blocks files
     // take on their volume, each file once, instead of their sizes.
     bool CountOnDisk = false;
-    QString ChosenExtension;
-    qint64 TotalSize = 0;
-    qint64 DeletedFileCount = 0;
-    qint64 DeletedSize = 0;
+    QString chosenExtension;
+    qint64 totalSize = 0;
+    qint64 deletedFileCount = 0;
+    qint64 deletedSize = 0;
     // The part of the deleted files that went to the trash.
     qint64 TrashedFileCount = 0;
     qint64 TrashedSize = 0;
     // Files the deletion runs did not find where they were listed (moved
     // away, or removed by another program); never among the deleted.
-    qint64 NotFoundFileCount = 0;
+    qint64 notFoundFileCount = 0;
     CellPalette palette;
 
     Dialogs &dialogs;

@@ -81,7 +81,7 @@ void ScanController::wake(const QStringList &places)
     m_extensionKeys.clear();
     forgetUnreadable();
     ScanStarting = false;
-    m_ws.TotalSize = 0;
+    m_ws.totalSize = 0;
     m_searching = true;
     m_reportTimer->stop();
     m_sinceReport.invalidate();
@@ -143,7 +143,7 @@ void ScanController::handOver()
         }
         m_channel->changed.notify_all();
         m_ws.fileList.appendBatch(batch, m_extensionKeys);
-        m_ws.TotalSize += batch.totalSize;
+        m_ws.totalSize += batch.totalSize;
         if (!batch.unreadable.empty()) {
             m_unreadable.append(batch.unreadable);
             unreadable = true;
@@ -177,6 +177,6 @@ void ScanController::report()
 {
     m_sinceReport.start();
     panels.setText(0, QStringLiteral("Files: ") + GroupDigits(IntToText(m_ws.fileList.count())));
-    panels.setText(1, QStringLiteral("Amount: ") + GroupDigits(Int64ToText(m_ws.TotalSize)));
+    panels.setText(1, QStringLiteral("Amount: ") + GroupDigits(Int64ToText(m_ws.totalSize)));
     Q_EMIT handedOver();
 }

@@ -17,7 +17,7 @@ struct ScanChannel;
 // The one live scanner, seen from the GUI thread. The scanner thread walks
 // the places and queues its lines; the GUI thread takes them in hand-overs
 // (handOver()), appends them to the file list and adds their sizes to
-// TotalSize. Stop abandons the thread: its channel is dropped, so it can
+// totalSize. Stop abandons the thread: its channel is dropped, so it can
 // never touch the program again, and a fresh scanner takes its place. Nobody
 // ever waits for a scanner thread.
 class ScanController : public QObject
@@ -40,7 +40,7 @@ public:
     bool ScanStarting = false;
 
     // Wakes the scanner. When ScanStarting is set this is the queue step of
-    // a new search: the file list and TotalSize start from nothing,
+    // a new search: the file list and totalSize start from nothing,
     // ScanStarting is cleared and the walk starts over `places`, also when a
     // walk is still running (its lines not yet handed over are dropped).
     void wake(const QStringList &places);

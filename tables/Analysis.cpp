@@ -7,7 +7,7 @@ namespace Analysis {
 
 void clearTables(Workspace &ws)
 {
-    for (GridModel *grid : {&ws.StringGrid1, &ws.StringGrid2, &ws.StringGrid3, &ws.StringGrid4})
+    for (GridModel *grid : {&ws.availableExtensions, &ws.selectedExtensions, &ws.availableFiles, &ws.selectedFiles})
         grid->clear();
 }
 
@@ -44,7 +44,7 @@ void analyzeFileList(Workspace &ws)
 
     const FileList &list = ws.fileList;
     const Fold folded = fold(list, ws.CountOnDisk);
-    ws.TotalSize = folded.total;
+    ws.totalSize = folded.total;
     if (folded.order.empty())
         return;
 
@@ -56,7 +56,7 @@ void analyzeFileList(Workspace &ws)
         cells.push_back(GroupDigits(Int64ToText(folded.bytes[size_t(key)])));
         cells.push_back(shareText(folded.bytes[size_t(key)], folded.total));
     }
-    ws.StringGrid1.appendRows(std::move(cells));
+    ws.availableExtensions.appendRows(std::move(cells));
 }
 
 namespace {
@@ -93,9 +93,9 @@ void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
 void refold(Workspace &ws)
 {
     const Fold folded = fold(ws.fileList, ws.CountOnDisk);
-    ws.TotalSize = folded.total;
-    refoldTable(ws.StringGrid1, ws.fileList, folded);
-    refoldTable(ws.StringGrid2, ws.fileList, folded);
+    ws.totalSize = folded.total;
+    refoldTable(ws.availableExtensions, ws.fileList, folded);
+    refoldTable(ws.selectedExtensions, ws.fileList, folded);
 }
 
 } // namespace Analysis

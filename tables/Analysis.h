@@ -15,7 +15,7 @@ void clearTables(Workspace &ws);
 // Empties the four tables and folds the file list into "Available
 // extensions": one row per distinct extension, in order of first appearance,
 // with the file count, the byte sum and its share of all (the fold's measure
-// is ws.CountOnDisk; TotalSize becomes the fold's total). The table is not
+// is ws.CountOnDisk; totalSize becomes the fold's total). The table is not
 // ordered here.
 void analyzeFileList(Workspace &ws);
 
@@ -33,7 +33,7 @@ Fold fold(const FileList &list, bool onDisk);
 
 // Folds the lines listed now into the rows both extension tables hold: each
 // row gets the files and bytes still listed with its extension and their
-// share of what is left; a row with no file left leaves its table. TotalSize
+// share of what is left; a row with no file left leaves its table. totalSize
 // becomes the bytes of all. The rows keep their order; the caller orders the
 // tables again. For after a deletion run, and after the measure changes.
 void refold(Workspace &ws);

@@ -43,13 +43,13 @@ bool holdsSeparator(const QString &name)
 
 void listChosenExtension(Workspace &ws)
 {
-    ws.StringGrid3.clear();
-    ws.StringGrid4.clear();
+    ws.availableFiles.clear();
+    ws.selectedFiles.clear();
 
     const FileList &list = ws.fileList;
     // Extensions are interned: one integer comparison per line. An extension
     // no line ever had lists nothing.
-    const int key = list.keyOfExtension(ws.ChosenExtension);
+    const int key = list.keyOfExtension(ws.chosenExtension);
     if (key < 0)
         return;
     const int lines = list.count();
@@ -88,13 +88,13 @@ void listChosenExtension(Workspace &ws)
         }
         cells.push_back(groupedSize(fileWeight(list, i, ws.CountOnDisk)));
     }
-    ws.StringGrid3.appendRows(std::move(cells));
+    ws.availableFiles.appendRows(std::move(cells));
 }
 
 void remeasureFiles(Workspace &ws)
 {
     const FileList &list = ws.fileList;
-    for (GridModel *grid : {&ws.StringGrid3, &ws.StringGrid4}) {
+    for (GridModel *grid : {&ws.availableFiles, &ws.selectedFiles}) {
         if (grid->isEmpty())
             continue;
         GridModel::Batch batch(*grid);

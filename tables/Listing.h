@@ -7,7 +7,7 @@ namespace Listing {
 
 // Empties "Available files" and "Selected files", then fills "Available
 // files" with one row per file-list line whose extension is exactly
-// ws.ChosenExtension, in file-list order: Filename, Directory, Size grouped
+// ws.chosenExtension, in file-list order: Filename, Directory, Size grouped
 // by blanks. The table is not ordered and the status is not refreshed here.
 void listChosenExtension(Workspace &ws);
 

@@ -46,9 +46,9 @@ void showStatus(Workspace &ws)
 
     const int lines = ws.fileList.count();
     ws.status.setText(
-        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.TotalSize)));
+        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.totalSize)));
 
-    const GridModel &extensions = ws.StringGrid2;
+    const GridModel &extensions = ws.selectedExtensions;
     QString selectedExtensions;
     if (!extensions.isEmpty()) {
         // Summed without sign so absurd cells wrap instead of overflowing.
@@ -63,7 +63,7 @@ void showStatus(Workspace &ws)
     }
     ws.status.setText(2, selectedExtensions);
 
-    const GridModel &files = ws.StringGrid4;
+    const GridModel &files = ws.selectedFiles;
     QString selectedFiles;
     if (!files.isEmpty()) {
         quint64 size = 0;
@@ -80,10 +80,10 @@ void showStatus(Workspace &ws)
 
     // Files moved to the trash are not gone from the disk: they are counted
     // under their own words.
-    const qint64 gone = ws.DeletedFileCount - ws.TrashedFileCount;
+    const qint64 gone = ws.deletedFileCount - ws.TrashedFileCount;
     QString deleted = gone == 0
         ? QString()
-        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.DeletedSize - ws.TrashedSize));
+        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.deletedSize - ws.TrashedSize));
     if (ws.TrashedFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
@@ -91,10 +91,10 @@ void showStatus(Workspace &ws)
                            Int64ToText(ws.TrashedSize));
     }
     // Files a run did not find where they were listed are counted apart.
-    if (ws.NotFoundFileCount > 0) {
+    if (ws.notFoundFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += QStringLiteral("Not found: ") + GroupDigits(Int64ToText(ws.NotFoundFileCount));
+        deleted += QStringLiteral("Not found: ") + GroupDigits(Int64ToText(ws.notFoundFileCount));
     }
     ws.status.setText(4, deleted);
 }

@@ -37,7 +37,7 @@ void bin(QPainter &p, const QColor &body)
 
 } // namespace
 
-QList<QIcon> makeImageList1()
+QList<QIcon> makeGlyphs()
 {
     QList<QIcon> images;
     images << draw([](QPainter &p) {

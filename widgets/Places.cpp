@@ -31,12 +31,12 @@ void DriveComboBox::refreshVolumes()
         addItem(QStringLiteral("/"), QStringLiteral("/"));
 }
 
-void DriveComboBox::bind(DirectoryListBox *list)
+void DriveComboBox::bind(FolderListBox *list)
 {
     m_list = list;
     if (!m_list)
         return;
-    connect(m_list, &DirectoryListBox::directoryChanged, this, &DriveComboBox::selectVolumeOf);
+    connect(m_list, &FolderListBox::directoryChanged, this, &DriveComboBox::selectVolumeOf);
     selectVolumeOf(m_list->Directory());
 }
 
@@ -76,7 +76,7 @@ public:
 
     static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
     {
-        return index.data(DirectoryListBox::DepthRole).toInt() * option.fontMetrics.horizontalAdvance(u' ') * 2;
+        return index.data(FolderListBox::DepthRole).toInt() * option.fontMetrics.horizontalAdvance(u' ') * 2;
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -96,15 +96,15 @@ public:
 
 } // namespace
 
-DirectoryListBox::DirectoryListBox(QWidget *parent)
+FolderListBox::FolderListBox(QWidget *parent)
     : QListWidget(parent)
 {
     setItemDelegate(new IndentDelegate(this));
-    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::enter);
+    connect(this, &QListWidget::itemDoubleClicked, this, &FolderListBox::enter);
     setDirectory(QDir::homePath());
 }
 
-void DirectoryListBox::keyPressEvent(QKeyEvent *event)
+void FolderListBox::keyPressEvent(QKeyEvent *event)
 {
     // Enter opens the highlighted folder, as a double click does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
@@ -115,7 +115,7 @@ void DirectoryListBox::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
-void DirectoryListBox::setDirectory(const QString &folder)
+void FolderListBox::setDirectory(const QString &folder)
 {
     const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
     m_directory = QStringLiteral("/") + parts.join(u'/');
@@ -139,7 +139,7 @@ void DirectoryListBox::setDirectory(const QString &folder)
     Q_EMIT directoryChanged(m_directory);
 }
 
-QString DirectoryListBox::highlightedFolder() const
+QString FolderListBox::highlightedFolder() const
 {
     const QListWidgetItem *item = currentItem();
     if (!item || !item->isSelected())
@@ -147,7 +147,7 @@ QString DirectoryListBox::highlightedFolder() const
     return item->data(PathRole).toString();
 }
 
-void DirectoryListBox::enter(QListWidgetItem *item)
+void FolderListBox::enter(QListWidgetItem *item)
 {
     if (item)
         setDirectory(item->data(PathRole).toString());

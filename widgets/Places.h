@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-class DirectoryListBox;
+class FolderListBox;
 
 // The volume picker: the machine's mounted volumes, kernel virtual file
 // systems left out. Choosing a volume shows its folders in the bound list.
@@ -13,7 +13,7 @@ class DriveComboBox : public QComboBox
 
 public:
     explicit DriveComboBox(QWidget *parent = nullptr);
-    void bind(DirectoryListBox *list);
+    void bind(FolderListBox *list);
 
     // Reads the mount table again.
     void refreshVolumes();
@@ -22,18 +22,18 @@ private:
     void volumeChosen(int index);
     void selectVolumeOf(const QString &folder);
 
-    DirectoryListBox *m_list = nullptr;
+    FolderListBox *m_list = nullptr;
 };
 
 // The folder picker: the chain of folders from the root down to the current
 // folder, then the current folder's subfolders. A double click on a folder of
 // the chain goes up to it; one on a subfolder enters it.
-class DirectoryListBox : public QListWidget
+class FolderListBox : public QListWidget
 {
     Q_OBJECT
 
 public:
-    explicit DirectoryListBox(QWidget *parent = nullptr);
+    explicit FolderListBox(QWidget *parent = nullptr);
 
     // The current folder, without a trailing separator except for a root.
     QString Directory() const { return m_directory; }

@@ -1,4 +1,4 @@
-// TAboutBox, the About window.
+// AboutWindow, the About window.
 #include "windows/AboutWindow.h"
 #include "platform/Shell.h"
 #include "shell/Gaze.h"
@@ -29,13 +29,13 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
 
 } // namespace
 
-TAboutBox::TAboutBox(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent)
+AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent)
     : QDialog(parent)
     , m_shell(shell)
     , m_dialogs(dialogs)
     , m_anchor(anchor)
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("aboutWindow"));
     setWindowTitle(QStringLiteral("About program"));
     setFixedSize(320, 232);
     QFont small = font();
@@ -43,91 +43,91 @@ TAboutBox::TAboutBox(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *p
     setFont(small);
 
     // Lowered outside, raised inside: an etched frame.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setMidLineWidth(0);
-    Panel1->setGeometry(8, 8, 304, 185);
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("frame"));
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_frame->setLineWidth(1);
+    m_frame->setMidLineWidth(0);
+    m_frame->setGeometry(8, 8, 304, 185);
 
     QFont bold = small;
     bold.setBold(true);
-    ProductName = label(Panel1, "ProductName", QStringLiteral("Quorvex"), QRect(111, 21, 103, 13));
-    ProductName->setFont(bold);
-    Version = label(Panel1, "Version", QStringLiteral("Version 1.1"), QRect(111, 40, 65, 13));
-    Version->setFont(bold);
+    m_productName = label(m_frame, "productName", QStringLiteral("Quorvex"), QRect(111, 21, 103, 13));
+    m_productName->setFont(bold);
+    m_version = label(m_frame, "version", QStringLiteral("Version 1.1"), QRect(111, 40, 65, 13));
+    m_version->setFont(bold);
     // The places are fixed; a width too small for the text in this font grows.
-    for (QLabel *caption : {ProductName, Version})
+    for (QLabel *caption : {m_productName, m_version})
         caption->resize(qMax(caption->width(), caption->sizeHint().width()), caption->height());
 
     // A link in look only: plain text, so nothing in it is ever interpreted.
-    Comments = label(Panel1, "Comments", WebAddresses::ProductPageCaption, QRect(5, 141, 128, 13));
-    Comments->setWordWrap(true);
-    Comments->setCursor(Qt::PointingHandCursor);
+    m_comments = label(m_frame, "comments", WebAddresses::ProductPageCaption, QRect(5, 141, 128, 13));
+    m_comments->setWordWrap(true);
+    m_comments->setCursor(Qt::PointingHandCursor);
     // A style sheet rule, so the colour follows every style switch and wins
     // over the styles' own rule for labels.
-    Comments->setStyleSheet(QStringLiteral("QLabel { color: palette(link); }"));
-    Comments->setToolTip(WebAddresses::ProductPage);
-    Comments->installEventFilter(this);
+    m_comments->setStyleSheet(QStringLiteral("QLabel { color: palette(link); }"));
+    m_comments->setToolTip(WebAddresses::ProductPage);
+    m_comments->installEventFilter(this);
 
     for (int i = 0; i < 9; ++i) {
-        auto *image = new QLabel(Panel1);
+        auto *image = new QLabel(m_frame);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         image->setGeometry(5, 16, 100, 100);
         image->hide();
-        Images.append(image);
+        m_faces.append(image);
     }
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(110, 199, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setGeometry(110, 199, 75, 25);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
-    Timer1->start();
+    m_gazeTimer = new QTimer(this);
+    m_gazeTimer->setObjectName(QStringLiteral("gazeTimer"));
+    m_gazeTimer->setInterval(100);
+    connect(m_gazeTimer, &QTimer::timeout, this, &AboutWindow::lookTowardPointer);
+    m_gazeTimer->start();
 }
 
-void TAboutBox::showGazeToward(QPoint pointer)
+void AboutWindow::showGazeToward(QPoint pointer)
 {
     // pos() of a top-level window is its outer frame's corner; Image1's place
-    // is taken inside Panel1 as it stands, uncorrected.
-    const int shown = gazePicture(pointer, pos(), Images[0]->pos(), Images[0]->size());
-    for (int i = 0; i < Images.size(); ++i)
-        Images[i]->setVisible(i + 1 == shown);
+    // is taken inside m_frame as it stands, uncorrected.
+    const int shown = gazePicture(pointer, pos(), m_faces[0]->pos(), m_faces[0]->size());
+    for (int i = 0; i < m_faces.size(); ++i)
+        m_faces[i]->setVisible(i + 1 == shown);
 }
 
-void TAboutBox::Timer1Timer()
+void AboutWindow::lookTowardPointer()
 {
     showGazeToward(QCursor::pos());
 }
 
-void TAboutBox::CommentsClick()
+void AboutWindow::openMakersPage()
 {
     ShellActions::openWebPage(WebAddresses::ProductPage, m_shell, m_dialogs, this);
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Comments && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_comments && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && Comments->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        CommentsClick();
+        && m_comments->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        openMakersPage();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     // The pictures are painted when they are first to be seen, not while
     // the program starts.
-    for (int i = 0; i < Images.size(); ++i) {
-        if (Images[i]->pixmap().isNull())
-            Images[i]->setPixmap(QPixmap::fromImage(facePicture(i + 1)));
+    for (int i = 0; i < m_faces.size(); ++i) {
+        if (m_faces[i]->pixmap().isNull())
+            m_faces[i]->setPixmap(QPixmap::fromImage(facePicture(i + 1)));
     }
     // Centred on the main window, and kept above it.
     if (m_anchor) {

@@ -10,11 +10,11 @@ class QTimer;
 class Dialogs;
 class Shell;
 
-// TAboutBox, "About program": name, version, the maker's address and a face that looks
+// AboutWindow, "About program": name, version, the maker's address and a face that looks
 // toward the pointer. Created once at program start and reused; its timer
 // runs from creation on, also while the window is hidden, so the face
 // already looks the right way when the window opens.
-class TAboutBox : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 
@@ -22,23 +22,23 @@ public:
     // `shell` opens the maker's page; `dialogs` says so when it cannot. The
     // window centres itself on `anchor` (the main window) when it opens, and
     // stays above it.
-    TAboutBox(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent = nullptr);
+    AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent = nullptr);
 
-    QFrame *Panel1 = nullptr;
-    QLabel *ProductName = nullptr;
-    QLabel *Version = nullptr;
-    QLabel *Comments = nullptr;
-    QList<QLabel *> Images; // Image1 .. Image9
-    QPushButton *OKButton = nullptr;
-    QTimer *Timer1 = nullptr;
+    QFrame *m_frame = nullptr;
+    QLabel *m_productName = nullptr;
+    QLabel *m_version = nullptr;
+    QLabel *m_comments = nullptr;
+    QList<QLabel *> m_faces; // Image1 .. Image9
+    QPushButton *m_okButton = nullptr;
+    QTimer *m_gazeTimer = nullptr;
 
     // Shows the one picture that looks toward `pointer` (screen coordinates)
     // and hides the other eight.
     void showGazeToward(QPoint pointer);
 
 public Q_SLOTS:
-    void Timer1Timer();
-    void CommentsClick();
+    void lookTowardPointer();
+    void openMakersPage();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,14 +2,14 @@
 
 #include "windows/DeletionWindow.h"
 
-// TForm5, "Deleting selected extensions": deletes every listed file of the extensions
+// DeleteExtensionsWindow, "Deleting selected extensions": deletes every listed file of the extensions
 // in "Selected extensions", logs each file, and drops the extensions that
 // have no file left at the end. The work list (the hidden Memo2 of the
 // design) is the run's own list of paths and sizes.
-class TForm5 : public DeletionWindow
+class DeleteExtensionsWindow : public DeletionWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm5(Workspace &ws, QWidget *parent = nullptr);
+    explicit DeleteExtensionsWindow(Workspace &ws, QWidget *parent = nullptr);
 };

@@ -1,9 +1,9 @@
-// TForm4, the window that deletes the selected files.
+// DeleteFilesWindow, the window that deletes the selected files.
 #include "windows/DeleteFilesWindow.h"
 
-TForm4::TForm4(Workspace &ws, QWidget *parent)
+DeleteFilesWindow::DeleteFilesWindow(Workspace &ws, QWidget *parent)
     : DeletionWindow(ws, DeletionRun::Source::SelectedFiles, parent)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("deleteFilesWindow"));
     setWindowTitle(QStringLiteral("Deleting selected files"));
 }

@@ -29,112 +29,112 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Memo1 = new MemoView;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setModel(&m_run.log());
+    m_log = new MemoView;
+    m_log->setObjectName(QStringLiteral("log"));
+    m_log->setModel(&m_run.log());
     auto *memoBox = new QVBoxLayout;
     memoBox->setContentsMargins(3, 3, 3, 3);
-    memoBox->addWidget(Memo1);
+    memoBox->addWidget(m_log);
     layout->addLayout(memoBox, 1);
 
-    Panel1 = new QWidget;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(41);
-    auto *panelLayout = new QHBoxLayout(Panel1);
+    m_buttonPanel = new QWidget;
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
+    m_buttonPanel->setFixedHeight(41);
+    auto *panelLayout = new QHBoxLayout(m_buttonPanel);
     panelLayout->setContentsMargins(3, 0, 3, 0);
-    ProgressBar1 = new QProgressBar;
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setContentsMargins(0, 6, 0, 6);
-    m_stopGlyph = makeImageList1().value(4);
-    BitBtn1 = new QPushButton(m_stopGlyph, QStringLiteral("Stop"));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setFixedSize(107, 35);
-    BitBtn1->setIconSize(QSize(16, 16));
-    panelLayout->addWidget(ProgressBar1, 1);
-    panelLayout->addWidget(BitBtn1);
-    layout->addWidget(Panel1);
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setContentsMargins(0, 6, 0, 6);
+    m_stopGlyph = makeGlyphs().value(4);
+    m_stopButton = new QPushButton(m_stopGlyph, QStringLiteral("Stop"));
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setFixedSize(107, 35);
+    m_stopButton->setIconSize(QSize(16, 16));
+    panelLayout->addWidget(m_progressBar, 1);
+    panelLayout->addWidget(m_stopButton);
+    layout->addWidget(m_buttonPanel);
 
-    StatusBar1 = new QStatusBar;
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    m_statusBar = new QStatusBar;
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
     // Deleted, left, skipped and not found; the last also says "Done".
     const int widths[4] = {250, 150, 150, 150};
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel;
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setObjectName(QStringLiteral("statusPanel%1").arg(i));
         panel->setTextFormat(Qt::PlainText);
         panel->setFixedWidth(widths[i]);
         panel->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(panel);
-        StatusBar1Panels.append(panel);
+        m_statusBar->addWidget(panel);
+        m_statusPanels.append(panel);
     }
-    layout->addWidget(StatusBar1);
+    layout->addWidget(m_statusBar);
     Styles::passFontDown(this);
     connect(&m_run.panels(), &StatusPanels::textChanged, this,
-            [this](int panel, const QString &text) { StatusBar1Panels.value(panel)->setText(text); });
+            [this](int panel, const QString &text) { m_statusPanels.value(panel)->setText(text); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(TimerInterval);
-    connect(&m_run, &DeletionRun::progressChanged, ProgressBar1, &QProgressBar::setValue);
-    connect(Timer1, &QTimer::timeout, this, &DeletionWindow::Timer1Timer);
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
+    m_tickTimer->setInterval(TimerInterval);
+    connect(&m_run, &DeletionRun::progressChanged, m_progressBar, &QProgressBar::setValue);
+    connect(m_tickTimer, &QTimer::timeout, this, &DeletionWindow::advanceRun);
 
-    PopupMenu1 = new QMenu(this);
-    Dowork1 = PopupMenu1->addAction(QStringLiteral("Do work"));
-    N1 = PopupMenu1->addAction(QStringLiteral("Finish"));
-    connect(Dowork1, &QAction::triggered, this, &DeletionWindow::Dowork1Click);
-    connect(N1, &QAction::triggered, this, &DeletionWindow::N1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &DeletionWindow::BitBtn1Click);
+    m_runMenu = new QMenu(this);
+    m_startRunAction = m_runMenu->addAction(QStringLiteral("Do work"));
+    m_finishRunAction = m_runMenu->addAction(QStringLiteral("Finish"));
+    connect(m_startRunAction, &QAction::triggered, this, &DeletionWindow::startRun);
+    connect(m_finishRunAction, &QAction::triggered, this, &DeletionWindow::finishRun);
+    connect(m_stopButton, &QPushButton::clicked, this, &DeletionWindow::stopRun);
 }
 
-void DeletionWindow::Dowork1Click()
+void DeletionWindow::startRun()
 {
     m_run.start();
     // The bar counts handled files, so it is full when the last one is done.
-    ProgressBar1->setRange(0, std::max(m_run.total(), 1));
-    ProgressBar1->setValue(0);
-    BitBtn1->setText(QStringLiteral("Stop"));
-    BitBtn1->setIcon(m_stopGlyph);
-    StatusBar1Panels.value(3)->clear();
-    TickBusy = false;
+    m_progressBar->setRange(0, std::max(m_run.total(), 1));
+    m_progressBar->setValue(0);
+    m_stopButton->setText(QStringLiteral("Stop"));
+    m_stopButton->setIcon(m_stopGlyph);
+    m_statusPanels.value(3)->clear();
+    m_tickBusy = false;
     m_run.startWorker();
-    Timer1->start();
+    m_tickTimer->start();
 }
 
-void DeletionWindow::Timer1Timer()
+void DeletionWindow::advanceRun()
 {
-    if (TickBusy)
+    if (m_tickBusy)
         return;
-    TickBusy = true;
+    m_tickBusy = true;
     const DeletionRun::Tick outcome = m_run.pump(this);
     if (outcome != DeletionRun::Tick::Continue) {
-        N1Click();
+        finishRun();
     } else if (m_run.askedDuringLastTick()) {
         // What the user asked for while the error box waited (closing this
         // window, Stop) was posted before now; the next tick, which lets the
         // worker go on, waits behind it instead of racing it on the timer.
-        Timer1->stop();
+        m_tickTimer->stop();
         QMetaObject::invokeMethod(
             this,
             [this] {
                 if (m_run.isActive())
-                    Timer1->start();
+                    m_tickTimer->start();
             },
             Qt::QueuedConnection);
     }
     // After Abort the flag stays set: the timer is off, and the next run's
     // start clears it.
     if (outcome != DeletionRun::Tick::Aborted)
-        TickBusy = false;
+        m_tickBusy = false;
 }
 
-void DeletionWindow::N1Click()
+void DeletionWindow::finishRun()
 {
-    Timer1->stop();
+    m_tickTimer->stop();
     const bool rowsKept = m_run.finish();
     Q_EMIT runEnded(rowsKept);
-    if (m_run.RunSkipped() == 0 && m_run.RunNotFound() == 0) {
+    if (m_run.skippedCount() == 0 && m_run.notFoundCount() == 0) {
         close();
         return;
     }
@@ -142,26 +142,26 @@ void DeletionWindow::N1Click()
     // its log and counts. It says the run is over (where the count of files
     // not found does not stand), and its button no longer offers to stop
     // what has stopped.
-    if (m_run.RunNotFound() == 0)
-        StatusBar1Panels.value(3)->setText(QStringLiteral("Done"));
-    BitBtn1->setText(QStringLiteral("Close"));
-    BitBtn1->setIcon(QIcon());
+    if (m_run.notFoundCount() == 0)
+        m_statusPanels.value(3)->setText(QStringLiteral("Done"));
+    m_stopButton->setText(QStringLiteral("Close"));
+    m_stopButton->setIcon(QIcon());
 }
 
-void DeletionWindow::BitBtn1Click()
+void DeletionWindow::stopRun()
 {
-    N1Click();
+    finishRun();
     close();
 }
 
-void DeletionWindow::FormCloseQuery()
+void DeletionWindow::mayClose()
 {
-    N1Click();
+    finishRun();
 }
 
 void DeletionWindow::closeEvent(QCloseEvent *event)
 {
-    FormCloseQuery();
+    mayClose();
     event->accept();
     // Ends the modal show; QDialog's own close handling would go through
     // reject(), which here comes back to close().

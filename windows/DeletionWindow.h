@@ -38,21 +38,21 @@ public:
     // thread busy.
     static constexpr int TimerInterval = 5;
 
-    QStatusBar *StatusBar1 = nullptr;
-    QList<QLabel *> StatusBar1Panels;
-    QWidget *Panel1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    MemoView *Memo1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QWidget *m_buttonPanel = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    MemoView *m_log = nullptr;
+    QTimer *m_tickTimer = nullptr;
     // Start and finish of a run; attached to no control.
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Dowork1 = nullptr;
-    QAction *N1 = nullptr;
+    QMenu *m_runMenu = nullptr;
+    QAction *m_startRunAction = nullptr;
+    QAction *m_finishRunAction = nullptr;
 
     // Set while a tick runs: the error box's own event loop delivers timer
     // events meanwhile, and those must not start a second tick.
-    bool TickBusy = false;
+    bool m_tickBusy = false;
 
 Q_SIGNALS:
     // The Finish step has dropped the run's deleted rows (or extensions);
@@ -62,10 +62,10 @@ Q_SIGNALS:
     void runEnded(bool rowsKept);
 
 public Q_SLOTS:
-    void Dowork1Click();
-    void Timer1Timer();
-    void N1Click();
-    void BitBtn1Click();
+    void startRun();
+    void advanceRun();
+    void finishRun();
+    void stopRun();
 
 protected:
     // The close box, Stop and the window's own close all pass here.
@@ -75,7 +75,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormCloseQuery();
+    void mayClose();
 
     DeletionRun m_run;
     QWidget *m_anchor = nullptr;

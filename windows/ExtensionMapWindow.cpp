@@ -53,6 +53,6 @@ void ExtensionMapWindow::rebuild()
     m_pending->stop();
     TreemapBuilder::Options options;
     options.onDisk = m_ws.CountOnDisk;
-    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.StringGrid1, m_ws.StringGrid2), m_ws.fileList,
+    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList,
                                        options));
 }

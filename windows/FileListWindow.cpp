@@ -1,4 +1,4 @@
-// TForm2, the file-list window.
+// FileListWindow, the file-list window.
 #include "windows/FileListWindow.h"
 #include "model/Workspace.h"
 #include "scan/ScanController.h"
@@ -15,12 +15,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
+FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *parent)
     : QDialog(parent)
     , m_ws(ws)
     , m_scanner(scanner)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("fileListWindow"));
     setWindowTitle(QStringLiteral("Files list"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -28,23 +28,23 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
     font.setPointSize(8);
     setFont(font);
 
-    Memo1 = new MemoView;
-    Memo1->setModel(&m_ws.fileList);
+    m_lines = new MemoView;
+    m_lines->setModel(&m_ws.fileList);
 
-    ProgressBar1 = new ActivityBar;
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    BitBtn1 = new QPushButton(makeImageList1().value(4), QStringLiteral("Stop"));
-    BitBtn1->setFixedSize(97, 35);
-    BitBtn1->setIconSize(QSize(16, 16));
-    BitBtn1->setAutoDefault(false);
+    m_activityBar = new ActivityBar;
+    m_activityBar->setRange(0, 100);
+    m_activityBar->setValue(0);
+    m_activityBar->setTextVisible(false);
+    m_stopButton = new QPushButton(makeGlyphs().value(4), QStringLiteral("Stop"));
+    m_stopButton->setFixedSize(97, 35);
+    m_stopButton->setIconSize(QSize(16, 16));
+    m_stopButton->setAutoDefault(false);
     auto *panel1 = new QWidget;
     panel1->setFixedHeight(41);
     auto *panelLayout = new QHBoxLayout(panel1);
     panelLayout->setContentsMargins(0, 6, 0, 6);
-    panelLayout->addWidget(ProgressBar1, 1);
-    panelLayout->addWidget(BitBtn1);
+    panelLayout->addWidget(m_activityBar, 1);
+    panelLayout->addWidget(m_stopButton);
 
     auto *statusBar = new QWidget;
     auto *statusLayout = new QHBoxLayout(statusBar);
@@ -60,7 +60,7 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
         if (i < 2)
             label->setAlignment(Qt::AlignCenter);
         statusLayout->addWidget(label);
-        StatusBar1.append(label);
+        m_statusPanels.append(label);
     }
     m_unreadableButton = new UnreadableButton(m_scanner.unreadableParts(), m_ws.dialogs);
     statusLayout->addWidget(m_unreadableButton);
@@ -68,57 +68,57 @@ TForm2::TForm2(Workspace &ws, ScanController &scanner, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(m_lines, 1);
     layout->addWidget(panel1);
     layout->addWidget(statusBar);
     resize(689, 463);
     Styles::passFontDown(this);
 
     connect(&m_scanner.panels, &StatusPanels::textChanged, this,
-            [this](int panel, const QString &text) { StatusBar1.value(panel)->setText(text); });
-    connect(&m_scanner, &ScanController::searchStarted, this, &TForm2::searchStarted);
-    connect(&m_scanner, &ScanController::searchFinished, this, &TForm2::searchFinished);
+            [this](int panel, const QString &text) { m_statusPanels.value(panel)->setText(text); });
+    connect(&m_scanner, &ScanController::searchStarted, this, &FileListWindow::searchStarted);
+    connect(&m_scanner, &ScanController::searchFinished, this, &FileListWindow::searchFinished);
     connect(&m_scanner, &ScanController::unreadablePartsChanged, m_unreadableButton, &UnreadableButton::refresh);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    connect(m_stopButton, &QPushButton::clicked, this, &FileListWindow::stopSearch);
 
     // Ticks from the start, also while the window is hidden.
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-    Timer1->start();
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setInterval(1000);
+    connect(m_tickTimer, &QTimer::timeout, this, &FileListWindow::advanceActivityBar);
+    m_tickTimer->start();
 }
 
-void TForm2::Timer1Timer()
+void FileListWindow::advanceActivityBar()
 {
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-    if (ProgressBar1->value() > 80)
-        ProgressBar1->setValue(50);
+    m_activityBar->setValue(m_activityBar->value() + 1);
+    if (m_activityBar->value() > 80)
+        m_activityBar->setValue(50);
 }
 
-void TForm2::searchStarted()
+void FileListWindow::searchStarted()
 {
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    Timer1->start();
+    m_activityBar->setRange(0, 100);
+    m_activityBar->setValue(0);
+    m_tickTimer->start();
 }
 
-void TForm2::searchFinished()
+void FileListWindow::searchFinished()
 {
     Q_EMIT searchEnded();
     close();
 }
 
-void TForm2::BitBtn1Click()
+void FileListWindow::stopSearch()
 {
     m_scanner.stop();
     m_ws.fileList.clear();
-    m_ws.TotalSize = 0;
+    m_ws.totalSize = 0;
     Q_EMIT searchStopped();
-    Timer1->stop();
+    m_tickTimer->stop();
     close();
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void FileListWindow::showEvent(QShowEvent *event)
 {
     // Made, or restyled since, under a style sheet, widgets placed in the
     // window after they were made have the application's font.

@@ -11,21 +11,21 @@ class ScanController;
 class UnreadableButton;
 class Workspace;
 
-// TForm2, the file-list window "Files list": the growing file list while a search runs, the
+// FileListWindow, the file-list window "Files list": the growing file list while a search runs, the
 // running count of files and bytes, what could not be read so far (a button
 // that lists which and why), an activity bar and "Stop".
-class TForm2 : public QDialog
+class FileListWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    TForm2(Workspace &ws, ScanController &scanner, QWidget *parent = nullptr);
+    FileListWindow(Workspace &ws, ScanController &scanner, QWidget *parent = nullptr);
 
-    MemoView *Memo1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QList<QLabel *> StatusBar1;
-    QTimer *Timer1 = nullptr;
+    MemoView *m_lines = nullptr;
+    QProgressBar *m_activityBar = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QTimer *m_tickTimer = nullptr;
 
 Q_SIGNALS:
     // The scanner has handed over every line: the extension analysis is
@@ -37,9 +37,9 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     // Activity bar: one step a tick, cycling through 50 to 80 once full.
-    void Timer1Timer();
+    void advanceActivityBar();
     // "Stop": abandons the search and empties the file list and the tables.
-    void BitBtn1Click();
+    void stopSearch();
 
 protected:
     void showEvent(QShowEvent *event) override;

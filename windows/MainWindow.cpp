@@ -1,4 +1,4 @@
-// TForm1, the main window: its layout, status bar, styles and settings, and
+// MainWindow, the main window: its layout, status bar, styles and settings, and
 // how it closes. The menus and the handlers by subject are in the
 // MainWindow*.cpp files beside this one.
 #include "windows/MainWindow.h"
@@ -60,11 +60,11 @@ QGroupBox *gridBox(const QString &caption, GridView *grid)
 
 } // namespace
 
-TForm1::TForm1(Workspace &workspace, QWidget *parent)
+MainWindow::MainWindow(Workspace &workspace, QWidget *parent)
     : QMainWindow(parent)
     , ws(workspace)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvex"));
     setWindowIcon(programIcon());
     QFont font(QStringLiteral("Tahoma"));
@@ -72,29 +72,29 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
     setFont(font);
 
     // The table headers and widths are set up with the tables themselves.
-    ws.DeletedFileCount = 0;
-    ws.DeletedSize = 0;
-    ImageList1 = makeImageList1();
+    ws.deletedFileCount = 0;
+    ws.deletedSize = 0;
+    m_glyphs = makeGlyphs();
 
     buildLayout();
     buildMenus();
     bindStatusBar();
 
-    Scanner = new ScanController(ws, this);
-    m_unreadableButton = new UnreadableButton(Scanner->unreadableParts(), ws.dialogs);
+    m_scanner = new ScanController(ws, this);
+    m_unreadableButton = new UnreadableButton(m_scanner->unreadableParts(), ws.dialogs);
     statusBar()->addPermanentWidget(m_unreadableButton);
-    connect(Scanner, &ScanController::unreadablePartsChanged, this, [this] {
+    connect(m_scanner, &ScanController::unreadablePartsChanged, this, [this] {
         m_unreadableButton->refresh();
         keepReadable();
     });
 
-    ws.ProgramFolder = Settings::programFolder();
+    ws.programFolder = Settings::programFolder();
     readSettings();
 
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    Timer2->start();
+    m_widthLinkTimer = new QTimer(this);
+    m_widthLinkTimer->setInterval(1000);
+    connect(m_widthLinkTimer, &QTimer::timeout, this, &MainWindow::linkColumnWidths);
+    m_widthLinkTimer->start();
 
     // The client area, status bar included, is 966 x 552. Smaller than what
     // the buttons' captions and the status texts need it cannot get; extra
@@ -103,144 +103,144 @@ TForm1::TForm1(Workspace &workspace, QWidget *parent)
     keepReadable();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // Closing the window, its widget part moves the focus once more, after
     // this part of it is gone.
     disconnect(m_focusWatch);
 }
 
-void TForm1::buildLayout()
+void MainWindow::buildLayout()
 {
     // Left column: folder picker over the places list.
-    Panel2 = plainPanel();
-    DriveComboBox1 = new DriveComboBox;
-    DirectoryListBox1 = new DirectoryListBox;
-    DriveComboBox1->bind(DirectoryListBox1);
-    BitBtn3 = glyphButton(QStringLiteral("Add to selected places"), ImageList1.value(0));
-    Panel2->layout()->addWidget(DriveComboBox1);
-    Panel2->layout()->addWidget(DirectoryListBox1);
-    Panel2->layout()->addWidget(BitBtn3);
+    m_folderPanel = plainPanel();
+    m_driveBox = new DriveComboBox;
+    m_folderList = new FolderListBox;
+    m_driveBox->bind(m_folderList);
+    m_addPlaceButton = glyphButton(QStringLiteral("Add to selected places"), m_glyphs.value(0));
+    m_folderPanel->layout()->addWidget(m_driveBox);
+    m_folderPanel->layout()->addWidget(m_folderList);
+    m_folderPanel->layout()->addWidget(m_addPlaceButton);
 
-    Panel3 = plainPanel();
-    GroupBox1 = new QGroupBox(QStringLiteral("Selected places"));
-    auto *placesLayout = new QVBoxLayout(GroupBox1);
+    m_placesPanel = plainPanel();
+    m_placesBox = new QGroupBox(QStringLiteral("Selected places"));
+    auto *placesLayout = new QVBoxLayout(m_placesBox);
     placesLayout->setContentsMargins(4, 4, 4, 4);
-    ListBox1 = new QListWidget;
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    placesLayout->addWidget(ListBox1);
-    BitBtn1 = glyphButton(QStringLiteral("Search"), ImageList1.value(1));
-    Panel3->layout()->addWidget(GroupBox1);
-    Panel3->layout()->addWidget(BitBtn1);
+    m_placesList = new QListWidget;
+    m_placesList->setUniformItemSizes(true);
+    m_placesList->setContextMenuPolicy(Qt::CustomContextMenu);
+    placesLayout->addWidget(m_placesList);
+    m_searchButton = glyphButton(QStringLiteral("Search"), m_glyphs.value(1));
+    m_placesPanel->layout()->addWidget(m_placesBox);
+    m_placesPanel->layout()->addWidget(m_searchButton);
 
-    Splitter1 = new QSplitter(Qt::Vertical);
-    Splitter1->addWidget(Panel2);
-    Splitter1->addWidget(Panel3);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes({552 - 171, 171});
-    Panel1 = plainPanel();
-    Panel1->layout()->addWidget(Splitter1);
+    m_placesSplitter = new QSplitter(Qt::Vertical);
+    m_placesSplitter->addWidget(m_folderPanel);
+    m_placesSplitter->addWidget(m_placesPanel);
+    m_placesSplitter->setChildrenCollapsible(false);
+    m_placesSplitter->setStretchFactor(0, 1);
+    m_placesSplitter->setStretchFactor(1, 0);
+    m_placesSplitter->setSizes({552 - 171, 171});
+    m_placesColumn = plainPanel();
+    m_placesColumn->layout()->addWidget(m_placesSplitter);
 
     // Middle column: the extension tables.
-    StringGrid1 = new GridView;
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGrid(&ws.StringGrid1);
-    StringGrid2 = new GridView;
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    StringGrid2->setGrid(&ws.StringGrid2);
-    GroupBox2 = gridBox(QStringLiteral("Available extensions"), StringGrid1);
-    GroupBox3 = gridBox(QStringLiteral("Selected extensions"), StringGrid2);
-    Splitter2 = new QSplitter(Qt::Vertical);
-    Splitter2->addWidget(GroupBox2);
-    Splitter2->addWidget(GroupBox3);
-    Splitter2->setChildrenCollapsible(false);
-    Splitter2->setStretchFactor(0, 1);
-    Splitter2->setStretchFactor(1, 0);
-    Splitter2->setSizes({552 - 233 - 39, 233});
-    BitBtn2 = glyphButton(QStringLiteral("Delete garbage files with selected extensions"), ImageList1.value(2));
-    Panel4 = plainPanel();
-    Panel4->layout()->addWidget(Splitter2);
-    Panel4->layout()->addWidget(BitBtn2);
+    m_availableExtensionsView = new GridView;
+    m_availableExtensionsView->setObjectName(QStringLiteral("availableExtensionsView"));
+    m_availableExtensionsView->setGrid(&ws.availableExtensions);
+    m_selectedExtensionsView = new GridView;
+    m_selectedExtensionsView->setObjectName(QStringLiteral("selectedExtensionsView"));
+    m_selectedExtensionsView->setGrid(&ws.selectedExtensions);
+    m_availableExtensionsBox = gridBox(QStringLiteral("Available extensions"), m_availableExtensionsView);
+    m_selectedExtensionsBox = gridBox(QStringLiteral("Selected extensions"), m_selectedExtensionsView);
+    m_extensionsSplitter = new QSplitter(Qt::Vertical);
+    m_extensionsSplitter->addWidget(m_availableExtensionsBox);
+    m_extensionsSplitter->addWidget(m_selectedExtensionsBox);
+    m_extensionsSplitter->setChildrenCollapsible(false);
+    m_extensionsSplitter->setStretchFactor(0, 1);
+    m_extensionsSplitter->setStretchFactor(1, 0);
+    m_extensionsSplitter->setSizes({552 - 233 - 39, 233});
+    m_deleteExtensionsButton = glyphButton(QStringLiteral("Delete garbage files with selected extensions"), m_glyphs.value(2));
+    m_extensionsColumn = plainPanel();
+    m_extensionsColumn->layout()->addWidget(m_extensionsSplitter);
+    m_extensionsColumn->layout()->addWidget(m_deleteExtensionsButton);
 
     // Right column: the file tables.
-    StringGrid3 = new GridView;
-    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
-    StringGrid3->setGrid(&ws.StringGrid3);
-    StringGrid4 = new GridView;
-    StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
-    StringGrid4->setGrid(&ws.StringGrid4);
-    GroupBox4 = gridBox(QStringLiteral("Available files"), StringGrid3);
-    GroupBox5 = gridBox(QStringLiteral("Selected files"), StringGrid4);
-    Splitter5 = new QSplitter(Qt::Vertical);
-    Splitter5->addWidget(GroupBox4);
-    Splitter5->addWidget(GroupBox5);
-    Splitter5->setChildrenCollapsible(false);
-    Splitter5->setStretchFactor(0, 1);
-    Splitter5->setStretchFactor(1, 0);
-    Splitter5->setSizes({552 - 230 - 39, 230});
-    BitBtn4 = glyphButton(QStringLiteral("Delete selected files"), ImageList1.value(3));
-    Panel5 = plainPanel();
-    Panel5->layout()->addWidget(Splitter5);
-    Panel5->layout()->addWidget(BitBtn4);
+    m_availableFilesView = new GridView;
+    m_availableFilesView->setObjectName(QStringLiteral("availableFilesView"));
+    m_availableFilesView->setGrid(&ws.availableFiles);
+    m_selectedFilesView = new GridView;
+    m_selectedFilesView->setObjectName(QStringLiteral("selectedFilesView"));
+    m_selectedFilesView->setGrid(&ws.selectedFiles);
+    m_availableFilesBox = gridBox(QStringLiteral("Available files"), m_availableFilesView);
+    m_selectedFilesBox = gridBox(QStringLiteral("Selected files"), m_selectedFilesView);
+    m_filesSplitter = new QSplitter(Qt::Vertical);
+    m_filesSplitter->addWidget(m_availableFilesBox);
+    m_filesSplitter->addWidget(m_selectedFilesBox);
+    m_filesSplitter->setChildrenCollapsible(false);
+    m_filesSplitter->setStretchFactor(0, 1);
+    m_filesSplitter->setStretchFactor(1, 0);
+    m_filesSplitter->setSizes({552 - 230 - 39, 230});
+    m_deleteFilesButton = glyphButton(QStringLiteral("Delete selected files"), m_glyphs.value(3));
+    m_filesColumn = plainPanel();
+    m_filesColumn->layout()->addWidget(m_filesSplitter);
+    m_filesColumn->layout()->addWidget(m_deleteFilesButton);
 
-    // Splitter3 sits between the first and second column, Splitter4 between
+    // m_windowSplitter sits between the first and second column, m_tablesSplitter between
     // the second and the third.
-    Splitter3 = new QSplitter(Qt::Horizontal);
-    Splitter3->addWidget(Panel1);
-    Splitter3->addWidget(Panel4);
-    Splitter3->setChildrenCollapsible(false);
-    Splitter3->setSizes({300, 349});
-    Splitter4 = new QSplitter(Qt::Horizontal);
-    Splitter4->addWidget(Splitter3);
-    Splitter4->addWidget(Panel5);
-    Splitter4->setChildrenCollapsible(false);
-    Splitter4->setStretchFactor(0, 0);
-    Splitter4->setStretchFactor(1, 1);
-    Splitter4->setSizes({300 + 349 + Splitter3->handleWidth(), 966 - 300 - 349});
+    m_windowSplitter = new QSplitter(Qt::Horizontal);
+    m_windowSplitter->addWidget(m_placesColumn);
+    m_windowSplitter->addWidget(m_extensionsColumn);
+    m_windowSplitter->setChildrenCollapsible(false);
+    m_windowSplitter->setSizes({300, 349});
+    m_tablesSplitter = new QSplitter(Qt::Horizontal);
+    m_tablesSplitter->addWidget(m_windowSplitter);
+    m_tablesSplitter->addWidget(m_filesColumn);
+    m_tablesSplitter->setChildrenCollapsible(false);
+    m_tablesSplitter->setStretchFactor(0, 0);
+    m_tablesSplitter->setStretchFactor(1, 1);
+    m_tablesSplitter->setSizes({300 + 349 + m_windowSplitter->handleWidth(), 966 - 300 - 349});
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Splitter4);
+    layout->addWidget(m_tablesSplitter);
     setCentralWidget(central);
 
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connect(m_addPlaceButton, &QPushButton::clicked, this, &MainWindow::addHighlightedFolder);
+    connect(m_searchButton, &QPushButton::clicked, this, &MainWindow::startSearch);
+    connect(m_deleteExtensionsButton, &QPushButton::clicked, this, &MainWindow::confirmExtensionDeletion);
+    connect(m_deleteFilesButton, &QPushButton::clicked, this, &MainWindow::confirmFileDeletion);
     // A double click anywhere in the list, its empty part too, takes the
     // selected place off the list.
-    ListBox1->viewport()->installEventFilter(this);
+    m_placesList->viewport()->installEventFilter(this);
     // Folders dragged from a file manager can be dropped on the list.
-    ListBox1->setAcceptDrops(true);
-    ListBox1->viewport()->setAcceptDrops(true);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->exec(ListBox1->viewport()->mapToGlobal(at)); });
+    m_placesList->setAcceptDrops(true);
+    m_placesList->viewport()->setAcceptDrops(true);
+    connect(m_placesList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_placesMenu->exec(m_placesList->viewport()->mapToGlobal(at)); });
 
-    connect(StringGrid1, &GridView::cellSelected, this, &TForm1::StringGrid1Click);
+    connect(m_availableExtensionsView, &GridView::cellSelected, this, &MainWindow::listFilesOfAvailableExtension);
     // "Save ..." takes the table of each pair that had the keyboard last.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now == StringGrid1 || now == StringGrid2)
-            m_extensionTable = now == StringGrid1 ? 1 : 2;
-        else if (now == StringGrid3 || now == StringGrid4)
-            m_fileTable = now == StringGrid3 ? 3 : 4;
+        if (now == m_availableExtensionsView || now == m_selectedExtensionsView)
+            m_extensionTable = now == m_availableExtensionsView ? 1 : 2;
+        else if (now == m_availableFilesView || now == m_selectedFilesView)
+            m_fileTable = now == m_availableFilesView ? 3 : 4;
     });
-    connect(StringGrid2, &GridView::cellSelected, this, &TForm1::StringGrid2Click);
-    connect(StringGrid1, &GridView::gridDoubleClicked, this, &TForm1::StringGrid1DblClick);
-    connect(StringGrid2, &GridView::gridDoubleClicked, this, &TForm1::StringGrid2DblClick);
-    connect(StringGrid3, &GridView::gridDoubleClicked, this, &TForm1::StringGrid3DblClick);
-    connect(StringGrid4, &GridView::gridDoubleClicked, this, &TForm1::StringGrid4DblClick);
+    connect(m_selectedExtensionsView, &GridView::cellSelected, this, &MainWindow::listFilesOfSelectedExtension);
+    connect(m_availableExtensionsView, &GridView::gridDoubleClicked, this, &MainWindow::addHighlightedExtensions);
+    connect(m_selectedExtensionsView, &GridView::gridDoubleClicked, this, &MainWindow::removeHighlightedExtensions);
+    connect(m_availableFilesView, &GridView::gridDoubleClicked, this, &MainWindow::addHighlightedFiles);
+    connect(m_selectedFilesView, &GridView::gridDoubleClicked, this, &MainWindow::removeHighlightedFiles);
     using namespace std::placeholders;
-    StringGrid1->setDrawCell(std::bind(&TForm1::StringGrid1DrawCell, this, _1, _2, _3, _4, _5));
-    StringGrid2->setDrawCell(std::bind(&TForm1::StringGrid2DrawCell, this, _1, _2, _3, _4, _5));
-    StringGrid3->setDrawCell(std::bind(&TForm1::StringGrid3DrawCell, this, _1, _2, _3, _4, _5));
-    StringGrid4->setDrawCell(std::bind(&TForm1::StringGrid4DrawCell, this, _1, _2, _3, _4, _5));
+    m_availableExtensionsView->setDrawCell(std::bind(&MainWindow::drawAvailableExtensionCell, this, _1, _2, _3, _4, _5));
+    m_selectedExtensionsView->setDrawCell(std::bind(&MainWindow::drawSelectedExtensionCell, this, _1, _2, _3, _4, _5));
+    m_availableFilesView->setDrawCell(std::bind(&MainWindow::drawAvailableFileCell, this, _1, _2, _3, _4, _5));
+    m_selectedFilesView->setDrawCell(std::bind(&MainWindow::drawSelectedFileCell, this, _1, _2, _3, _4, _5));
 }
 
-void TForm1::bindStatusBar()
+void MainWindow::bindStatusBar()
 {
     const int widths[6] = {100, 300, 300, 300, 300, 50};
     // The texts the panels are made for, at their longest in practice: a
@@ -256,14 +256,14 @@ void TForm1::bindStatusBar()
                                 QString()};
     for (int i = 0; i < 6; ++i) {
         auto *panel = new StatusPanel(widths[i], samples[i]);
-        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setObjectName(QStringLiteral("statusPanel%1").arg(i));
         panel->setAlignment(i < 5 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         statusBar()->addWidget(panel, i == 5 ? 1 : 0);
-        StatusBar1.append(panel);
+        m_statusPanels.append(panel);
     }
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
     connect(&ws.status, &StatusPanels::textChanged, this, [this](int panel, const QString &text) {
-        StatusBar1.value(panel)->setText(text);
+        m_statusPanels.value(panel)->setText(text);
         // Texts change with every hand-over of a search; the window's
         // smallest size is worked out again only when they need more room.
         if (statusBar()->minimumSizeHint().width() != m_statusLeast)
@@ -271,11 +271,11 @@ void TForm1::bindStatusBar()
     });
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ListBox1->viewport()) {
+    if (watched == m_placesList->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonDblClick: Deletefromlist1Click(); return true;
+        case QEvent::MouseButtonDblClick: removeSelectedPlace(); return true;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDropEvent *>(event);
@@ -300,14 +300,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     // The panels' fonts are settled once the window is shown.
     keepReadable();
     QMainWindow::showEvent(event);
 }
 
-void TForm1::keepReadable()
+void MainWindow::keepReadable()
 {
     // The status bar gives way below its panels' needs instead of growing
     // the window, so the window's smallest width takes the panels' texts in.
@@ -317,17 +317,17 @@ void TForm1::keepReadable()
         setMinimumSize(least);
 }
 
-void TForm1::Exit1Click()
+void MainWindow::exitWithoutSaving()
 {
     // Ends the program without the close query, so the settings stay as stored.
     QCoreApplication::exit(0);
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    const QString file = Settings::filePath(ws.ProgramFolder);
+    const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeStyle(file, checkedStyleName())
-        || !Settings::writeMoveToTrash(file, Movetotrashinsteadofdeleting1->isChecked())) {
+        || !Settings::writeMoveToTrash(file, m_moveToTrashAction->isChecked())) {
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
         event->ignore();
         return;
@@ -336,9 +336,9 @@ void TForm1::closeEvent(QCloseEvent *event)
     QCoreApplication::exit(0);
 }
 
-QString TForm1::checkedStyleName() const
+QString MainWindow::checkedStyleName() const
 {
-    const QList<QAction *> items = StyleGroup->actions();
+    const QList<QAction *> items = m_styleGroup->actions();
     for (int i = 0; i < items.size(); ++i) {
         if (items[i]->isChecked())
             return styleName(i);
@@ -346,10 +346,10 @@ QString TForm1::checkedStyleName() const
     return styleName(DefaultStyleIndex);
 }
 
-void TForm1::ApplyStyle(const QString &name)
+void MainWindow::applyStyle(const QString &name)
 {
     // The cell palette follows the check mark, not the name.
-    const QList<QAction *> items = StyleGroup->actions();
+    const QList<QAction *> items = m_styleGroup->actions();
     for (int i = 0; i < items.size(); ++i) {
         if (items[i]->isChecked()) {
             ws.palette = StyleTable[size_t(i)].palette;
@@ -361,7 +361,7 @@ void TForm1::ApplyStyle(const QString &name)
     // A new style sheet takes the window's font from widgets that were made
     // before they had a parent.
     Styles::passFontDown(this);
-    for (GridView *grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) {
+    for (GridView *grid : {m_availableExtensionsView, m_selectedExtensionsView, m_availableFilesView, m_selectedFilesView}) {
         grid->viewport()->update();
         grid->horizontalHeader()->viewport()->update();
     }
@@ -369,73 +369,73 @@ void TForm1::ApplyStyle(const QString &name)
     keepReadable();
 }
 
-void TForm1::readSettings()
+void MainWindow::readSettings()
 {
-    StyleName = styleName(DefaultStyleIndex);
-    StyleName = Settings::readStyle(Settings::filePath(ws.ProgramFolder), StyleName);
-    const QList<QAction *> items = StyleGroup->actions();
+    m_styleName = styleName(DefaultStyleIndex);
+    m_styleName = Settings::readStyle(Settings::filePath(ws.programFolder), m_styleName);
+    const QList<QAction *> items = m_styleGroup->actions();
     for (int i = 0; i < items.size(); ++i) {
-        if (styleName(i) == StyleName) {
+        if (styleName(i) == m_styleName) {
             items[i]->setChecked(true);
             break;
         }
     }
-    ApplyStyle(StyleName);
-    ws.MoveToTrash = Settings::readMoveToTrash(Settings::filePath(ws.ProgramFolder));
-    Movetotrashinsteadofdeleting1->setChecked(ws.MoveToTrash);
-    ws.CountOnDisk = Settings::readCountOnDisk(Settings::filePath(ws.ProgramFolder));
+    applyStyle(m_styleName);
+    ws.moveToTrash = Settings::readMoveToTrash(Settings::filePath(ws.programFolder));
+    m_moveToTrashAction->setChecked(ws.moveToTrash);
+    ws.CountOnDisk = Settings::readCountOnDisk(Settings::filePath(ws.programFolder));
     m_countOnDiskAction->setChecked(ws.CountOnDisk);
 }
 
-void TForm1::Movetotrashinsteadofdeleting1Click()
+void MainWindow::toggleMoveToTrash()
 {
-    ws.MoveToTrash = Movetotrashinsteadofdeleting1->isChecked();
+    ws.moveToTrash = m_moveToTrashAction->isChecked();
     // Stored the moment it is toggled: File > Exit, which stores nothing,
     // must not lose it.
-    const QString file = Settings::filePath(ws.ProgramFolder);
-    if (!Settings::writeMoveToTrash(file, ws.MoveToTrash))
+    const QString file = Settings::filePath(ws.programFolder);
+    if (!Settings::writeMoveToTrash(file, ws.moveToTrash))
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
 }
 
-void TForm1::selectStyle(QAction *item, const QString &name)
+void MainWindow::selectStyle(QAction *item, const QString &name)
 {
     item->setChecked(true);
-    ApplyStyle(name);
+    applyStyle(name);
 }
 
-void TForm1::AquaGraphite1Click()
+void MainWindow::useAquaGraphiteStyle()
 {
-    selectStyle(AquaGraphite1, styleName(0));
+    selectStyle(m_aquaGraphiteAction, styleName(0));
 }
-void TForm1::CyanNight1Click()
+void MainWindow::useCyanNightStyle()
 {
-    selectStyle(CyanNight1, styleName(1));
+    selectStyle(m_cyanNightAction, styleName(1));
 }
-void TForm1::EmeraldLightSlate1Click()
+void MainWindow::useEmeraldLightSlateStyle()
 {
-    selectStyle(EmeraldLightSlate1, styleName(2));
+    selectStyle(m_emeraldLightSlateAction, styleName(2));
 }
-void TForm1::GoldenGraphite1Click()
+void MainWindow::useGoldenGraphiteStyle()
 {
-    selectStyle(GoldenGraphite1, styleName(3));
+    selectStyle(m_goldenGraphiteAction, styleName(3));
 }
-void TForm1::IcebergClassico1Click()
+void MainWindow::useIcebergClassicoStyle()
 {
-    selectStyle(IcebergClassico1, styleName(4));
+    selectStyle(m_icebergClassicoAction, styleName(4));
 }
-void TForm1::LavenderClassico1Click()
+void MainWindow::useLavenderClassicoStyle()
 {
-    selectStyle(LavenderClassico1, styleName(5));
+    selectStyle(m_lavenderClassicoAction, styleName(5));
 }
-void TForm1::Light1Click()
+void MainWindow::useLightStyle()
 {
-    selectStyle(Light1, styleName(6));
+    selectStyle(m_lightAction, styleName(6));
 }
-void TForm1::Luna1Click()
+void MainWindow::useLunaStyle()
 {
-    selectStyle(Luna1, styleName(7));
+    selectStyle(m_lunaAction, styleName(7));
 }
-void TForm1::MetropolisUIBlack1Click()
+void MainWindow::useMetropolisUIBlackStyle()
 {
-    selectStyle(MetropolisUIBlack1, styleName(8));
+    selectStyle(m_metropolisUIBlackAction, styleName(8));
 }

@@ -18,12 +18,12 @@ class QSplitter;
 class QTimer;
 class QUrl;
 class DriveComboBox;
-class DirectoryListBox;
+class FolderListBox;
 class ScanController;
 class UnreadableButton;
 class Workspace;
 
-// TForm1, the main window: the places column, the four tables, the menus and the
+// MainWindow, the main window: the places column, the four tables, the menus and the
 // status bar. Its handlers are thin: each reads what it needs from the
 // widgets and calls one rule of core on the workspace.
 //
@@ -35,238 +35,238 @@ class Workspace;
 // MainWindow.cpp (layout, status bar, styles, settings, closing),
 // MainWindowMenus.cpp, MainWindowPlaces.cpp (places and Search),
 // MainWindowTables.cpp, MainWindowDeletion.cpp, MainWindowHelp.cpp.
-class TForm1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(Workspace &workspace, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Workspace &workspace, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Workspace &ws;
-    ScanController *Scanner = nullptr;
+    ScanController *m_scanner = nullptr;
     // The style named in the settings file at start ("Iceberg Classico" when
     // it names none); not changed afterwards.
-    QString StyleName = QStringLiteral("Iceberg Classico");
+    QString m_styleName = QStringLiteral("Iceberg Classico");
 
     // Glyphs: "Add to selected places", "Search", "Delete garbage files with
     // selected extensions", "Delete selected files", "Stop".
-    QList<QIcon> ImageList1;
+    QList<QIcon> m_glyphs;
 
     // Layout.
-    QSplitter *Splitter3 = nullptr;
-    QSplitter *Splitter4 = nullptr;
-    QWidget *Panel1 = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QWidget *Panel2 = nullptr;
-    DriveComboBox *DriveComboBox1 = nullptr;
-    DirectoryListBox *DirectoryListBox1 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QWidget *Panel3 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QWidget *Panel4 = nullptr;
-    QSplitter *Splitter2 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    GridView *StringGrid1 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    GridView *StringGrid2 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    QWidget *Panel5 = nullptr;
-    QSplitter *Splitter5 = nullptr;
-    QGroupBox *GroupBox4 = nullptr;
-    GridView *StringGrid3 = nullptr;
-    QGroupBox *GroupBox5 = nullptr;
-    GridView *StringGrid4 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
-    QList<QLabel *> StatusBar1;
-    QTimer *Timer2 = nullptr;
+    QSplitter *m_windowSplitter = nullptr;
+    QSplitter *m_tablesSplitter = nullptr;
+    QWidget *m_placesColumn = nullptr;
+    QSplitter *m_placesSplitter = nullptr;
+    QWidget *m_folderPanel = nullptr;
+    DriveComboBox *m_driveBox = nullptr;
+    FolderListBox *m_folderList = nullptr;
+    QPushButton *m_addPlaceButton = nullptr;
+    QWidget *m_placesPanel = nullptr;
+    QGroupBox *m_placesBox = nullptr;
+    QListWidget *m_placesList = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QWidget *m_extensionsColumn = nullptr;
+    QSplitter *m_extensionsSplitter = nullptr;
+    QGroupBox *m_availableExtensionsBox = nullptr;
+    GridView *m_availableExtensionsView = nullptr;
+    QGroupBox *m_selectedExtensionsBox = nullptr;
+    GridView *m_selectedExtensionsView = nullptr;
+    QPushButton *m_deleteExtensionsButton = nullptr;
+    QWidget *m_filesColumn = nullptr;
+    QSplitter *m_filesSplitter = nullptr;
+    QGroupBox *m_availableFilesBox = nullptr;
+    GridView *m_availableFilesView = nullptr;
+    QGroupBox *m_selectedFilesBox = nullptr;
+    GridView *m_selectedFilesView = nullptr;
+    QPushButton *m_deleteFilesButton = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QTimer *m_widthLinkTimer = nullptr;
 
-    // MainMenu1.
-    QMenu *File1 = nullptr;
-    QAction *Movetotrashinsteadofdeleting1 = nullptr;
-    QAction *Saveextensiontable1 = nullptr;
-    QAction *Savefilelist1 = nullptr;
-    QAction *Exit1 = nullptr;
-    QMenu *View1 = nullptr;
-    QAction *Extensionmap1 = nullptr;
+    // m_menuBar.
+    QMenu *m_fileMenu = nullptr;
+    QAction *m_moveToTrashAction = nullptr;
+    QAction *m_saveExtensionTableAction = nullptr;
+    QAction *m_saveFileListAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QAction *m_extensionMapAction = nullptr;
     // View > "Count space on disk": the figures count the blocks files take.
     QAction *m_countOnDiskAction = nullptr;
-    QMenu *Style1 = nullptr;
-    QActionGroup *StyleGroup = nullptr;
-    QAction *AquaGraphite1 = nullptr;
-    QAction *CyanNight1 = nullptr;
-    QAction *EmeraldLightSlate1 = nullptr;
-    QAction *GoldenGraphite1 = nullptr;
-    QAction *IcebergClassico1 = nullptr;
-    QAction *LavenderClassico1 = nullptr;
-    QAction *Light1 = nullptr;
-    QAction *Luna1 = nullptr;
-    QAction *MetropolisUIBlack1 = nullptr;
-    QMenu *Help1 = nullptr;
-    QAction *Manual1 = nullptr;
-    QAction *Onlinehelp1 = nullptr;
-    QAction *Aboutprogram1 = nullptr;
+    QMenu *m_styleMenu = nullptr;
+    QActionGroup *m_styleGroup = nullptr;
+    QAction *m_aquaGraphiteAction = nullptr;
+    QAction *m_cyanNightAction = nullptr;
+    QAction *m_emeraldLightSlateAction = nullptr;
+    QAction *m_goldenGraphiteAction = nullptr;
+    QAction *m_icebergClassicoAction = nullptr;
+    QAction *m_lavenderClassicoAction = nullptr;
+    QAction *m_lightAction = nullptr;
+    QAction *m_lunaAction = nullptr;
+    QAction *m_metropolisUIBlackAction = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_manualAction = nullptr;
+    QAction *m_onlineHelpAction = nullptr;
+    QAction *m_aboutAction = nullptr;
 
-    // PopupMenu1 (places list).
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Deletefromlist1 = nullptr;
-    QAction *Clearlist1 = nullptr;
+    // m_placesMenu (places list).
+    QMenu *m_placesMenu = nullptr;
+    QAction *m_removePlaceAction = nullptr;
+    QAction *m_clearPlacesAction = nullptr;
 
-    // PopupMenu2: commands that handlers run directly; shown by no control.
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Analyzefilesinfo1 = nullptr;
-    QAction *Showfileswithextension1 = nullptr;
-    QAction *Showstatus1 = nullptr;
-    QAction *Cleartables1 = nullptr;
+    // m_commandsMenu: commands that handlers run directly; shown by no control.
+    QMenu *m_commandsMenu = nullptr;
+    QAction *m_analyzeAction = nullptr;
+    QAction *m_listFilesAction = nullptr;
+    QAction *m_statusSummaryAction = nullptr;
+    QAction *m_clearTablesAction = nullptr;
 
-    // PopupMenu3 ("Available extensions").
-    QMenu *PopupMenu3 = nullptr;
-    QAction *Addtoselected1 = nullptr;
-    QAction *Addtoselectedall1 = nullptr;
-    QMenu *Informationaboutthisextension1 = nullptr;
-    QAction *Viewatreferencesite1 = nullptr;
-    QAction *Viewatreferencesite2 = nullptr;
-    QAction *Sortbyextension1 = nullptr;
-    QAction *Sortbyfiles1 = nullptr;
-    QAction *Sortbyamount1 = nullptr;
-    QAction *Reverseorder1 = nullptr;
-    QAction *Refresh1 = nullptr;
+    // m_availableExtensionsMenu ("Available extensions").
+    QMenu *m_availableExtensionsMenu = nullptr;
+    QAction *m_addExtensionsAction = nullptr;
+    QAction *m_addAllExtensionsAction = nullptr;
+    QMenu *m_extensionInfoMenu = nullptr;
+    QAction *m_firstReferenceSiteAction = nullptr;
+    QAction *m_secondReferenceSiteAction = nullptr;
+    QAction *m_sortAvailableExtensionsByNameAction = nullptr;
+    QAction *m_sortAvailableExtensionsByFilesAction = nullptr;
+    QAction *m_sortAvailableExtensionsByAmountAction = nullptr;
+    QAction *m_reverseAvailableExtensionsAction = nullptr;
+    QAction *m_reorderAvailableExtensionsAction = nullptr;
 
-    // PopupMenu4 ("Selected extensions").
-    QMenu *PopupMenu4 = nullptr;
-    QAction *Removefromselected1 = nullptr;
-    QAction *Removefromselectedall1 = nullptr;
-    QAction *Sortbyextension2 = nullptr;
-    QAction *Sortbyfiles2 = nullptr;
-    QAction *Sortbyamount2 = nullptr;
-    QAction *Reverseorder2 = nullptr;
-    QAction *Refresh2 = nullptr;
+    // m_selectedExtensionsMenu ("Selected extensions").
+    QMenu *m_selectedExtensionsMenu = nullptr;
+    QAction *m_removeExtensionsAction = nullptr;
+    QAction *m_removeAllExtensionsAction = nullptr;
+    QAction *m_sortSelectedExtensionsByNameAction = nullptr;
+    QAction *m_sortSelectedExtensionsByFilesAction = nullptr;
+    QAction *m_sortSelectedExtensionsByAmountAction = nullptr;
+    QAction *m_reverseSelectedExtensionsAction = nullptr;
+    QAction *m_reorderSelectedExtensionsAction = nullptr;
 
-    // PopupMenu5 ("Available files").
-    QMenu *PopupMenu5 = nullptr;
-    QAction *Addtoselected2 = nullptr;
-    QAction *Addtoselectedall2 = nullptr;
-    QAction *Open1 = nullptr;
-    QAction *Showinfolder1 = nullptr;
-    QAction *Copypath1 = nullptr;
-    QAction *Sortbyfilename1 = nullptr;
-    QAction *Sortbydirectory1 = nullptr;
-    QAction *Sortbysize1 = nullptr;
-    QAction *Reverseorder3 = nullptr;
-    QAction *Refresh3 = nullptr;
+    // m_availableFilesMenu ("Available files").
+    QMenu *m_availableFilesMenu = nullptr;
+    QAction *m_addFilesAction = nullptr;
+    QAction *m_addAllFilesAction = nullptr;
+    QAction *m_openAvailableFileAction = nullptr;
+    QAction *m_showAvailableFileInFolderAction = nullptr;
+    QAction *m_copyAvailableFilePathAction = nullptr;
+    QAction *m_sortAvailableFilesByNameAction = nullptr;
+    QAction *m_sortAvailableFilesByFolderAction = nullptr;
+    QAction *m_sortAvailableFilesBySizeAction = nullptr;
+    QAction *m_reverseAvailableFilesAction = nullptr;
+    QAction *m_reorderAvailableFilesAction = nullptr;
 
-    // PopupMenu6 ("Selected files").
-    QMenu *PopupMenu6 = nullptr;
-    QAction *Removefromselected2 = nullptr;
-    QAction *Removeallfromselected1 = nullptr;
-    QAction *Open2 = nullptr;
-    QAction *Showinfolder2 = nullptr;
-    QAction *Copypath2 = nullptr;
-    QAction *Sortbyfilename2 = nullptr;
-    QAction *Sortbydirectory2 = nullptr;
-    QAction *Sortbysize2 = nullptr;
-    QAction *Reverseorder4 = nullptr;
-    QAction *Refresh4 = nullptr;
+    // m_selectedFilesMenu ("Selected files").
+    QMenu *m_selectedFilesMenu = nullptr;
+    QAction *m_removeFilesAction = nullptr;
+    QAction *m_removeAllFilesAction = nullptr;
+    QAction *m_openSelectedFileAction = nullptr;
+    QAction *m_showSelectedFileInFolderAction = nullptr;
+    QAction *m_copySelectedFilePathAction = nullptr;
+    QAction *m_sortSelectedFilesByNameAction = nullptr;
+    QAction *m_sortSelectedFilesByFolderAction = nullptr;
+    QAction *m_sortSelectedFilesBySizeAction = nullptr;
+    QAction *m_reverseSelectedFilesAction = nullptr;
+    QAction *m_reorderSelectedFilesAction = nullptr;
 
     // The style whose menu item is checked, in menu order; "Iceberg Classico"
     // when none is.
     QString checkedStyleName() const;
     // Switches the cell palette to the checked item and the look of every
     // window to `name`.
-    void ApplyStyle(const QString &name);
+    void applyStyle(const QString &name);
 
 public Q_SLOTS:
     // Application shell.
-    void Exit1Click();
+    void exitWithoutSaving();
     // The check mark follows the choice; deletion runs started from now on
     // move files to the desktop trash instead of deleting them.
-    void Movetotrashinsteadofdeleting1Click();
+    void toggleMoveToTrash();
     // Save the extension table (or the file table) that had the keyboard
     // last, available or selected, as CSV.
-    void Saveextensiontable1Click();
-    void Savefilelist1Click();
-    void AquaGraphite1Click();
-    void CyanNight1Click();
-    void EmeraldLightSlate1Click();
-    void GoldenGraphite1Click();
-    void IcebergClassico1Click();
-    void LavenderClassico1Click();
-    void Light1Click();
-    void Luna1Click();
-    void MetropolisUIBlack1Click();
+    void saveExtensionTable();
+    void saveFileList();
+    void useAquaGraphiteStyle();
+    void useCyanNightStyle();
+    void useEmeraldLightSlateStyle();
+    void useGoldenGraphiteStyle();
+    void useIcebergClassicoStyle();
+    void useLavenderClassicoStyle();
+    void useLightStyle();
+    void useLunaStyle();
+    void useMetropolisUIBlackStyle();
 
     // Places and search.
-    void BitBtn3Click();
-    void BitBtn1Click();
-    void Deletefromlist1Click();
-    void Clearlist1Click();
+    void addHighlightedFolder();
+    void startSearch();
+    void removeSelectedPlace();
+    void clearPlaces();
 
     // Tables: analysis, ordering, drawing, moves, listing, status.
-    void Analyzefilesinfo1Click();
-    void Cleartables1Click();
-    void Showfileswithextension1Click();
-    void Showstatus1Click();
-    void Refresh1Click();
-    void Refresh2Click();
-    void Refresh3Click();
-    void Refresh4Click();
-    void Sortbyextension1Click();
-    void Sortbyfiles1Click();
-    void Sortbyamount1Click();
-    void Sortbyextension2Click();
-    void Sortbyfiles2Click();
-    void Sortbyamount2Click();
-    void Sortbyfilename1Click();
-    void Sortbydirectory1Click();
-    void Sortbysize1Click();
-    void Sortbyfilename2Click();
-    void Sortbydirectory2Click();
-    void Sortbysize2Click();
-    void Reverseorder1Click();
-    void Reverseorder2Click();
-    void Reverseorder3Click();
-    void Reverseorder4Click();
-    void StringGrid1Click();
-    void StringGrid2Click();
-    void StringGrid1DblClick();
-    void StringGrid2DblClick();
-    void StringGrid3DblClick();
-    void StringGrid4DblClick();
-    void Addtoselectedall1Click();
-    void Removefromselectedall1Click();
-    void Addtoselectedall2Click();
-    void Removeallfromselected1Click();
-    void StringGrid1DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void StringGrid2DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void StringGrid3DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void StringGrid4DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void Timer2Timer();
+    void analyzeFileList();
+    void clearTables();
+    void listFilesOfCurrentExtension();
+    void updateStatusSummary();
+    void reorderAvailableExtensions();
+    void reorderSelectedExtensions();
+    void reorderAvailableFiles();
+    void reorderSelectedFiles();
+    void sortAvailableExtensionsByName();
+    void sortAvailableExtensionsByFiles();
+    void sortAvailableExtensionsByAmount();
+    void sortSelectedExtensionsByName();
+    void sortSelectedExtensionsByFiles();
+    void sortSelectedExtensionsByAmount();
+    void sortAvailableFilesByName();
+    void sortAvailableFilesByFolder();
+    void sortAvailableFilesBySize();
+    void sortSelectedFilesByName();
+    void sortSelectedFilesByFolder();
+    void sortSelectedFilesBySize();
+    void reverseAvailableExtensions();
+    void reverseSelectedExtensions();
+    void reverseAvailableFiles();
+    void reverseSelectedFiles();
+    void listFilesOfAvailableExtension();
+    void listFilesOfSelectedExtension();
+    void addHighlightedExtensions();
+    void removeHighlightedExtensions();
+    void addHighlightedFiles();
+    void removeHighlightedFiles();
+    void addAllExtensions();
+    void removeAllExtensions();
+    void addAllFiles();
+    void removeAllFiles();
+    void drawAvailableExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
+    void drawSelectedExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
+    void drawAvailableFileCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
+    void drawSelectedFileCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
+    void linkColumnWidths();
 
     // Deletion.
-    void BitBtn2Click();
-    void BitBtn4Click();
+    void confirmExtensionDeletion();
+    void confirmFileDeletion();
 
     // Shell actions and help.
-    void Open1Click();
-    void Open2Click();
-    void Showinfolder1Click();
-    void Showinfolder2Click();
+    void openAvailableFile();
+    void openSelectedFile();
+    void showAvailableFileInFolder();
+    void showSelectedFileInFolder();
     // "Copy path": the full path of the current file as text on the
     // clipboard.
-    void Copypath1Click();
-    void Copypath2Click();
+    void copyAvailableFilePath();
+    void copySelectedFilePath();
     // Folders dropped on "Selected places" (from a file manager) are added
     // in the order dropped; a dropped file adds its folder.
     void dropPlaces(const QList<QUrl> &urls);
-    void Viewatreferencesite1Click();
-    void Viewatreferencesite2Click();
-    void Manual1Click();
-    void Onlinehelp1Click();
-    void Aboutprogram1Click();
+    void viewAtFirstReferenceSite();
+    void viewAtSecondReferenceSite();
+    void openManual();
+    void openOnlineHelp();
+    void showAbout();
     // View > "Extension map".
-    void Extensionmap1Click();
+    void showExtensionMap();
     // Counts sizes or space on disk from now on, stores the choice at once
     // and writes every figure again in that measure.
     void setCountOnDisk(bool on);

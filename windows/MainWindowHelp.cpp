@@ -1,4 +1,4 @@
-// TForm1, the main window: shell actions, the clipboard and help commands.
+// MainWindow, the main window: shell actions, the clipboard and help commands.
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/PathClipboard.h"
@@ -9,43 +9,43 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-void TForm1::Open1Click()
+void MainWindow::openAvailableFile()
 {
-    ShellActions::openCurrentFile(ws.StringGrid3, ws.shell, ws.dialogs, this);
+    ShellActions::openCurrentFile(ws.availableFiles, ws.shell, ws.dialogs, this);
 }
-void TForm1::Open2Click()
+void MainWindow::openSelectedFile()
 {
-    ShellActions::openCurrentFile(ws.StringGrid4, ws.shell, ws.dialogs, this);
+    ShellActions::openCurrentFile(ws.selectedFiles, ws.shell, ws.dialogs, this);
 }
-void TForm1::Showinfolder1Click()
+void MainWindow::showAvailableFileInFolder()
 {
-    ShellActions::showCurrentFileInFolder(ws.StringGrid3, ws.shell, ws.dialogs, this);
+    ShellActions::showCurrentFileInFolder(ws.availableFiles, ws.shell, ws.dialogs, this);
 }
-void TForm1::Showinfolder2Click()
+void MainWindow::showSelectedFileInFolder()
 {
-    ShellActions::showCurrentFileInFolder(ws.StringGrid4, ws.shell, ws.dialogs, this);
+    ShellActions::showCurrentFileInFolder(ws.selectedFiles, ws.shell, ws.dialogs, this);
 }
 
 // "Selected extensions" has no reference-page items: both read table 1.
-void TForm1::Viewatreferencesite1Click()
+void MainWindow::viewAtFirstReferenceSite()
 {
-    ShellActions::openReferencePage(ws.StringGrid1, 1, ws.shell, ws.dialogs, this);
+    ShellActions::openReferencePage(ws.availableExtensions, 1, ws.shell, ws.dialogs, this);
 }
-void TForm1::Viewatreferencesite2Click()
+void MainWindow::viewAtSecondReferenceSite()
 {
-    ShellActions::openReferencePage(ws.StringGrid1, 2, ws.shell, ws.dialogs, this);
+    ShellActions::openReferencePage(ws.availableExtensions, 2, ws.shell, ws.dialogs, this);
 }
 
-void TForm1::Manual1Click()
+void MainWindow::openManual()
 {
-    ShellActions::openManual(ws.ProgramFolder, ws.shell, ws.dialogs, this);
+    ShellActions::openManual(ws.programFolder, ws.shell, ws.dialogs, this);
 }
-void TForm1::Onlinehelp1Click()
+void MainWindow::openOnlineHelp()
 {
     ShellActions::openWebPage(WebAddresses::OnlineHelp, ws.shell, ws.dialogs, this);
 }
 
-void TForm1::Aboutprogram1Click()
+void MainWindow::showAbout()
 {
     Q_EMIT aboutWanted();
 }
@@ -61,11 +61,11 @@ void copyPath(const GridModel &files)
 
 } // namespace
 
-void TForm1::Copypath1Click()
+void MainWindow::copyAvailableFilePath()
 {
-    copyPath(ws.StringGrid3);
+    copyPath(ws.availableFiles);
 }
-void TForm1::Copypath2Click()
+void MainWindow::copySelectedFilePath()
 {
-    copyPath(ws.StringGrid4);
+    copyPath(ws.selectedFiles);
 }

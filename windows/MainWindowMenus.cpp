@@ -1,4 +1,4 @@
-// TForm1, the main window: its main menu and pop-up menus, each item wired
+// MainWindow, the main window: its main menu and pop-up menus, each item wired
 // to its handler.
 #include "windows/MainWindow.h"
 #include "settings/StyleTable.h"
@@ -41,238 +41,238 @@ void addSortItems(QMenu *menu, QObject *owner, const QStringList &names, const Q
 
 } // namespace
 
-void TForm1::buildMenus()
+void MainWindow::buildMenus()
 {
-    QMenuBar *MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenuBar *m_menuBar = menuBar();
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
 
     // The menus open from the keyboard too: Alt+F, Alt+S, Alt+H.
-    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    Movetotrashinsteadofdeleting1 = addItem(File1, QStringLiteral("Movetotrashinsteadofdeleting1"),
+    m_fileMenu = m_menuBar->addMenu(QStringLiteral("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_moveToTrashAction = addItem(m_fileMenu, QStringLiteral("moveToTrashAction"),
                                             QStringLiteral("Move to trash instead of deleting"));
-    Movetotrashinsteadofdeleting1->setCheckable(true);
-    connect(Movetotrashinsteadofdeleting1, &QAction::triggered, this, &TForm1::Movetotrashinsteadofdeleting1Click);
-    addSeparator(File1, QStringLiteral("N24"));
-    Saveextensiontable1
-        = addItem(File1, QStringLiteral("Saveextensiontable1"), QStringLiteral("Save extension table..."));
-    connect(Saveextensiontable1, &QAction::triggered, this, &TForm1::Saveextensiontable1Click);
-    Savefilelist1 = addItem(File1, QStringLiteral("Savefilelist1"), QStringLiteral("Save file list..."));
-    connect(Savefilelist1, &QAction::triggered, this, &TForm1::Savefilelist1Click);
-    addSeparator(File1, QStringLiteral("N25"));
-    Exit1 = addItem(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"));
-    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    m_moveToTrashAction->setCheckable(true);
+    connect(m_moveToTrashAction, &QAction::triggered, this, &MainWindow::toggleMoveToTrash);
+    addSeparator(m_fileMenu, QStringLiteral("N24"));
+    m_saveExtensionTableAction
+        = addItem(m_fileMenu, QStringLiteral("saveExtensionTableAction"), QStringLiteral("Save extension table..."));
+    connect(m_saveExtensionTableAction, &QAction::triggered, this, &MainWindow::saveExtensionTable);
+    m_saveFileListAction = addItem(m_fileMenu, QStringLiteral("saveFileListAction"), QStringLiteral("Save file list..."));
+    connect(m_saveFileListAction, &QAction::triggered, this, &MainWindow::saveFileList);
+    addSeparator(m_fileMenu, QStringLiteral("N25"));
+    m_exitAction = addItem(m_fileMenu, QStringLiteral("exitAction"), QStringLiteral("Exit"));
+    connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitWithoutSaving);
 
-    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
-    View1->setObjectName(QStringLiteral("View1"));
-    Extensionmap1 = addItem(View1, QStringLiteral("Extensionmap1"), QStringLiteral("Extension map"));
-    connect(Extensionmap1, &QAction::triggered, this, &TForm1::Extensionmap1Click);
-    m_countOnDiskAction = addItem(View1, QStringLiteral("countOnDiskAction"), QStringLiteral("Count space on disk"));
+    m_viewMenu = m_menuBar->addMenu(QStringLiteral("&View"));
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    m_extensionMapAction = addItem(m_viewMenu, QStringLiteral("extensionMapAction"), QStringLiteral("Extension map"));
+    connect(m_extensionMapAction, &QAction::triggered, this, &MainWindow::showExtensionMap);
+    m_countOnDiskAction = addItem(m_viewMenu, QStringLiteral("countOnDiskAction"), QStringLiteral("Count space on disk"));
     m_countOnDiskAction->setCheckable(true);
-    connect(m_countOnDiskAction, &QAction::triggered, this, &TForm1::setCountOnDisk);
+    connect(m_countOnDiskAction, &QAction::triggered, this, &MainWindow::setCountOnDisk);
 
-    Style1 = MainMenu1->addMenu(QStringLiteral("&Style"));
-    Style1->setObjectName(QStringLiteral("Style1"));
-    StyleGroup = new QActionGroup(this);
-    StyleGroup->setExclusive(true);
+    m_styleMenu = m_menuBar->addMenu(QStringLiteral("&Style"));
+    m_styleMenu->setObjectName(QStringLiteral("styleMenu"));
+    m_styleGroup = new QActionGroup(this);
+    m_styleGroup->setExclusive(true);
     QAction **styleItems[9]
-        = {&AquaGraphite1, &CyanNight1, &EmeraldLightSlate1, &GoldenGraphite1, &IcebergClassico1, &LavenderClassico1,
-           &Light1,        &Luna1,      &MetropolisUIBlack1};
-    void (TForm1::*styleHandlers[9])() = {&TForm1::AquaGraphite1Click,
-                                          &TForm1::CyanNight1Click,
-                                          &TForm1::EmeraldLightSlate1Click,
-                                          &TForm1::GoldenGraphite1Click,
-                                          &TForm1::IcebergClassico1Click,
-                                          &TForm1::LavenderClassico1Click,
-                                          &TForm1::Light1Click,
-                                          &TForm1::Luna1Click,
-                                          &TForm1::MetropolisUIBlack1Click};
+        = {&m_aquaGraphiteAction, &m_cyanNightAction, &m_emeraldLightSlateAction, &m_goldenGraphiteAction, &m_icebergClassicoAction, &m_lavenderClassicoAction,
+           &m_lightAction,        &m_lunaAction,      &m_metropolisUIBlackAction};
+    void (MainWindow::*styleHandlers[9])() = {&MainWindow::useAquaGraphiteStyle,
+                                          &MainWindow::useCyanNightStyle,
+                                          &MainWindow::useEmeraldLightSlateStyle,
+                                          &MainWindow::useGoldenGraphiteStyle,
+                                          &MainWindow::useIcebergClassicoStyle,
+                                          &MainWindow::useLavenderClassicoStyle,
+                                          &MainWindow::useLightStyle,
+                                          &MainWindow::useLunaStyle,
+                                          &MainWindow::useMetropolisUIBlackStyle};
     for (int i = 0; i < 9; ++i) {
         const QString name = styleName(i);
         QString objectName = name;
         objectName.remove(u' ');
-        QAction *item = addItem(Style1, objectName + u'1', name);
+        QAction *item = addItem(m_styleMenu, objectName + u'1', name);
         item->setCheckable(true);
-        item->setActionGroup(StyleGroup);
+        item->setActionGroup(m_styleGroup);
         *styleItems[i] = item;
         connect(item, &QAction::triggered, this, styleHandlers[i]);
     }
-    IcebergClassico1->setChecked(true);
+    m_icebergClassicoAction->setChecked(true);
 
-    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    Manual1 = addItem(Help1, QStringLiteral("Manual1"), QStringLiteral("Manual"));
-    Manual1->setShortcut(QKeySequence::HelpContents);
-    Manual1->setShortcutContext(Qt::ApplicationShortcut);
-    addSeparator(Help1, QStringLiteral("N18"));
-    Onlinehelp1 = addItem(Help1, QStringLiteral("Onlinehelp1"), QStringLiteral("On-line help"));
-    addSeparator(Help1, QStringLiteral("N19"));
-    Aboutprogram1 = addItem(Help1, QStringLiteral("Aboutprogram1"), QStringLiteral("About program"));
-    connect(Manual1, &QAction::triggered, this, &TForm1::Manual1Click);
-    connect(Onlinehelp1, &QAction::triggered, this, &TForm1::Onlinehelp1Click);
-    connect(Aboutprogram1, &QAction::triggered, this, &TForm1::Aboutprogram1Click);
+    m_helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_manualAction = addItem(m_helpMenu, QStringLiteral("manualAction"), QStringLiteral("Manual"));
+    m_manualAction->setShortcut(QKeySequence::HelpContents);
+    m_manualAction->setShortcutContext(Qt::ApplicationShortcut);
+    addSeparator(m_helpMenu, QStringLiteral("N18"));
+    m_onlineHelpAction = addItem(m_helpMenu, QStringLiteral("onlineHelpAction"), QStringLiteral("On-line help"));
+    addSeparator(m_helpMenu, QStringLiteral("N19"));
+    m_aboutAction = addItem(m_helpMenu, QStringLiteral("aboutAction"), QStringLiteral("About program"));
+    connect(m_manualAction, &QAction::triggered, this, &MainWindow::openManual);
+    connect(m_onlineHelpAction, &QAction::triggered, this, &MainWindow::openOnlineHelp);
+    connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Deletefromlist1 = addItem(PopupMenu1, QStringLiteral("Deletefromlist1"), QStringLiteral("Delete from list"));
-    addSeparator(PopupMenu1, QStringLiteral("N1"));
-    Clearlist1 = addItem(PopupMenu1, QStringLiteral("Clearlist1"), QStringLiteral("Clear list"));
-    connect(Deletefromlist1, &QAction::triggered, this, &TForm1::Deletefromlist1Click);
-    connect(Clearlist1, &QAction::triggered, this, &TForm1::Clearlist1Click);
+    m_placesMenu = new QMenu(this);
+    m_placesMenu->setObjectName(QStringLiteral("placesMenu"));
+    m_removePlaceAction = addItem(m_placesMenu, QStringLiteral("removePlaceAction"), QStringLiteral("Delete from list"));
+    addSeparator(m_placesMenu, QStringLiteral("N1"));
+    m_clearPlacesAction = addItem(m_placesMenu, QStringLiteral("clearPlacesAction"), QStringLiteral("Clear list"));
+    connect(m_removePlaceAction, &QAction::triggered, this, &MainWindow::removeSelectedPlace);
+    connect(m_clearPlacesAction, &QAction::triggered, this, &MainWindow::clearPlaces);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Analyzefilesinfo1 = addItem(PopupMenu2, QStringLiteral("Analyzefilesinfo1"), QStringLiteral("Analyze files info"));
-    Showfileswithextension1
-        = addItem(PopupMenu2, QStringLiteral("Showfileswithextension1"), QStringLiteral("Show files with extension"));
-    Showstatus1 = addItem(PopupMenu2, QStringLiteral("Showstatus1"), QStringLiteral("Show status"));
-    Cleartables1 = addItem(PopupMenu2, QStringLiteral("Cleartables1"), QStringLiteral("Clear tables"));
-    connect(Analyzefilesinfo1, &QAction::triggered, this, &TForm1::Analyzefilesinfo1Click);
-    connect(Showfileswithextension1, &QAction::triggered, this, &TForm1::Showfileswithextension1Click);
-    connect(Showstatus1, &QAction::triggered, this, &TForm1::Showstatus1Click);
-    connect(Cleartables1, &QAction::triggered, this, &TForm1::Cleartables1Click);
+    m_commandsMenu = new QMenu(this);
+    m_commandsMenu->setObjectName(QStringLiteral("commandsMenu"));
+    m_analyzeAction = addItem(m_commandsMenu, QStringLiteral("analyzeAction"), QStringLiteral("Analyze files info"));
+    m_listFilesAction
+        = addItem(m_commandsMenu, QStringLiteral("listFilesAction"), QStringLiteral("Show files with extension"));
+    m_statusSummaryAction = addItem(m_commandsMenu, QStringLiteral("statusSummaryAction"), QStringLiteral("Show status"));
+    m_clearTablesAction = addItem(m_commandsMenu, QStringLiteral("clearTablesAction"), QStringLiteral("Clear tables"));
+    connect(m_analyzeAction, &QAction::triggered, this, &MainWindow::analyzeFileList);
+    connect(m_listFilesAction, &QAction::triggered, this, &MainWindow::listFilesOfCurrentExtension);
+    connect(m_statusSummaryAction, &QAction::triggered, this, &MainWindow::updateStatusSummary);
+    connect(m_clearTablesAction, &QAction::triggered, this, &MainWindow::clearTables);
 
     const QStringList extensionCaptions
         = {QStringLiteral("Sort by extension"), QStringLiteral("Sort by files"), QStringLiteral("Sort by amount")};
     const QStringList fileCaptions
         = {QStringLiteral("Sort by filename"), QStringLiteral("Sort by directory"), QStringLiteral("Sort by size")};
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Addtoselected1 = addItem(PopupMenu3, QStringLiteral("Addtoselected1"), QStringLiteral("Add to selected"));
-    addSeparator(PopupMenu3, QStringLiteral("N6"));
-    Addtoselectedall1 = addItem(PopupMenu3, QStringLiteral("Addtoselectedall1"), QStringLiteral("Add all to selected"));
-    addSeparator(PopupMenu3, QStringLiteral("N3"));
-    Informationaboutthisextension1 = PopupMenu3->addMenu(QStringLiteral("Information about this extension"));
-    Informationaboutthisextension1->setObjectName(QStringLiteral("Informationaboutthisextension1"));
+    m_availableExtensionsMenu = new QMenu(this);
+    m_availableExtensionsMenu->setObjectName(QStringLiteral("availableExtensionsMenu"));
+    m_addExtensionsAction = addItem(m_availableExtensionsMenu, QStringLiteral("addExtensionsAction"), QStringLiteral("Add to selected"));
+    addSeparator(m_availableExtensionsMenu, QStringLiteral("N6"));
+    m_addAllExtensionsAction = addItem(m_availableExtensionsMenu, QStringLiteral("addAllExtensionsAction"), QStringLiteral("Add all to selected"));
+    addSeparator(m_availableExtensionsMenu, QStringLiteral("N3"));
+    m_extensionInfoMenu = m_availableExtensionsMenu->addMenu(QStringLiteral("Information about this extension"));
+    m_extensionInfoMenu->setObjectName(QStringLiteral("extensionInfoMenu"));
     // The captions name the sites, which are kept with the other addresses.
-    Viewatreferencesite1 = addItem(Informationaboutthisextension1, QStringLiteral("Viewatreferencesite1"),
+    m_firstReferenceSiteAction = addItem(m_extensionInfoMenu, QStringLiteral("firstReferenceSiteAction"),
                                    QStringLiteral("View at ") + WebAddresses::ReferenceSite1Name);
-    Viewatreferencesite2 = addItem(Informationaboutthisextension1, QStringLiteral("Viewatreferencesite2"),
+    m_secondReferenceSiteAction = addItem(m_extensionInfoMenu, QStringLiteral("secondReferenceSiteAction"),
                                    QStringLiteral("View at ") + WebAddresses::ReferenceSite2Name);
-    addSeparator(PopupMenu3, QStringLiteral("N23"));
+    addSeparator(m_availableExtensionsMenu, QStringLiteral("N23"));
     {
-        QAction **keys[3] = {&Sortbyextension1, &Sortbyfiles1, &Sortbyamount1};
+        QAction **keys[3] = {&m_sortAvailableExtensionsByNameAction, &m_sortAvailableExtensionsByFilesAction, &m_sortAvailableExtensionsByAmountAction};
         addSortItems(
-            PopupMenu3, this,
-            {QStringLiteral("Sortbyextension1"), QStringLiteral("Sortbyfiles1"), QStringLiteral("Sortbyamount1")},
+            m_availableExtensionsMenu, this,
+            {QStringLiteral("sortAvailableExtensionsByNameAction"), QStringLiteral("sortAvailableExtensionsByFilesAction"), QStringLiteral("sortAvailableExtensionsByAmountAction")},
             extensionCaptions, keys);
     }
-    addSeparator(PopupMenu3, QStringLiteral("N2"));
-    Reverseorder1 = addItem(PopupMenu3, QStringLiteral("Reverseorder1"), QStringLiteral("Reverse order"));
-    addSeparator(PopupMenu3, QStringLiteral("N7"));
-    Refresh1 = addItem(PopupMenu3, QStringLiteral("Refresh1"), QStringLiteral("Refresh"));
+    addSeparator(m_availableExtensionsMenu, QStringLiteral("N2"));
+    m_reverseAvailableExtensionsAction = addItem(m_availableExtensionsMenu, QStringLiteral("reverseAvailableExtensionsAction"), QStringLiteral("Reverse order"));
+    addSeparator(m_availableExtensionsMenu, QStringLiteral("N7"));
+    m_reorderAvailableExtensionsAction = addItem(m_availableExtensionsMenu, QStringLiteral("reorderAvailableExtensionsAction"), QStringLiteral("Refresh"));
 
-    PopupMenu4 = new QMenu(this);
-    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    Removefromselected1
-        = addItem(PopupMenu4, QStringLiteral("Removefromselected1"), QStringLiteral("Remove from selected"));
-    addSeparator(PopupMenu4, QStringLiteral("N9"));
-    Removefromselectedall1
-        = addItem(PopupMenu4, QStringLiteral("Removefromselectedall1"), QStringLiteral("Remove all from selected"));
-    addSeparator(PopupMenu4, QStringLiteral("N4"));
+    m_selectedExtensionsMenu = new QMenu(this);
+    m_selectedExtensionsMenu->setObjectName(QStringLiteral("selectedExtensionsMenu"));
+    m_removeExtensionsAction
+        = addItem(m_selectedExtensionsMenu, QStringLiteral("removeExtensionsAction"), QStringLiteral("Remove from selected"));
+    addSeparator(m_selectedExtensionsMenu, QStringLiteral("N9"));
+    m_removeAllExtensionsAction
+        = addItem(m_selectedExtensionsMenu, QStringLiteral("removeAllExtensionsAction"), QStringLiteral("Remove all from selected"));
+    addSeparator(m_selectedExtensionsMenu, QStringLiteral("N4"));
     {
-        QAction **keys[3] = {&Sortbyextension2, &Sortbyfiles2, &Sortbyamount2};
+        QAction **keys[3] = {&m_sortSelectedExtensionsByNameAction, &m_sortSelectedExtensionsByFilesAction, &m_sortSelectedExtensionsByAmountAction};
         addSortItems(
-            PopupMenu4, this,
-            {QStringLiteral("Sortbyextension2"), QStringLiteral("Sortbyfiles2"), QStringLiteral("Sortbyamount2")},
+            m_selectedExtensionsMenu, this,
+            {QStringLiteral("sortSelectedExtensionsByNameAction"), QStringLiteral("sortSelectedExtensionsByFilesAction"), QStringLiteral("sortSelectedExtensionsByAmountAction")},
             extensionCaptions, keys);
     }
-    addSeparator(PopupMenu4, QStringLiteral("N5"));
-    Reverseorder2 = addItem(PopupMenu4, QStringLiteral("Reverseorder2"), QStringLiteral("Reverse order"));
-    addSeparator(PopupMenu4, QStringLiteral("N8"));
-    Refresh2 = addItem(PopupMenu4, QStringLiteral("Refresh2"), QStringLiteral("Refresh"));
+    addSeparator(m_selectedExtensionsMenu, QStringLiteral("N5"));
+    m_reverseSelectedExtensionsAction = addItem(m_selectedExtensionsMenu, QStringLiteral("reverseSelectedExtensionsAction"), QStringLiteral("Reverse order"));
+    addSeparator(m_selectedExtensionsMenu, QStringLiteral("N8"));
+    m_reorderSelectedExtensionsAction = addItem(m_selectedExtensionsMenu, QStringLiteral("reorderSelectedExtensionsAction"), QStringLiteral("Refresh"));
 
-    PopupMenu5 = new QMenu(this);
-    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
-    Addtoselected2 = addItem(PopupMenu5, QStringLiteral("Addtoselected2"), QStringLiteral("Add to selected"));
-    addSeparator(PopupMenu5, QStringLiteral("N21"));
-    Addtoselectedall2 = addItem(PopupMenu5, QStringLiteral("Addtoselectedall2"), QStringLiteral("Add all to selected"));
-    addSeparator(PopupMenu5, QStringLiteral("N10"));
-    Open1 = addItem(PopupMenu5, QStringLiteral("Open1"), QStringLiteral("Open"));
-    Showinfolder1 = addItem(PopupMenu5, QStringLiteral("Showinfolder1"), QStringLiteral("Show in folder"));
-    Copypath1 = addItem(PopupMenu5, QStringLiteral("Copypath1"), QStringLiteral("Copy path"));
-    addSeparator(PopupMenu5, QStringLiteral("N11"));
+    m_availableFilesMenu = new QMenu(this);
+    m_availableFilesMenu->setObjectName(QStringLiteral("availableFilesMenu"));
+    m_addFilesAction = addItem(m_availableFilesMenu, QStringLiteral("addFilesAction"), QStringLiteral("Add to selected"));
+    addSeparator(m_availableFilesMenu, QStringLiteral("N21"));
+    m_addAllFilesAction = addItem(m_availableFilesMenu, QStringLiteral("addAllFilesAction"), QStringLiteral("Add all to selected"));
+    addSeparator(m_availableFilesMenu, QStringLiteral("N10"));
+    m_openAvailableFileAction = addItem(m_availableFilesMenu, QStringLiteral("openAvailableFileAction"), QStringLiteral("Open"));
+    m_showAvailableFileInFolderAction = addItem(m_availableFilesMenu, QStringLiteral("showAvailableFileInFolderAction"), QStringLiteral("Show in folder"));
+    m_copyAvailableFilePathAction = addItem(m_availableFilesMenu, QStringLiteral("copyAvailableFilePathAction"), QStringLiteral("Copy path"));
+    addSeparator(m_availableFilesMenu, QStringLiteral("N11"));
     {
-        QAction **keys[3] = {&Sortbyfilename1, &Sortbydirectory1, &Sortbysize1};
+        QAction **keys[3] = {&m_sortAvailableFilesByNameAction, &m_sortAvailableFilesByFolderAction, &m_sortAvailableFilesBySizeAction};
         addSortItems(
-            PopupMenu5, this,
-            {QStringLiteral("Sortbyfilename1"), QStringLiteral("Sortbydirectory1"), QStringLiteral("Sortbysize1")},
+            m_availableFilesMenu, this,
+            {QStringLiteral("sortAvailableFilesByNameAction"), QStringLiteral("sortAvailableFilesByFolderAction"), QStringLiteral("sortAvailableFilesBySizeAction")},
             fileCaptions, keys);
     }
-    addSeparator(PopupMenu5, QStringLiteral("N12"));
-    Reverseorder3 = addItem(PopupMenu5, QStringLiteral("Reverseorder3"), QStringLiteral("Reverse order"));
-    addSeparator(PopupMenu5, QStringLiteral("N13"));
-    Refresh3 = addItem(PopupMenu5, QStringLiteral("Refresh3"), QStringLiteral("Refresh"));
+    addSeparator(m_availableFilesMenu, QStringLiteral("N12"));
+    m_reverseAvailableFilesAction = addItem(m_availableFilesMenu, QStringLiteral("reverseAvailableFilesAction"), QStringLiteral("Reverse order"));
+    addSeparator(m_availableFilesMenu, QStringLiteral("N13"));
+    m_reorderAvailableFilesAction = addItem(m_availableFilesMenu, QStringLiteral("reorderAvailableFilesAction"), QStringLiteral("Refresh"));
 
-    PopupMenu6 = new QMenu(this);
-    PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
-    Removefromselected2
-        = addItem(PopupMenu6, QStringLiteral("Removefromselected2"), QStringLiteral("Remove from selected"));
-    addSeparator(PopupMenu6, QStringLiteral("N14"));
-    Removeallfromselected1
-        = addItem(PopupMenu6, QStringLiteral("Removeallfromselected1"), QStringLiteral("Remove all from selected"));
-    addSeparator(PopupMenu6, QStringLiteral("N15"));
-    Open2 = addItem(PopupMenu6, QStringLiteral("Open2"), QStringLiteral("Open"));
-    Showinfolder2 = addItem(PopupMenu6, QStringLiteral("Showinfolder2"), QStringLiteral("Show in folder"));
-    Copypath2 = addItem(PopupMenu6, QStringLiteral("Copypath2"), QStringLiteral("Copy path"));
-    addSeparator(PopupMenu6, QStringLiteral("N22"));
+    m_selectedFilesMenu = new QMenu(this);
+    m_selectedFilesMenu->setObjectName(QStringLiteral("selectedFilesMenu"));
+    m_removeFilesAction
+        = addItem(m_selectedFilesMenu, QStringLiteral("removeFilesAction"), QStringLiteral("Remove from selected"));
+    addSeparator(m_selectedFilesMenu, QStringLiteral("N14"));
+    m_removeAllFilesAction
+        = addItem(m_selectedFilesMenu, QStringLiteral("removeAllFilesAction"), QStringLiteral("Remove all from selected"));
+    addSeparator(m_selectedFilesMenu, QStringLiteral("N15"));
+    m_openSelectedFileAction = addItem(m_selectedFilesMenu, QStringLiteral("openSelectedFileAction"), QStringLiteral("Open"));
+    m_showSelectedFileInFolderAction = addItem(m_selectedFilesMenu, QStringLiteral("showSelectedFileInFolderAction"), QStringLiteral("Show in folder"));
+    m_copySelectedFilePathAction = addItem(m_selectedFilesMenu, QStringLiteral("copySelectedFilePathAction"), QStringLiteral("Copy path"));
+    addSeparator(m_selectedFilesMenu, QStringLiteral("N22"));
     {
-        QAction **keys[3] = {&Sortbyfilename2, &Sortbydirectory2, &Sortbysize2};
+        QAction **keys[3] = {&m_sortSelectedFilesByNameAction, &m_sortSelectedFilesByFolderAction, &m_sortSelectedFilesBySizeAction};
         addSortItems(
-            PopupMenu6, this,
-            {QStringLiteral("Sortbyfilename2"), QStringLiteral("Sortbydirectory2"), QStringLiteral("Sortbysize2")},
+            m_selectedFilesMenu, this,
+            {QStringLiteral("sortSelectedFilesByNameAction"), QStringLiteral("sortSelectedFilesByFolderAction"), QStringLiteral("sortSelectedFilesBySizeAction")},
             fileCaptions, keys);
     }
-    addSeparator(PopupMenu6, QStringLiteral("N16"));
-    Reverseorder4 = addItem(PopupMenu6, QStringLiteral("Reverseorder4"), QStringLiteral("Reverse order"));
-    addSeparator(PopupMenu6, QStringLiteral("N17"));
-    Refresh4 = addItem(PopupMenu6, QStringLiteral("Refresh4"), QStringLiteral("Refresh"));
+    addSeparator(m_selectedFilesMenu, QStringLiteral("N16"));
+    m_reverseSelectedFilesAction = addItem(m_selectedFilesMenu, QStringLiteral("reverseSelectedFilesAction"), QStringLiteral("Reverse order"));
+    addSeparator(m_selectedFilesMenu, QStringLiteral("N17"));
+    m_reorderSelectedFilesAction = addItem(m_selectedFilesMenu, QStringLiteral("reorderSelectedFilesAction"), QStringLiteral("Refresh"));
 
-    for (QAction *item : {Reverseorder1, Reverseorder2, Reverseorder3, Reverseorder4})
+    for (QAction *item : {m_reverseAvailableExtensionsAction, m_reverseSelectedExtensionsAction, m_reverseAvailableFilesAction, m_reverseSelectedFilesAction})
         item->setCheckable(true); // auto-check: toggles before its handler runs
 
     const auto wire
-        = [this](QAction *item, void (TForm1::*handler)()) { connect(item, &QAction::triggered, this, handler); };
-    wire(Addtoselected1, &TForm1::StringGrid1DblClick);
-    wire(Addtoselectedall1, &TForm1::Addtoselectedall1Click);
-    wire(Viewatreferencesite1, &TForm1::Viewatreferencesite1Click);
-    wire(Viewatreferencesite2, &TForm1::Viewatreferencesite2Click);
-    wire(Sortbyextension1, &TForm1::Sortbyextension1Click);
-    wire(Sortbyfiles1, &TForm1::Sortbyfiles1Click);
-    wire(Sortbyamount1, &TForm1::Sortbyamount1Click);
-    wire(Reverseorder1, &TForm1::Reverseorder1Click);
-    wire(Refresh1, &TForm1::Refresh1Click);
-    wire(Removefromselected1, &TForm1::StringGrid2DblClick);
-    wire(Removefromselectedall1, &TForm1::Removefromselectedall1Click);
-    wire(Sortbyextension2, &TForm1::Sortbyextension2Click);
-    wire(Sortbyfiles2, &TForm1::Sortbyfiles2Click);
-    wire(Sortbyamount2, &TForm1::Sortbyamount2Click);
-    wire(Reverseorder2, &TForm1::Reverseorder2Click);
-    wire(Refresh2, &TForm1::Refresh2Click);
-    wire(Addtoselected2, &TForm1::StringGrid3DblClick);
-    wire(Addtoselectedall2, &TForm1::Addtoselectedall2Click);
-    wire(Open1, &TForm1::Open1Click);
-    wire(Showinfolder1, &TForm1::Showinfolder1Click);
-    wire(Copypath1, &TForm1::Copypath1Click);
-    wire(Sortbyfilename1, &TForm1::Sortbyfilename1Click);
-    wire(Sortbydirectory1, &TForm1::Sortbydirectory1Click);
-    wire(Sortbysize1, &TForm1::Sortbysize1Click);
-    wire(Reverseorder3, &TForm1::Reverseorder3Click);
-    wire(Refresh3, &TForm1::Refresh3Click);
-    wire(Removefromselected2, &TForm1::StringGrid4DblClick);
-    wire(Removeallfromselected1, &TForm1::Removeallfromselected1Click);
-    wire(Open2, &TForm1::Open2Click);
-    wire(Showinfolder2, &TForm1::Showinfolder2Click);
-    wire(Copypath2, &TForm1::Copypath2Click);
-    wire(Sortbyfilename2, &TForm1::Sortbyfilename2Click);
-    wire(Sortbydirectory2, &TForm1::Sortbydirectory2Click);
-    wire(Sortbysize2, &TForm1::Sortbysize2Click);
-    wire(Reverseorder4, &TForm1::Reverseorder4Click);
-    wire(Refresh4, &TForm1::Refresh4Click);
+        = [this](QAction *item, void (MainWindow::*handler)()) { connect(item, &QAction::triggered, this, handler); };
+    wire(m_addExtensionsAction, &MainWindow::addHighlightedExtensions);
+    wire(m_addAllExtensionsAction, &MainWindow::addAllExtensions);
+    wire(m_firstReferenceSiteAction, &MainWindow::viewAtFirstReferenceSite);
+    wire(m_secondReferenceSiteAction, &MainWindow::viewAtSecondReferenceSite);
+    wire(m_sortAvailableExtensionsByNameAction, &MainWindow::sortAvailableExtensionsByName);
+    wire(m_sortAvailableExtensionsByFilesAction, &MainWindow::sortAvailableExtensionsByFiles);
+    wire(m_sortAvailableExtensionsByAmountAction, &MainWindow::sortAvailableExtensionsByAmount);
+    wire(m_reverseAvailableExtensionsAction, &MainWindow::reverseAvailableExtensions);
+    wire(m_reorderAvailableExtensionsAction, &MainWindow::reorderAvailableExtensions);
+    wire(m_removeExtensionsAction, &MainWindow::removeHighlightedExtensions);
+    wire(m_removeAllExtensionsAction, &MainWindow::removeAllExtensions);
+    wire(m_sortSelectedExtensionsByNameAction, &MainWindow::sortSelectedExtensionsByName);
+    wire(m_sortSelectedExtensionsByFilesAction, &MainWindow::sortSelectedExtensionsByFiles);
+    wire(m_sortSelectedExtensionsByAmountAction, &MainWindow::sortSelectedExtensionsByAmount);
+    wire(m_reverseSelectedExtensionsAction, &MainWindow::reverseSelectedExtensions);
+    wire(m_reorderSelectedExtensionsAction, &MainWindow::reorderSelectedExtensions);
+    wire(m_addFilesAction, &MainWindow::addHighlightedFiles);
+    wire(m_addAllFilesAction, &MainWindow::addAllFiles);
+    wire(m_openAvailableFileAction, &MainWindow::openAvailableFile);
+    wire(m_showAvailableFileInFolderAction, &MainWindow::showAvailableFileInFolder);
+    wire(m_copyAvailableFilePathAction, &MainWindow::copyAvailableFilePath);
+    wire(m_sortAvailableFilesByNameAction, &MainWindow::sortAvailableFilesByName);
+    wire(m_sortAvailableFilesByFolderAction, &MainWindow::sortAvailableFilesByFolder);
+    wire(m_sortAvailableFilesBySizeAction, &MainWindow::sortAvailableFilesBySize);
+    wire(m_reverseAvailableFilesAction, &MainWindow::reverseAvailableFiles);
+    wire(m_reorderAvailableFilesAction, &MainWindow::reorderAvailableFiles);
+    wire(m_removeFilesAction, &MainWindow::removeHighlightedFiles);
+    wire(m_removeAllFilesAction, &MainWindow::removeAllFiles);
+    wire(m_openSelectedFileAction, &MainWindow::openSelectedFile);
+    wire(m_showSelectedFileInFolderAction, &MainWindow::showSelectedFileInFolder);
+    wire(m_copySelectedFilePathAction, &MainWindow::copySelectedFilePath);
+    wire(m_sortSelectedFilesByNameAction, &MainWindow::sortSelectedFilesByName);
+    wire(m_sortSelectedFilesByFolderAction, &MainWindow::sortSelectedFilesByFolder);
+    wire(m_sortSelectedFilesBySizeAction, &MainWindow::sortSelectedFilesBySize);
+    wire(m_reverseSelectedFilesAction, &MainWindow::reverseSelectedFiles);
+    wire(m_reorderSelectedFilesAction, &MainWindow::reorderSelectedFiles);
 
-    StringGrid1->setPopupMenu(PopupMenu3);
-    StringGrid2->setPopupMenu(PopupMenu4);
-    StringGrid3->setPopupMenu(PopupMenu5);
-    StringGrid4->setPopupMenu(PopupMenu6);
+    m_availableExtensionsView->setPopupMenu(m_availableExtensionsMenu);
+    m_selectedExtensionsView->setPopupMenu(m_selectedExtensionsMenu);
+    m_availableFilesView->setPopupMenu(m_availableFilesMenu);
+    m_selectedFilesView->setPopupMenu(m_selectedFilesMenu);
 }

@@ -1,4 +1,4 @@
-// TForm1, the main window: the places list and the Search command.
+// MainWindow, the main window: the places list and the Search command.
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
 #include "platform/LocalFileUrl.h"
@@ -8,54 +8,54 @@
 #include <QListWidget>
 #include <QUrl>
 
-void TForm1::BitBtn3Click()
+void MainWindow::addHighlightedFolder()
 {
     // The folder the user sees highlighted is the one that is added.
-    ListBox1->addItem(DirectoryListBox1->highlightedFolder());
+    m_placesList->addItem(m_folderList->highlightedFolder());
 }
 
-void TForm1::BitBtn1Click()
+void MainWindow::startSearch()
 {
-    if (ListBox1->count() == 0)
+    if (m_placesList->count() == 0)
         return;
     QStringList places;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        places.append(ListBox1->item(i)->text());
+    for (int i = 0; i < m_placesList->count(); ++i)
+        places.append(m_placesList->item(i)->text());
     // A new search makes every earlier choice meaningless: the tables are
     // emptied at once, not when its analysis comes, so that nothing chosen
     // from the old list can be deleted meanwhile.
-    Cleartables1Click();
-    ws.ChosenExtension.clear();
-    Scanner->ScanStarting = true;
-    Scanner->wake(places);
-    Showstatus1Click();
+    clearTables();
+    ws.chosenExtension.clear();
+    m_scanner->ScanStarting = true;
+    m_scanner->wake(places);
+    updateStatusSummary();
     Q_EMIT searchWindowWanted();
 }
 
-void TForm1::Deletefromlist1Click()
+void MainWindow::removeSelectedPlace()
 {
-    const int row = ListBox1->currentRow();
-    if (row < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected())
+    const int row = m_placesList->currentRow();
+    if (row < 0 || !m_placesList->currentItem() || !m_placesList->currentItem()->isSelected())
         return;
-    delete ListBox1->takeItem(row);
+    delete m_placesList->takeItem(row);
 }
 
-void TForm1::Clearlist1Click()
+void MainWindow::clearPlaces()
 {
-    ListBox1->clear();
+    m_placesList->clear();
 }
 
-void TForm1::searchStopped()
+void MainWindow::searchStopped()
 {
-    Cleartables1Click();
-    Showstatus1Click();
+    clearTables();
+    updateStatusSummary();
 }
 
-void TForm1::dropPlaces(const QList<QUrl> &urls)
+void MainWindow::dropPlaces(const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls) {
         const QString folder = folderOfDropped(localPathOfUrl(url));
         if (!folder.isEmpty())
-            ListBox1->addItem(folder);
+            m_placesList->addItem(folder);
     }
 }

@@ -1,4 +1,4 @@
-// TForm1, the main window: the handlers of the four tables: analysis, ordering, moves,
+// MainWindow, the main window: the handlers of the four tables: analysis, ordering, moves,
 // listing, status, drawing and width linking. Each reads the widget state it
 // needs and calls one rule in core.
 #include "windows/MainWindow.h"
@@ -53,45 +53,45 @@ void widenToFit(const GridView *view, const Workspace &ws, GridModel &grid, Grid
 
 } // namespace
 
-void TForm1::Analyzefilesinfo1Click()
+void MainWindow::analyzeFileList()
 {
     Analysis::analyzeFileList(ws);
-    Refresh1Click();
-    widenToFit(StringGrid1, ws, ws.StringGrid1, ws.StringGrid2, {1, 2, 3});
+    reorderAvailableExtensions();
+    widenToFit(m_availableExtensionsView, ws, ws.availableExtensions, ws.selectedExtensions, {1, 2, 3});
 }
 
-void TForm1::Cleartables1Click()
+void MainWindow::clearTables()
 {
     Analysis::clearTables(ws);
     Q_EMIT extensionTablesChanged();
 }
 
-void TForm1::Showfileswithextension1Click()
+void MainWindow::listFilesOfCurrentExtension()
 {
     Listing::listChosenExtension(ws);
-    Refresh3Click();
-    widenToFit(StringGrid3, ws, ws.StringGrid3, ws.StringGrid4, {2});
+    reorderAvailableFiles();
+    widenToFit(m_availableFilesView, ws, ws.availableFiles, ws.selectedFiles, {2});
 }
 
-void TForm1::Showstatus1Click()
+void MainWindow::updateStatusSummary()
 {
     StatusSummary::showStatus(ws);
 }
 
-void TForm1::setCountOnDisk(bool on)
+void MainWindow::setCountOnDisk(bool on)
 {
     ws.CountOnDisk = on;
     m_countOnDiskAction->setChecked(on);
-    const QString file = Settings::filePath(ws.ProgramFolder);
+    const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeCountOnDisk(file, on))
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
     Analysis::refold(ws);
     Listing::remeasureFiles(ws);
-    Refresh2Click();
-    Refresh1Click();
-    Refresh3Click();
-    Refresh4Click();
-    Showstatus1Click();
+    reorderSelectedExtensions();
+    reorderAvailableExtensions();
+    reorderAvailableFiles();
+    reorderSelectedFiles();
+    updateStatusSummary();
 }
 
 namespace {
@@ -103,19 +103,19 @@ struct SortItems
     QAction *reverse;
 };
 
-SortItems sortItems(TForm1 &form, int table)
+SortItems sortItems(MainWindow &form, int table)
 {
     switch (table) {
-    case 1: return {{form.Sortbyextension1, form.Sortbyfiles1, form.Sortbyamount1}, form.Reverseorder1};
-    case 2: return {{form.Sortbyextension2, form.Sortbyfiles2, form.Sortbyamount2}, form.Reverseorder2};
-    case 3: return {{form.Sortbyfilename1, form.Sortbydirectory1, form.Sortbysize1}, form.Reverseorder3};
-    default: return {{form.Sortbyfilename2, form.Sortbydirectory2, form.Sortbysize2}, form.Reverseorder4};
+    case 1: return {{form.m_sortAvailableExtensionsByNameAction, form.m_sortAvailableExtensionsByFilesAction, form.m_sortAvailableExtensionsByAmountAction}, form.m_reverseAvailableExtensionsAction};
+    case 2: return {{form.m_sortSelectedExtensionsByNameAction, form.m_sortSelectedExtensionsByFilesAction, form.m_sortSelectedExtensionsByAmountAction}, form.m_reverseSelectedExtensionsAction};
+    case 3: return {{form.m_sortAvailableFilesByNameAction, form.m_sortAvailableFilesByFolderAction, form.m_sortAvailableFilesBySizeAction}, form.m_reverseAvailableFilesAction};
+    default: return {{form.m_sortSelectedFilesByNameAction, form.m_sortSelectedFilesByFolderAction, form.m_sortSelectedFilesBySizeAction}, form.m_reverseSelectedFilesAction};
     }
 }
 
 // Orders table 1 to 4 by its state in the workspace and shows that state in
 // its pop-up menu, which is the user's view of it.
-void refreshTable(TForm1 &form, int table)
+void refreshTable(MainWindow &form, int table)
 {
     const SortState &state = form.ws.sort[table - 1];
     const SortItems items = sortItems(form, table);
@@ -125,197 +125,197 @@ void refreshTable(TForm1 &form, int table)
 }
 
 // A key item was chosen: it is the checked one from now on.
-void chooseKey(TForm1 &form, int table, int key)
+void chooseKey(MainWindow &form, int table, int key)
 {
     form.ws.sort[table - 1].key = key;
 }
 
 // "Reverse order" has already toggled its check mark.
-void takeDirection(TForm1 &form, int table)
+void takeDirection(MainWindow &form, int table)
 {
     form.ws.sort[table - 1].reverse = sortItems(form, table).reverse->isChecked();
 }
 
 } // namespace
 
-void TForm1::Refresh1Click()
+void MainWindow::reorderAvailableExtensions()
 {
     refreshTable(*this, 1);
     Q_EMIT extensionTablesChanged();
 }
 
-void TForm1::Refresh2Click()
+void MainWindow::reorderSelectedExtensions()
 {
     refreshTable(*this, 2);
-    Showstatus1Click();
+    updateStatusSummary();
     Q_EMIT extensionTablesChanged();
 }
 
-void TForm1::Refresh3Click()
+void MainWindow::reorderAvailableFiles()
 {
     refreshTable(*this, 3);
 }
 
-void TForm1::Refresh4Click()
+void MainWindow::reorderSelectedFiles()
 {
     refreshTable(*this, 4);
-    Showstatus1Click();
+    updateStatusSummary();
 }
 
-void TForm1::Sortbyextension1Click()
+void MainWindow::sortAvailableExtensionsByName()
 {
     chooseKey(*this, 1, 0);
-    Refresh1Click();
+    reorderAvailableExtensions();
 }
 
-void TForm1::Sortbyfiles1Click()
+void MainWindow::sortAvailableExtensionsByFiles()
 {
     chooseKey(*this, 1, 1);
-    Refresh1Click();
+    reorderAvailableExtensions();
 }
 
-void TForm1::Sortbyamount1Click()
+void MainWindow::sortAvailableExtensionsByAmount()
 {
     chooseKey(*this, 1, 2);
-    Refresh1Click();
+    reorderAvailableExtensions();
 }
 
-void TForm1::Sortbyextension2Click()
+void MainWindow::sortSelectedExtensionsByName()
 {
     chooseKey(*this, 2, 0);
-    Refresh2Click();
+    reorderSelectedExtensions();
 }
 
-void TForm1::Sortbyfiles2Click()
+void MainWindow::sortSelectedExtensionsByFiles()
 {
     chooseKey(*this, 2, 1);
-    Refresh2Click();
+    reorderSelectedExtensions();
 }
 
-void TForm1::Sortbyamount2Click()
+void MainWindow::sortSelectedExtensionsByAmount()
 {
     chooseKey(*this, 2, 2);
-    Refresh2Click();
+    reorderSelectedExtensions();
 }
 
-void TForm1::Sortbyfilename1Click()
+void MainWindow::sortAvailableFilesByName()
 {
     chooseKey(*this, 3, 0);
-    Refresh3Click();
+    reorderAvailableFiles();
 }
 
-void TForm1::Sortbydirectory1Click()
+void MainWindow::sortAvailableFilesByFolder()
 {
     chooseKey(*this, 3, 1);
-    Refresh3Click();
+    reorderAvailableFiles();
 }
 
-void TForm1::Sortbysize1Click()
+void MainWindow::sortAvailableFilesBySize()
 {
     chooseKey(*this, 3, 2);
-    Refresh3Click();
+    reorderAvailableFiles();
 }
 
-void TForm1::Sortbyfilename2Click()
+void MainWindow::sortSelectedFilesByName()
 {
     chooseKey(*this, 4, 0);
-    Refresh4Click();
+    reorderSelectedFiles();
 }
 
-void TForm1::Sortbydirectory2Click()
+void MainWindow::sortSelectedFilesByFolder()
 {
     chooseKey(*this, 4, 1);
-    Refresh4Click();
+    reorderSelectedFiles();
 }
 
-void TForm1::Sortbysize2Click()
+void MainWindow::sortSelectedFilesBySize()
 {
     chooseKey(*this, 4, 2);
-    Refresh4Click();
+    reorderSelectedFiles();
 }
 
-void TForm1::Reverseorder1Click()
+void MainWindow::reverseAvailableExtensions()
 {
     takeDirection(*this, 1);
-    Refresh1Click();
+    reorderAvailableExtensions();
 }
 
-void TForm1::Reverseorder2Click()
+void MainWindow::reverseSelectedExtensions()
 {
     takeDirection(*this, 2);
-    Refresh2Click();
+    reorderSelectedExtensions();
 }
 
-void TForm1::Reverseorder3Click()
+void MainWindow::reverseAvailableFiles()
 {
     takeDirection(*this, 3);
-    Refresh3Click();
+    reorderAvailableFiles();
 }
 
-void TForm1::Reverseorder4Click()
+void MainWindow::reverseSelectedFiles()
 {
     takeDirection(*this, 4);
-    Refresh4Click();
+    reorderSelectedFiles();
 }
 
-void TForm1::StringGrid1Click()
+void MainWindow::listFilesOfAvailableExtension()
 {
-    ws.ChosenExtension = ws.StringGrid1.cell(0, ws.StringGrid1.Row());
-    Showfileswithextension1Click();
+    ws.chosenExtension = ws.availableExtensions.cell(0, ws.availableExtensions.Row());
+    listFilesOfCurrentExtension();
 }
 
-void TForm1::StringGrid2Click()
+void MainWindow::listFilesOfSelectedExtension()
 {
-    ws.ChosenExtension = ws.StringGrid2.cell(0, ws.StringGrid2.Row());
-    Showfileswithextension1Click();
+    ws.chosenExtension = ws.selectedExtensions.cell(0, ws.selectedExtensions.Row());
+    listFilesOfCurrentExtension();
 }
 
-void TForm1::StringGrid1DblClick()
+void MainWindow::addHighlightedExtensions()
 {
-    if (Moves::moveHighlightedRows(ws.StringGrid1, ws.StringGrid2))
-        Refresh2Click();
+    if (Moves::moveHighlightedRows(ws.availableExtensions, ws.selectedExtensions))
+        reorderSelectedExtensions();
 }
 
-void TForm1::StringGrid2DblClick()
+void MainWindow::removeHighlightedExtensions()
 {
-    if (Moves::moveHighlightedRows(ws.StringGrid2, ws.StringGrid1))
-        Refresh1Click();
+    if (Moves::moveHighlightedRows(ws.selectedExtensions, ws.availableExtensions))
+        reorderAvailableExtensions();
 }
 
-void TForm1::StringGrid3DblClick()
+void MainWindow::addHighlightedFiles()
 {
-    if (Moves::moveHighlightedRows(ws.StringGrid3, ws.StringGrid4))
-        Refresh4Click();
+    if (Moves::moveHighlightedRows(ws.availableFiles, ws.selectedFiles))
+        reorderSelectedFiles();
 }
 
-void TForm1::StringGrid4DblClick()
+void MainWindow::removeHighlightedFiles()
 {
-    if (Moves::moveHighlightedRows(ws.StringGrid4, ws.StringGrid3))
-        Refresh3Click();
+    if (Moves::moveHighlightedRows(ws.selectedFiles, ws.availableFiles))
+        reorderAvailableFiles();
 }
 
-void TForm1::Addtoselectedall1Click()
+void MainWindow::addAllExtensions()
 {
-    if (Moves::moveAllRows(ws.StringGrid1, ws.StringGrid2))
-        Refresh2Click();
+    if (Moves::moveAllRows(ws.availableExtensions, ws.selectedExtensions))
+        reorderSelectedExtensions();
 }
 
-void TForm1::Removefromselectedall1Click()
+void MainWindow::removeAllExtensions()
 {
-    if (Moves::moveAllRows(ws.StringGrid2, ws.StringGrid1))
-        Refresh1Click();
+    if (Moves::moveAllRows(ws.selectedExtensions, ws.availableExtensions))
+        reorderAvailableExtensions();
 }
 
-void TForm1::Addtoselectedall2Click()
+void MainWindow::addAllFiles()
 {
-    if (Moves::moveAllRows(ws.StringGrid3, ws.StringGrid4))
-        Refresh4Click();
+    if (Moves::moveAllRows(ws.availableFiles, ws.selectedFiles))
+        reorderSelectedFiles();
 }
 
-void TForm1::Removeallfromselected1Click()
+void MainWindow::removeAllFiles()
 {
-    if (Moves::moveAllRows(ws.StringGrid4, ws.StringGrid3))
-        Refresh3Click();
+    if (Moves::moveAllRows(ws.selectedFiles, ws.availableFiles))
+        reorderAvailableFiles();
 }
 
 namespace {
@@ -330,66 +330,66 @@ void drawCell(const Workspace &ws, const GridModel &grid, QPainter &painter, int
 
 } // namespace
 
-void TForm1::StringGrid1DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool)
+void MainWindow::drawAvailableExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool)
 {
-    drawCell(ws, ws.StringGrid1, painter, col, row, rect);
+    drawCell(ws, ws.availableExtensions, painter, col, row, rect);
 }
 
-void TForm1::StringGrid2DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool)
+void MainWindow::drawSelectedExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool)
 {
-    drawCell(ws, ws.StringGrid2, painter, col, row, rect);
+    drawCell(ws, ws.selectedExtensions, painter, col, row, rect);
 }
 
-void TForm1::StringGrid3DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool)
+void MainWindow::drawAvailableFileCell(QPainter &painter, int col, int row, const QRect &rect, bool)
 {
-    drawCell(ws, ws.StringGrid3, painter, col, row, rect);
+    drawCell(ws, ws.availableFiles, painter, col, row, rect);
 }
 
-void TForm1::StringGrid4DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool)
+void MainWindow::drawSelectedFileCell(QPainter &painter, int col, int row, const QRect &rect, bool)
 {
-    drawCell(ws, ws.StringGrid4, painter, col, row, rect);
+    drawCell(ws, ws.selectedFiles, painter, col, row, rect);
 }
 
-void TForm1::Timer2Timer()
+void MainWindow::linkColumnWidths()
 {
-    WidthLink::linkWidths(ws.StringGrid1, ws.StringGrid2, [this] { return StringGrid1->Focused(); });
-    WidthLink::linkWidths(ws.StringGrid3, ws.StringGrid4, [this] { return StringGrid3->Focused(); });
+    WidthLink::linkWidths(ws.availableExtensions, ws.selectedExtensions, [this] { return m_availableExtensionsView->Focused(); });
+    WidthLink::linkWidths(ws.availableFiles, ws.selectedFiles, [this] { return m_availableFilesView->Focused(); });
 }
 
-void TForm1::Extensionmap1Click()
+void MainWindow::showExtensionMap()
 {
     Q_EMIT extensionMapWanted();
 }
 
-void TForm1::chooseExtension(const QString &extension)
+void MainWindow::chooseExtension(const QString &extension)
 {
-    if (const int row = TreemapBuilder::rowOfExtension(ws.StringGrid1, extension)) {
-        ws.StringGrid1.setRow(row);
-        StringGrid1Click();
-    } else if (const int selected = TreemapBuilder::rowOfExtension(ws.StringGrid2, extension)) {
-        ws.StringGrid2.setRow(selected);
-        StringGrid2Click();
+    if (const int row = TreemapBuilder::rowOfExtension(ws.availableExtensions, extension)) {
+        ws.availableExtensions.setRow(row);
+        listFilesOfAvailableExtension();
+    } else if (const int selected = TreemapBuilder::rowOfExtension(ws.selectedExtensions, extension)) {
+        ws.selectedExtensions.setRow(selected);
+        listFilesOfSelectedExtension();
     }
 }
 
-void TForm1::moveExtension(const QString &extension)
+void MainWindow::moveExtension(const QString &extension)
 {
     // As a double click on its row: an available extension is selected, a
     // selected one goes back.
-    if (const int row = TreemapBuilder::rowOfExtension(ws.StringGrid1, extension)) {
-        ws.StringGrid1.setRow(row);
-        StringGrid1DblClick();
-    } else if (const int selected = TreemapBuilder::rowOfExtension(ws.StringGrid2, extension)) {
-        ws.StringGrid2.setRow(selected);
-        StringGrid2DblClick();
+    if (const int row = TreemapBuilder::rowOfExtension(ws.availableExtensions, extension)) {
+        ws.availableExtensions.setRow(row);
+        addHighlightedExtensions();
+    } else if (const int selected = TreemapBuilder::rowOfExtension(ws.selectedExtensions, extension)) {
+        ws.selectedExtensions.setRow(selected);
+        removeHighlightedExtensions();
     }
 }
 
-void TForm1::chooseFile(const QString &extension, const QString &path)
+void MainWindow::chooseFile(const QString &extension, const QString &path)
 {
     chooseExtension(extension);
-    if (const int row = TreemapBuilder::rowOfFile(ws.StringGrid3, path))
-        ws.StringGrid3.setRow(row);
+    if (const int row = TreemapBuilder::rowOfFile(ws.availableFiles, path))
+        ws.availableFiles.setRow(row);
 }
 
 namespace {
@@ -413,17 +413,17 @@ void saveTable(Workspace &ws, const QString &caption, const QString &suggested, 
 
 } // namespace
 
-void TForm1::Saveextensiontable1Click()
+void MainWindow::saveExtensionTable()
 {
-    const GridModel &table = m_extensionTable == 2 ? ws.StringGrid2 : ws.StringGrid1;
+    const GridModel &table = m_extensionTable == 2 ? ws.selectedExtensions : ws.availableExtensions;
     saveTable(ws, QStringLiteral("Save extension table"),
               m_extensionTable == 2 ? QStringLiteral("selected-extensions.csv") : QStringLiteral("extensions.csv"),
               Export::writeExtensions(Export::extensionRows(table), Export::Format::Csv));
 }
 
-void TForm1::Savefilelist1Click()
+void MainWindow::saveFileList()
 {
-    const GridModel &table = m_fileTable == 4 ? ws.StringGrid4 : ws.StringGrid3;
+    const GridModel &table = m_fileTable == 4 ? ws.selectedFiles : ws.availableFiles;
     saveTable(ws, QStringLiteral("Save file list"),
               m_fileTable == 4 ? QStringLiteral("selected-files.csv") : QStringLiteral("files.csv"),
               Export::writeFiles(Export::fileRows(table), Export::Format::Csv, true));

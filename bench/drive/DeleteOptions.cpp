@@ -81,17 +81,17 @@ int deleteFiles(DriveContext &context, const QString &value)
     Program &program = context.program;
     Workspace &ws = *program.ws;
     const QString extension = extensionArgument(value);
-    const int row = rowOfExtension(ws.StringGrid1, extension);
+    const int row = rowOfExtension(ws.availableExtensions, extension);
     if (row == 0) {
         std::fprintf(stderr, "quorvex-drive: no extension \"%s\" in Available extensions\n",
                      PathCodec::encode(extension).constData());
         return 3;
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
-    ws.StringGrid1.setRow(row);
-    program.Form1->StringGrid1Click();
-    program.Form1->Addtoselectedall2Click();
-    runAndPrint(*program.Form4, [&] { program.Form1->BitBtn4Click(); });
+    ws.availableExtensions.setRow(row);
+    program.mainWindow->listFilesOfAvailableExtension();
+    program.mainWindow->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
+    runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->confirmFileDeletion(); });
     printAfterRun(context);
     return 0;
 }
@@ -103,17 +103,17 @@ int deleteExtensions(DriveContext &context, const QString &value)
     const QStringList extensions = value.split(u',');
     for (const QString &given : extensions) {
         const QString extension = extensionArgument(given);
-        const int row = rowOfExtension(ws.StringGrid1, extension);
+        const int row = rowOfExtension(ws.availableExtensions, extension);
         if (row == 0) {
             std::fprintf(stderr, "quorvex-drive: no extension \"%s\" in Available extensions\n",
                          PathCodec::encode(extension).constData());
             return 3;
         }
-        ws.StringGrid1.setRow(row);
-        program.Form1->StringGrid1DblClick();
+        ws.availableExtensions.setRow(row);
+        program.mainWindow->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
-    runAndPrint(*program.Form5, [&] { program.Form1->BitBtn2Click(); });
+    runAndPrint(*program.deleteExtensionsWindow, [&] { program.mainWindow->confirmExtensionDeletion(); });
     printAfterRun(context);
     return 0;
 }

@@ -108,7 +108,7 @@ int usage(const char *message)
 
 void printTable(const Workspace &ws)
 {
-    const GridModel &g = ws.StringGrid1;
+    const GridModel &g = ws.availableExtensions;
     if (g.isEmpty())
         return;
     for (int r = 1; r < g.RowCount(); ++r) {
@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
     ConsoleDialogs dialogs;
     NoShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    TForm1 &form1 = *program.Form1;
+    MainWindow &form1 = *program.mainWindow;
     form1.show();
     QCoreApplication::processEvents();
     // The empty program is the main window as the user sees it: painted once,
@@ -187,8 +187,8 @@ int main(int argc, char *argv[])
     const qint64 startMs = clock.elapsed();
 
     for (const QString &p : places) {
-        form1.DirectoryListBox1->setDirectory(p);
-        form1.BitBtn3Click();
+        form1.m_folderList->setDirectory(p);
+        form1.addHighlightedFolder();
     }
 
     // How long the GUI thread goes without turning its event loop, from
@@ -215,7 +215,7 @@ int main(int argc, char *argv[])
     beat.start();
     // Shows the file-list window modally; returns when the search has ended,
     // the table is filled and the window is closed.
-    form1.BitBtn1->click();
+    form1.m_searchButton->click();
     gapEnds();
     heartbeat.stop();
     const qint64 endMs = clock.elapsed();
@@ -225,7 +225,7 @@ int main(int argc, char *argv[])
     // The closing analysis once more, alone, to time it.
     QElapsedTimer analysisClock;
     analysisClock.start();
-    form1.Analyzefilesinfo1Click();
+    form1.analyzeFileList();
     const qint64 analysisMs = analysisClock.elapsed();
 
     // A deletion looks files up by path: the index it needs is part of what

@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
     Workspace &ws = *program.ws;
-    TForm1 &form = *program.Form1;
+    MainWindow &form = *program.mainWindow;
     form.show();
     settle();
 
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
         ws.fileList.appendFolder(dir, entries);
         ++folder;
     }
-    ws.TotalSize = total;
+    ws.totalSize = total;
     std::printf("file list: %d lines built in %.0f ms\n", ws.fileList.count(), msSince(timer));
 
     QTemporaryDir tmp;
@@ -121,25 +121,25 @@ int main(int argc, char **argv)
     writeLines(tmp.filePath(QStringLiteral("pattern")), [](QTextStream &out) { out << "TXT\t\n"; });
 
     // 1. Listing one extension: filter, fill, order by size.
-    ws.ChosenExtension = QStringLiteral("TXT");
+    ws.chosenExtension = QStringLiteral("TXT");
     // Once by its parts, to see where the time goes; then as the command.
     timer.restart();
     Listing::listChosenExtension(ws);
     const double fillPart = msSince(timer);
     timer.restart();
-    form.Refresh3Click();
+    form.findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
     const double orderPart = msSince(timer);
     settle();
-    ws.StringGrid3.clear();
+    ws.availableFiles.clear();
     settle();
     timer.restart();
-    form.Showfileswithextension1Click();
+    form.listFilesOfCurrentExtension();
     const double listing = msSince(timer);
     timer.restart();
     settle();
     const double listingPaint = msSince(timer);
-    const int listed = ws.StringGrid3.RowCount() - 1;
-    writeSortTexts(tmp.filePath(QStringLiteral("listed.txt")), ws.StringGrid3, 2);
+    const int listed = ws.availableFiles.RowCount() - 1;
+    writeSortTexts(tmp.filePath(QStringLiteral("listed.txt")), ws.availableFiles, 2);
     const double grep = timeCommand(
         QStringLiteral("LC_ALL=C grep -F -f '%1' '%2' > '%3'")
             .arg(tmp.filePath(QStringLiteral("pattern")), listFile, tmp.filePath(QStringLiteral("grep.out"))));
@@ -157,10 +157,10 @@ int main(int argc, char **argv)
     cells.reserve(size_t(ws.fileList.count()) * 3);
     {
         // Fill "Available files" with every line, as a listing would.
-        const QString saved = ws.ChosenExtension;
-        GridModel &grid = ws.StringGrid3;
+        const QString saved = ws.chosenExtension;
+        GridModel &grid = ws.availableFiles;
         grid.clear();
-        ws.StringGrid4.clear();
+        ws.selectedFiles.clear();
         // As the listing does, files of one folder share the directory text.
         QString lastDirectory;
         for (int i = 0; i < ws.fileList.count(); ++i) {
@@ -182,79 +182,79 @@ int main(int argc, char **argv)
             }
             cells[k] = grouped;
         }
-        ws.ChosenExtension = saved;
+        ws.chosenExtension = saved;
     }
     const char *keyNames[] = {"filename", "directory", "size"};
     for (int key : {2, 0, 1}) {
-        ws.StringGrid3.clear();
-        ws.StringGrid3.appendRows(std::vector<QString>(cells));
+        ws.availableFiles.clear();
+        ws.availableFiles.appendRows(std::vector<QString>(cells));
         settle();
         const QString texts = tmp.filePath(QStringLiteral("all%1.txt").arg(key));
-        writeSortTexts(texts, ws.StringGrid3, key);
+        writeSortTexts(texts, ws.availableFiles, key);
         ws.sort[2] = SortState{key, false};
         timer.restart();
-        form.Refresh3Click();
+        form.findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
         const double ours = msSince(timer);
         const double peer = timeCommand(
             QStringLiteral("LC_ALL=C sort '%1' > '%2'").arg(texts, tmp.filePath(QStringLiteral("sorted.out"))));
         char label[80];
-        std::snprintf(label, sizeof label, "reorder %d rows by %s", ws.StringGrid3.RowCount() - 1, keyNames[key]);
+        std::snprintf(label, sizeof label, "reorder %d rows by %s", ws.availableFiles.RowCount() - 1, keyNames[key]);
         report(label, ours, peer, 1.0);
     }
     ws.sort[2] = SortState{};
 
     // 3. Moves with the views shown: everything from "Available files" to
     // "Selected files", and one row out of a big table.
-    ws.ChosenExtension = QStringLiteral("TXT");
-    form.Showfileswithextension1Click();
+    ws.chosenExtension = QStringLiteral("TXT");
+    form.listFilesOfCurrentExtension();
     settle();
     timer.restart();
-    form.Addtoselectedall2Click();
+    form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     settle();
     const double addAll = msSince(timer);
-    std::printf("add all to selected, %d rows: %.1f ms GUI busy (limit 250) %s\n", ws.StringGrid4.RowCount() - 1,
+    std::printf("add all to selected, %d rows: %.1f ms GUI busy (limit 250) %s\n", ws.selectedFiles.RowCount() - 1,
                 addAll, addAll <= 250 ? "ok" : "OVER");
 
-    form.Removeallfromselected1Click();
+    form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAllAction"))->trigger();
     settle();
-    ws.StringGrid3.setRow(ws.StringGrid3.RowCount() / 2);
+    ws.availableFiles.setRow(ws.availableFiles.RowCount() / 2);
     settle();
     double worstOut = 0;
     double worstBack = 0;
     for (int i = 0; i < 5; ++i) {
         timer.restart();
-        form.StringGrid3DblClick();
+        form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         settle();
         worstOut = std::max(worstOut, msSince(timer));
-        ws.StringGrid4.setRow(1);
+        ws.selectedFiles.setRow(1);
         timer.restart();
-        form.StringGrid4DblClick();
+        form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAction"))->trigger();
         settle();
         worstBack = std::max(worstBack, msSince(timer));
     }
-    std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n", ws.StringGrid3.RowCount() - 1,
+    std::printf("single move out of a %d-row table: worst %.1f ms of 5 (limit 100) %s\n", ws.availableFiles.RowCount() - 1,
                 worstOut, worstOut <= 100 ? "ok" : "OVER");
     std::printf("single move back into it (merge into order): worst %.1f ms of 5\n", worstBack);
 
     // 4. Every other command on these tables, one at a time, with the views
     // shown: how long each keeps the GUI thread busy.
-    ws.ChosenExtension = QStringLiteral("TXT");
-    form.Showfileswithextension1Click();
+    ws.chosenExtension = QStringLiteral("TXT");
+    form.listFilesOfCurrentExtension();
     settle();
     const std::pair<const char *, std::function<void()>> commands[] = {
-        {"analysis of the file list", [&] { form.Analyzefilesinfo1Click(); }},
-        {"list the extension", [&] { form.Showfileswithextension1Click(); }},
-        {"available files by filename", [&] { form.Sortbyfilename1Click(); }},
-        {"available files by directory", [&] { form.Sortbydirectory1Click(); }},
-        {"available files reversed", [&] { form.Reverseorder3->trigger(); }},
-        {"available files by size", [&] { form.Sortbysize1Click(); }},
-        {"add all to selected", [&] { form.Addtoselectedall2Click(); }},
-        {"selected files by filename", [&] { form.Sortbyfilename2Click(); }},
-        {"selected files by directory", [&] { form.Sortbydirectory2Click(); }},
-        {"selected files by size", [&] { form.Sortbysize2Click(); }},
-        {"status summary", [&] { form.Showstatus1Click(); }},
-        {"remove all from selected", [&] { form.Removeallfromselected1Click(); }},
-        {"clear the tables", [&] { form.Cleartables1Click(); }},
+        {"analysis of the file list", [&] { form.analyzeFileList(); }},
+        {"list the extension", [&] { form.listFilesOfCurrentExtension(); }},
+        {"available files by filename", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByFilenameAction"))->trigger(); }},
+        {"available files by directory", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByDirectoryAction"))->trigger(); }},
+        {"available files reversed", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesReverseAction"))->trigger(); }},
+        {"available files by size", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortBySizeAction"))->trigger(); }},
+        {"add all to selected", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger(); }},
+        {"selected files by filename", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByFilenameAction"))->trigger(); }},
+        {"selected files by directory", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByDirectoryAction"))->trigger(); }},
+        {"selected files by size", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortBySizeAction"))->trigger(); }},
+        {"status summary", [&] { form.updateStatusSummary(); }},
+        {"remove all from selected", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAllAction"))->trigger(); }},
+        {"clear the tables", [&] { form.clearTables(); }},
     };
     double worst = 0;
     const char *worstName = "";

@@ -175,10 +175,10 @@ int findRow(const GridModel &grid, const QString &text)
     return 1;
 }
 
-void chooseExtension(TForm1 &form, const QString &extension)
+void chooseExtension(MainWindow &form, const QString &extension)
 {
-    form.ws.StringGrid1.setRow(findRow(form.ws.StringGrid1, extension));
-    form.StringGrid1Click();
+    form.ws.availableExtensions.setRow(findRow(form.ws.availableExtensions, extension));
+    form.listFilesOfAvailableExtension();
 }
 
 } // namespace
@@ -194,7 +194,7 @@ int main(int argc, char *argv[])
     SceneDialogs dialogs;
     DesktopShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    TForm1 &form = *program.Form1;
+    MainWindow &form = *program.mainWindow;
     form.move(0, 0);
     form.show();
     const QList<QWidget *> main{&form};
@@ -202,83 +202,83 @@ int main(int argc, char *argv[])
 
     QTimer::singleShot(300, &form, [&] {
         if (scene == u"about") {
-            program.AboutBox->show();
-            QCursor::setPos(program.AboutBox->pos() + QPoint(200, -60));
-            captureSoon([&] { return QList<QWidget *>{program.AboutBox.get()}; });
+            program.aboutWindow->show();
+            QCursor::setPos(program.aboutWindow->pos() + QPoint(200, -60));
+            captureSoon([&] { return QList<QWidget *>{program.aboutWindow.get()}; });
             return;
         }
         if (scene == u"drivebox") {
-            form.DriveComboBox1->showPopup();
+            form.m_driveBox->showPopup();
             captureSoon([&] {
                 QList<QWidget *> shown{&form};
-                if (QWidget *popup = form.DriveComboBox1->view()->window())
+                if (QWidget *popup = form.m_driveBox->view()->window())
                     shown << popup;
                 return shown;
             });
             return;
         }
-        form.ListBox1->addItem(makeDemoTree(scene == u"amount"));
+        form.m_placesList->addItem(makeDemoTree(scene == u"amount"));
         if (scene == u"filelist") {
             // The window as it shows during a search: shown by hand, with the
             // bar moved on a few seconds' worth.
-            form.BitBtn1Click(); // modal until the search ends
-            TForm2 &list = *program.Form2;
+            form.startSearch(); // modal until the search ends
+            FileListWindow &list = *program.fileListWindow;
             list.move(form.frameGeometry().center() - QPoint(list.width() / 2, list.height() / 2));
             list.show();
             for (int tick = 0; tick < 12; ++tick)
-                list.Timer1Timer();
+                list.advanceActivityBar();
             captureSoon([&] { return QList<QWidget *>{&list}; });
             return;
         }
-        form.BitBtn1Click(); // modal until the search ends
+        form.startSearch(); // modal until the search ends
 
         if (scene == u"extensions" || scene == u"amount") {
-            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.GroupBox2)}; });
+            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.m_availableExtensionsBox)}; });
             if (scene == u"amount")
                 captureSoon([&] { return QList<QWidget *>{&form}; });
             return;
         }
         if (scene == u"map") {
-            form.Extensionmap1->trigger();
+            form.m_extensionMapAction->trigger();
             chooseExtension(form, QStringLiteral("BAK"));
-            form.StringGrid1DblClick();
+            form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
             program.ExtensionMap->move(40, 40);
             captureSoon([&] { return QList<QWidget *>{program.ExtensionMap.get()}; });
             return;
         }
         chooseExtension(form, QStringLiteral("BAK"));
-        form.StringGrid1DblClick(); // BAK to the selected extensions
+        form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger(); // BAK to the selected extensions
         chooseExtension(form, QStringLiteral("LOG"));
         if (scene == u"confirm-extensions") {
             dialogs.captureQuestion = true;
-            form.BitBtn2Click();
+            form.confirmExtensionDeletion();
             return;
         }
         if (scene == u"multimove") {
             // Three files highlighted at once and moved by one command.
-            form.ws.StringGrid3.setRow(1);
-            form.ws.StringGrid3.setSelection({0, 1, 2, 3});
-            form.StringGrid3->selectionModel()->select(
-                QItemSelection(form.ws.StringGrid3.index(0, 0), form.ws.StringGrid3.index(2, 2)),
+            form.ws.availableFiles.setRow(1);
+            form.ws.availableFiles.setSelection({0, 1, 2, 3});
+            form.m_availableFilesView->selectionModel()->select(
+                QItemSelection(form.ws.availableFiles.index(0, 0), form.ws.availableFiles.index(2, 2)),
                 QItemSelectionModel::ClearAndSelect);
-            form.Addtoselected2->trigger();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
             captureSoon([&] { return main; });
             return;
         }
         if (scene == u"deleting" || scene == u"confirm-files" || scene == u"errorbox" || scene == u"notfound") {
-            form.Addtoselectedall2Click();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
             if (scene == u"notfound") {
                 // A folder moved away since the search: its files are not
                 // found, and the window stays to say so.
                 const QString moved = QDir::tempPath() + QStringLiteral("/quorvex-demo/Projects/app");
                 QDir().rename(moved, moved + QStringLiteral(".old"));
-                captureSoon([&] { return QList<QWidget *>{program.Form4.get()}; });
-                form.BitBtn4Click();
+                captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
+                form.confirmFileDeletion();
                 return;
             }
             if (scene == u"confirm-files") {
                 dialogs.captureQuestion = true;
-                form.BitBtn4Click();
+                form.confirmFileDeletion();
                 return;
             }
             if (scene == u"errorbox") {
@@ -287,21 +287,21 @@ int main(int argc, char *argv[])
                 QFile::remove(victim);
                 makeFile(victim, 2048);
                 dialogs.captureError = true;
-                dialogs.around = {program.Form4.get()};
-                form.BitBtn4Click();
+                dialogs.around = {program.deleteFilesWindow.get()};
+                form.confirmFileDeletion();
                 return;
             }
-            form.BitBtn4Click(); // modal until the run ends
-            program.Form4->show();
-            captureSoon([&] { return QList<QWidget *>{program.Form4.get()}; });
+            form.confirmFileDeletion(); // modal until the run ends
+            program.deleteFilesWindow->show();
+            captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
             return;
         }
-        form.ws.StringGrid3.setRow(1);
-        form.StringGrid3DblClick();
-        form.ws.StringGrid3.setRow(2);
+        form.ws.availableFiles.setRow(1);
+        form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
+        form.ws.availableFiles.setRow(2);
         if (scene == u"popup") {
-            form.PopupMenu5->popup(form.StringGrid3->viewport()->mapToGlobal(QPoint(120, 4)));
-            captureSoon([&] { return QList<QWidget *>{&form, form.PopupMenu5}; });
+            form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))->popup(form.m_availableFilesView->viewport()->mapToGlobal(QPoint(120, 4)));
+            captureSoon([&] { return QList<QWidget *>{&form, form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))}; });
             return;
         }
         captureSoon([&] { return main; });

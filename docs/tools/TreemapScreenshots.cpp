@@ -101,15 +101,15 @@ void makeFileList(Workspace &ws)
                                qint64(2000 + random.bounded(60000))});
         ws.fileList.appendFolder(QStringLiteral("/home/ann/misc"), entries);
     }
-    ws.TotalSize = 0;
+    ws.totalSize = 0;
     for (int i = 0; i < ws.fileList.count(); ++i)
-        ws.TotalSize += ws.fileList.size(i);
+        ws.totalSize += ws.fileList.size(i);
 }
 
 void select(Workspace &ws, const QString &extension)
 {
-    ws.StringGrid1.setRow(TreemapBuilder::rowOfExtension(ws.StringGrid1, extension));
-    Moves::moveCurrentRow(ws.StringGrid1, ws.StringGrid2);
+    ws.availableExtensions.setRow(TreemapBuilder::rowOfExtension(ws.availableExtensions, extension));
+    Moves::moveCurrentRow(ws.availableExtensions, ws.selectedExtensions);
 }
 
 QString fileNameOf(const QString &style)
@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
                 view.setCellPalette(entry.palette);
         }
         view.resize(900, 560);
-        view.setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2), ws.fileList));
+        view.setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.availableExtensions, ws.selectedExtensions), ws.fileList));
         view.show();
         QApplication::processEvents();
 

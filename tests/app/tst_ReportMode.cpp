@@ -171,11 +171,11 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
     FakeDialogs dialogs;
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    program.Form1->DirectoryListBox1->setDirectory(PathCodec::decode(m_root));
-    program.Form1->BitBtn3Click();
-    QTimer::singleShot(60000, program.Form2.get(), &QWidget::close);
-    program.Form1->BitBtn1Click();
-    const GridModel &table = program.ws->StringGrid1;
+    program.mainWindow->m_folderList->setDirectory(PathCodec::decode(m_root));
+    program.mainWindow->addHighlightedFolder();
+    QTimer::singleShot(60000, program.fileListWindow.get(), &QWidget::close);
+    program.mainWindow->startSearch();
+    const GridModel &table = program.ws->availableExtensions;
     QList<std::tuple<QByteArray, qint64, qint64>> shown;
     for (int row = 1; row < table.RowCount(); ++row)
         shown.append({PathCodec::encode(table.cell(0, row)), StatusSummary::cellNumber(table.cell(1, row)),

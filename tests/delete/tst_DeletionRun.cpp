@@ -97,12 +97,12 @@ void tst_DeletionRun::oneSelectedFile()
     QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
     QCOMPARE(run.panels().text(2), QString());
     QCOMPARE(s.ws.fileList.count(), 0);
-    QCOMPARE(s.ws.DeletedFileCount, 1);
-    QCOMPARE(s.ws.DeletedSize, 5);
+    QCOMPARE(s.ws.deletedFileCount, 1);
+    QCOMPARE(s.ws.deletedSize, 5);
 
     QVERIFY(!run.finish());
-    QVERIFY(s.ws.StringGrid4.isEmpty());
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 2);
+    QVERIFY(s.ws.selectedFiles.isEmpty());
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 2);
     // A finished run deletes nothing more, even when stepped again.
     QCOMPARE(run.step(nullptr), Step::Empty);
 }
@@ -168,20 +168,20 @@ void tst_DeletionRun::secondOfThreeFails()
     }
     QVERIFY(existsRaw(pathOf.value(QStringLiteral("b"))));
     QCOMPARE(existsRaw(pathOf.value(QStringLiteral("c"))), rowsLeft.contains(QStringLiteral("c.txt")));
-    QCOMPARE(s.ws.DeletedFileCount, qint64(3 - rowsLeft.size()));
+    QCOMPARE(s.ws.deletedFileCount, qint64(3 - rowsLeft.size()));
     QCOMPARE(s.ws.fileList.count(), rowsLeft.size());
     if (second != Step::Aborted) {
         QCOMPARE(run.panels().text(0), QStringLiteral("Deleted files: 2 from 3"));
         QCOMPARE(run.panels().text(1), QStringLiteral("Left: 1"));
         QCOMPARE(run.panels().text(2), QStringLiteral("Skipped: 1"));
     } else {
-        QCOMPARE(run.RunSkipped(), 0);
+        QCOMPARE(run.skippedCount(), 0);
     }
 
     QVERIFY(run.finish());
     QStringList left;
-    for (int row = 1; row < s.ws.StringGrid4.RowCount(); ++row)
-        left << s.ws.StringGrid4.cell(0, row);
+    for (int row = 1; row < s.ws.selectedFiles.RowCount(); ++row)
+        left << s.ws.selectedFiles.cell(0, row);
     QCOMPARE(left, rowsLeft);
 }
 
@@ -206,14 +206,14 @@ void tst_DeletionRun::ignoreAllSkipsEveryLaterFailure()
              (QStringList{QStringLiteral("File deleted: ") + paths[0], QStringLiteral("File skipped: ") + paths[1],
                           QStringLiteral("File skipped: ") + paths[2], QStringLiteral("File deleted: ") + paths[3],
                           QStringLiteral("File skipped: ") + paths[4]}));
-    QCOMPARE(run.RunSkipped(), 3);
-    QCOMPARE(run.RunDeleted(), 2);
+    QCOMPARE(run.skippedCount(), 3);
+    QCOMPARE(run.deletedCount(), 2);
     QVERIFY(existsRaw(paths[1]) && existsRaw(paths[2]) && existsRaw(paths[4]));
     run.finish();
 
     // The window's next run, on the same run object, asks again: b.txt,
     // still refused, is the first of the rows left.
-    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("b.txt"));
     s.dialogs.script(DialogAnswer::Abort);
     run.start();
     QCOMPARE(run.step(nullptr), Step::Aborted);
@@ -238,14 +238,14 @@ void tst_DeletionRun::rowsReorderedMidRunKeepTheFilesLeft()
     run.start();
     run.startWorker();
     QTRY_VERIFY(!existsRaw(a));
-    QVERIFY(Ordering::reorder(s.ws.StringGrid4, SortState{0, true}));
-    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    QVERIFY(Ordering::reorder(s.ws.selectedFiles, SortState{0, true}));
+    QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("b.txt"));
     QTRY_VERIFY(run.pump(nullptr) != DeletionRun::Tick::Continue);
-    QCOMPARE(run.RunDeleted(), 1);
-    QCOMPARE(run.RunSkipped(), 1);
+    QCOMPARE(run.deletedCount(), 1);
+    QCOMPARE(run.skippedCount(), 1);
     run.finish();
     QVERIFY(existsRaw(b));
-    QVERIFY(TableFixture::rows(s.ws.StringGrid4)
+    QVERIFY(TableFixture::rows(s.ws.selectedFiles)
                 .contains(QStringLiteral("b.txt|") + DirectoryOf(b) + QStringLiteral("|1")));
 }
 
@@ -262,17 +262,17 @@ void tst_DeletionRun::trashInsteadOfDeleting()
     const QString a = s.listed("a.log", 4);
     const QString b = s.listed("b.log", 6);
     addSelectedExtension(s.ws, QStringLiteral("LOG"), 2);
-    s.ws.MoveToTrash = true;
+    s.ws.moveToTrash = true;
     QCOMPARE(DeletionRun::previewText(DeletionRun::preview(s.ws, DeletionRun::Source::SelectedExtensions), true),
              QStringLiteral("2 files, 10 bytes, moved to the trash."));
     DeletionRun run(s.ws, DeletionRun::Source::SelectedExtensions);
     run.start();
-    s.ws.MoveToTrash = false;
+    s.ws.moveToTrash = false;
     runToEnd(run);
     QCOMPARE(logLines(run.log()),
              (QStringList{QStringLiteral("File moved to trash: ") + a, QStringLiteral("File moved to trash: ") + b}));
-    QCOMPARE(s.ws.DeletedFileCount, 2);
-    QCOMPARE(s.ws.DeletedSize, 10);
+    QCOMPARE(s.ws.deletedFileCount, 2);
+    QCOMPARE(s.ws.deletedSize, 10);
     QCOMPARE(s.ws.fileList.count(), 0);
     QVERIFY(!existsRaw(a) && !existsRaw(b));
     const QString trash = home.path() + QStringLiteral("/Trash");
@@ -339,16 +339,16 @@ void tst_DeletionRun::stopMidway()
     run.start();
     QCOMPARE(run.step(nullptr), Step::Deleted);
     QCOMPARE(run.step(nullptr), Step::Deleted);
-    QCOMPARE(s.ws.StringGrid4.Row(), 3);
+    QCOMPARE(s.ws.selectedFiles.Row(), 3);
     QVERIFY(run.finish()); // Stop
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
-    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("3.log"));
-    QCOMPARE(s.ws.StringGrid4.cell(0, 2), QStringLiteral("4.log"));
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 3);
+    QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("3.log"));
+    QCOMPARE(s.ws.selectedFiles.cell(0, 2), QStringLiteral("4.log"));
     QVERIFY(existsRaw(paths[2]) && existsRaw(paths[3]));
     QCOMPARE(s.fs.removed, paths.mid(0, 2));
     // A second Finish (the close box after Stop) changes nothing.
     QVERIFY(run.finish());
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 3);
 }
 
 void tst_DeletionRun::notFoundIsNeverDeleted_data()
@@ -401,7 +401,7 @@ void tst_DeletionRun::notFoundIsNeverDeleted()
         QCOMPARE(::rename(root + "p/a", root + "p/b"), 0);
     else
         QCOMPARE(::rename(root + "p", root + "q"), 0);
-    s.ws.MoveToTrash = toTrash;
+    s.ws.moveToTrash = toTrash;
 
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
@@ -413,11 +413,11 @@ void tst_DeletionRun::notFoundIsNeverDeleted()
                     : QStringLiteral("File not found, not deleted: "))
             + keep;
     QCOMPARE(logLines(run.log()), log);
-    QCOMPARE(run.RunNotFound(), notFound);
-    QCOMPARE(s.ws.NotFoundFileCount, notFound);
-    QCOMPARE(run.RunDeleted(), deleted);
-    QCOMPARE(s.ws.DeletedFileCount, deleted);
-    QCOMPARE(s.ws.DeletedSize, 3 * deleted);
+    QCOMPARE(run.notFoundCount(), notFound);
+    QCOMPARE(s.ws.notFoundFileCount, notFound);
+    QCOMPARE(run.deletedCount(), deleted);
+    QCOMPARE(s.ws.deletedFileCount, deleted);
+    QCOMPARE(s.ws.deletedSize, 3 * deleted);
     // Trash mode says so in the run's count too.
     QCOMPARE(run.panels().text(0),
              (toTrash ? u"Moved to trash: %1 from 2"_qs : u"Deleted files: %1 from 2"_qs).arg(deleted));
@@ -429,7 +429,7 @@ void tst_DeletionRun::notFoundIsNeverDeleted()
     const QDir trash(home.path() + u"/Trash/files"_qs);
     QCOMPARE(trash.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), toTrash ? deleted : 0);
     QVERIFY(!run.finish());
-    QVERIFY(s.ws.StringGrid4.isEmpty());
+    QVERIFY(s.ws.selectedFiles.isEmpty());
 }
 
 void tst_DeletionRun::folderInPlaceOfFileIsAFailure()
@@ -445,7 +445,7 @@ void tst_DeletionRun::folderInPlaceOfFileIsAFailure()
     QCOMPARE(run.step(nullptr), Step::Skipped);
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(logLines(run.log()), QStringList{QStringLiteral("File skipped: ") + path});
-    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QCOMPARE(s.ws.deletedFileCount, 0);
     QCOMPARE(s.ws.fileList.count(), 1);
 }
 
@@ -482,7 +482,7 @@ void tst_DeletionRun::listRenewedMidRunIsAFailure()
     QCOMPARE(s.dialogs.shown().first().detail, second + u"\nA new search has listed the files again"_qs);
     QVERIFY(existsRaw(second));
     QCOMPARE(s.ws.fileList.count(), 1);
-    QCOMPARE(s.ws.DeletedFileCount, 1);
+    QCOMPARE(s.ws.deletedFileCount, 1);
 }
 
 void tst_DeletionRun::namesAreDeletedExactly_data()
@@ -530,7 +530,7 @@ void tst_DeletionRun::namesAreDeletedExactly()
 void tst_DeletionRun::sizeCountedIsTheFilesOwn_data()
 {
     QTest::addColumn<QString>("change"); // what happens to big.iso after the search
-    QTest::addColumn<qint64>("counted"); // added to DeletedSize
+    QTest::addColumn<qint64>("counted"); // added to deletedSize
 
     // The Size cell holds 3 221 225 472: read in full, not cut to 32 bits.
     QTest::newRow("3 GiB, as listed") << QStringLiteral("none") << Q_INT64_C(3221225472);
@@ -546,14 +546,14 @@ void tst_DeletionRun::sizeCountedIsTheFilesOwn()
     const QString path = makeRawFile(s.root(), "big.iso", 0);
     QVERIFY(QFile::resize(path, Q_INT64_C(3221225472))); // sparse
     listAsSearched(s.ws.fileList, path, Q_INT64_C(3221225472));
-    s.ws.StringGrid4.appendRows({FileNameOf(path), DirectoryOf(path), QStringLiteral("3 221 225 472")});
+    s.ws.selectedFiles.appendRows({FileNameOf(path), DirectoryOf(path), QStringLiteral("3 221 225 472")});
     if (change == u"grow")
         QVERIFY(QFile::resize(path, Q_INT64_C(3221225472) + 4096));
-    s.ws.DeletedSize = 10;
+    s.ws.deletedSize = 10;
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
     QCOMPARE(run.step(nullptr), Step::Deleted);
-    QCOMPARE(s.ws.DeletedSize, 10 + counted);
+    QCOMPARE(s.ws.deletedSize, 10 + counted);
 }
 
 void tst_DeletionRun::totalsAddUpAcrossRuns()
@@ -570,8 +570,8 @@ void tst_DeletionRun::totalsAddUpAcrossRuns()
     extensions.start();
     runToEnd(extensions);
     extensions.finish();
-    QCOMPARE(s.ws.DeletedFileCount, 2);
-    QCOMPARE(s.ws.DeletedSize, 10);
+    QCOMPARE(s.ws.deletedFileCount, 2);
+    QCOMPARE(s.ws.deletedSize, 10);
     // A new run starts with an empty log and no skipped count.
     files.panels().setText(2, QStringLiteral("Skipped: 3"));
     files.start();
@@ -604,7 +604,7 @@ void tst_DeletionRun::extensionsInRowOrder()
     QCOMPARE(s.ws.fileList.count(), 1);
     QVERIFY(existsRaw(other));
     QVERIFY(!run.finish());
-    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
     QCOMPARE(run.workCount(), 0);
 }
 
@@ -622,7 +622,7 @@ void tst_DeletionRun::emptyExtensionRow()
     QVERIFY(!existsRaw(bare));
     QVERIFY(!existsRaw(trailingDot));
     QVERIFY(existsRaw(dotted));
-    QCOMPARE(run.RunDeleted(), 2);
+    QCOMPARE(run.deletedCount(), 2);
 }
 
 void tst_DeletionRun::extensionWithSkippedFileStays()
@@ -640,9 +640,9 @@ void tst_DeletionRun::extensionWithSkippedFileStays()
     runToEnd(run);
     QCOMPARE(run.panels().text(2), QStringLiteral("Skipped: 1"));
     QVERIFY(run.finish());
-    QCOMPARE(s.ws.StringGrid2.RowCount(), 2);
-    QCOMPARE(s.ws.StringGrid2.cell(0, 1), QStringLiteral("TXT"));
-    QCOMPARE(s.ws.StringGrid2.cell(1, 1), QStringLiteral("2")); // old figures stay
+    QCOMPARE(s.ws.selectedExtensions.RowCount(), 2);
+    QCOMPARE(s.ws.selectedExtensions.cell(0, 1), QStringLiteral("TXT"));
+    QCOMPARE(s.ws.selectedExtensions.cell(1, 1), QStringLiteral("2")); // old figures stay
 }
 
 void tst_DeletionRun::extensionsWithoutFilesEndAtOnce()
@@ -655,10 +655,10 @@ void tst_DeletionRun::extensionsWithoutFilesEndAtOnce()
     run.start();
     QCOMPARE(run.tick(nullptr, 4'000'000), DeletionRun::Tick::Finish);
     QCOMPARE(run.log().count(), 0);
-    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QCOMPARE(s.ws.deletedFileCount, 0);
     QVERIFY(s.fs.removed.isEmpty());
     QVERIFY(!run.finish());
-    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
 }
 
 void tst_DeletionRun::tickStopsAtRetryAndFinishesAtEnd()
@@ -678,7 +678,7 @@ void tst_DeletionRun::tickStopsAtRetryAndFinishesAtEnd()
     QCOMPARE(run.handled(), 1);
     QCOMPARE(run.log().count(), 1); // published at the end of the tick
     QCOMPARE(run.tick(nullptr, 1'000'000'000), DeletionRun::Tick::Finish);
-    QCOMPARE(run.RunDeleted(), 3);
+    QCOMPARE(run.deletedCount(), 3);
     QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
 
     // With no budget at all a tick still handles one file.
@@ -692,8 +692,8 @@ void tst_DeletionRun::tickStopsAtRetryAndFinishesAtEnd()
     // Stop now: what the tick did but had not yet shown is shown and dropped.
     QVERIFY(small.finish());
     QCOMPARE(small.log().count(), 1);
-    QCOMPARE(t.ws.StringGrid4.RowCount(), 2);
-    QCOMPARE(t.ws.StringGrid4.cell(0, 1), QStringLiteral("y"));
+    QCOMPARE(t.ws.selectedFiles.RowCount(), 2);
+    QCOMPARE(t.ws.selectedFiles.cell(0, 1), QStringLiteral("y"));
 }
 
 void tst_DeletionRun::realFailureOnImmutableFile()

@@ -58,7 +58,7 @@ private:
         FakeDialogs dialogs;
         FakeShell shell;
         Program program{dialogs, shell, FileSystem::native()};
-        TForm1 &form = *program.Form1;
+        MainWindow &form = *program.mainWindow;
         Workspace &ws = *program.ws;
         TempTree dir;
 
@@ -79,15 +79,15 @@ private:
 
         void addPlace(const std::string &relative)
         {
-            form.DirectoryListBox1->setDirectory(text(relative));
-            form.BitBtn3->click();
+            form.m_folderList->setDirectory(text(relative));
+            form.m_addPlaceButton->click();
         }
 
         // Presses Search and returns when the file-list window closes.
         void search()
         {
-            QTimer::singleShot(60000, program.Form2.get(), &QWidget::close); // never hang the suite
-            form.BitBtn1->click();
+            QTimer::singleShot(60000, program.fileListWindow.get(), &QWidget::close); // never hang the suite
+            form.m_searchButton->click();
         }
 
         int rowOf(const GridModel &grid, const QString &first) const
@@ -102,29 +102,29 @@ private:
         // Clicks the extension's row and moves it with "Add to selected".
         void selectExtension(const QString &extension)
         {
-            const int row = rowOf(ws.StringGrid1, extension);
+            const int row = rowOf(ws.availableExtensions, extension);
             QVERIFY(row > 0);
-            GridView *view = form.StringGrid1;
+            GridView *view = form.m_availableExtensionsView;
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               view->visualRect(view->model()->index(row - 1, 0)).center());
-            QCOMPARE(ws.ChosenExtension, extension);
-            form.Addtoselected1->trigger();
+            QCOMPARE(ws.chosenExtension, extension);
+            form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
         }
 
         // Lists the extension's files and moves the one named `name`.
         void selectFile(const QString &extension, const QString &name)
         {
-            const int extRow = rowOf(ws.StringGrid1, extension);
+            const int extRow = rowOf(ws.availableExtensions, extension);
             QVERIFY(extRow > 0);
-            GridView *extensions = form.StringGrid1;
+            GridView *extensions = form.m_availableExtensionsView;
             QTest::mouseClick(extensions->viewport(), Qt::LeftButton, {},
                               extensions->visualRect(extensions->model()->index(extRow - 1, 0)).center());
-            const int row = rowOf(ws.StringGrid3, name);
+            const int row = rowOf(ws.availableFiles, name);
             QVERIFY(row > 0);
-            GridView *files = form.StringGrid3;
+            GridView *files = form.m_availableFilesView;
             QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                               files->visualRect(files->model()->index(row - 1, 0)).center());
-            form.Addtoselected2->trigger();
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         }
     };
 
@@ -163,15 +163,15 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
         s.selectExtension(QStringLiteral("TMP"));
     else
         s.selectFile(QStringLiteral("TMP"), QStringLiteral("old.tmp"));
-    QVERIFY(!s.ws.StringGrid2.isEmpty() || !s.ws.StringGrid4.isEmpty());
+    QVERIFY(!s.ws.selectedExtensions.isEmpty() || !s.ws.selectedFiles.isEmpty());
 
-    s.form.Clearlist1Click();
+    s.form.clearPlaces();
     s.addPlace("B");
     // At the first hand-over of the new search the user closes its window
     // with the close box (the search goes on) and presses the delete
     // button, ready to answer Yes.
-    ScanController *scanner = s.form.Scanner;
-    TForm2 *form2 = s.program.Form2.get();
+    ScanController *scanner = s.form.m_scanner;
+    FileListWindow *form2 = s.program.fileListWindow.get();
     bool acted = false;
     bool wasSearching = false;
     bool choicesGone = false;
@@ -182,10 +182,10 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
         acted = true;
         wasSearching = scanner->isSearching();
         // The earlier choices went the moment Search was pressed.
-        choicesGone = s.ws.StringGrid2.isEmpty() && s.ws.StringGrid4.isEmpty();
+        choicesGone = s.ws.selectedExtensions.isEmpty() && s.ws.selectedFiles.isEmpty();
         form2->close();
         s.dialogs.script(DialogAnswer::Yes);
-        (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
+        (byExtension ? s.form.m_deleteExtensionsButton : s.form.m_deleteFilesButton)->click();
         answersLeft = s.dialogs.pending(); // 1: no question was asked
         s.dialogs.clearScript();
     });
@@ -197,11 +197,11 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
     QCOMPARE(answersLeft, 1);
     QCOMPARE(s.dialogs.shown().size(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!s.form.Scanner->isSearching(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.form.m_scanner->isSearching(), 30000);
     QVERIFY(fs::exists(s.at("B/notes.tmp")));
     QVERIFY(fs::exists(s.at("A/old.tmp")));
-    QCOMPARE(s.ws.DeletedFileCount, 0);
-    QVERIFY(s.ws.StringGrid2.isEmpty() && s.ws.StringGrid4.isEmpty());
+    QCOMPARE(s.ws.deletedFileCount, 0);
+    QVERIFY(s.ws.selectedExtensions.isEmpty() && s.ws.selectedFiles.isEmpty());
 }
 
 void tst_TrustFaults::linksBelowAPlaceLeadNowhere()
@@ -218,21 +218,21 @@ void tst_TrustFaults::linksBelowAPlaceLeadNowhere()
     fs::create_symlink(s.at("outside/keep.py"), s.at("venv/alias.py"));
     s.addPlace("venv");
     s.search();
-    const int row = s.rowOf(s.ws.StringGrid1, QStringLiteral("PY"));
+    const int row = s.rowOf(s.ws.availableExtensions, QStringLiteral("PY"));
     QVERIFY(row > 0);
-    QCOMPARE(s.ws.StringGrid1.cell(1, row), QStringLiteral("2"));
-    QCOMPARE(s.ws.StringGrid1.cell(2, row), QStringLiteral("17"));
+    QCOMPARE(s.ws.availableExtensions.cell(1, row), QStringLiteral("2"));
+    QCOMPARE(s.ws.availableExtensions.cell(2, row), QStringLiteral("17"));
 
     s.selectExtension(QStringLiteral("PY"));
     s.dialogs.script(DialogAnswer::Yes);
-    s.form.BitBtn2->click();
-    QStringList log = logLines(s.program.Form5->run().log());
+    s.form.m_deleteExtensionsButton->click();
+    QStringList log = logLines(s.program.deleteExtensionsWindow->run().log());
     log.sort();
     QCOMPARE(log,
              QStringList({QStringLiteral("File deleted: ") + s.text("venv/lib/deep/util.py"),
                           QStringLiteral("File deleted: ") + s.text("venv/lib/site.py")}));
-    QCOMPARE(s.ws.DeletedFileCount, 2);
-    QCOMPARE(s.ws.DeletedSize, 17);
+    QCOMPARE(s.ws.deletedFileCount, 2);
+    QCOMPARE(s.ws.deletedSize, 17);
     QVERIFY(fs::exists(s.at("outside/keep.py")));
     QVERIFY(fs::is_symlink(s.at("venv/alias.py")));
 }
@@ -246,18 +246,18 @@ void tst_TrustFaults::nestedAndRepeatedPlacesCountOnce()
     s.addPlace("p");
     s.addPlace("p/sub");
     s.addPlace("p");
-    QCOMPARE(s.form.ListBox1->count(), 3); // the list itself keeps what the user added
+    QCOMPARE(s.form.m_placesList->count(), 3); // the list itself keeps what the user added
     s.search();
-    QCOMPARE(s.ws.StringGrid1.RowCount(), 2);
-    QCOMPARE(s.ws.StringGrid1.cell(0, 1), QStringLiteral("TXT"));
-    QCOMPARE(s.ws.StringGrid1.cell(1, 1), QStringLiteral("2"));
-    QCOMPARE(s.ws.StringGrid1.cell(2, 1), QStringLiteral("17"));
-    QCOMPARE(s.ws.TotalSize, 17);
+    QCOMPARE(s.ws.availableExtensions.RowCount(), 2);
+    QCOMPARE(s.ws.availableExtensions.cell(0, 1), QStringLiteral("TXT"));
+    QCOMPARE(s.ws.availableExtensions.cell(1, 1), QStringLiteral("2"));
+    QCOMPARE(s.ws.availableExtensions.cell(2, 1), QStringLiteral("17"));
+    QCOMPARE(s.ws.totalSize, 17);
 
     s.selectExtension(QStringLiteral("TXT"));
     s.dialogs.script(DialogAnswer::Yes);
-    s.form.BitBtn2->click();
-    QCOMPARE(logLines(s.program.Form5->run().log()).size(), 2);
+    s.form.m_deleteExtensionsButton->click();
+    QCOMPARE(logLines(s.program.deleteExtensionsWindow->run().log()).size(), 2);
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 17"));
 }
 
@@ -315,18 +315,18 @@ void tst_TrustFaults::changedSinceTheSearchIsNeverDeleted()
         fs::create_directory_symlink(s.at("other"), s.at("p/sub"));
     }
 
-    DeletionWindow &window = byExtension ? static_cast<DeletionWindow &>(*s.program.Form5)
-                                         : static_cast<DeletionWindow &>(*s.program.Form4);
+    DeletionWindow &window = byExtension ? static_cast<DeletionWindow &>(*s.program.deleteExtensionsWindow)
+                                         : static_cast<DeletionWindow &>(*s.program.deleteFilesWindow);
     // A run with a skipped file keeps its window open for the user to read;
     // the user then closes it.
     connect(&window.run(), &DeletionRun::finished, &window, &QWidget::close, Qt::QueuedConnection);
     s.dialogs.script({DialogAnswer::Yes, DialogAnswer::Ignore});
-    (byExtension ? s.form.BitBtn2 : s.form.BitBtn4)->click();
+    (byExtension ? s.form.m_deleteExtensionsButton : s.form.m_deleteFilesButton)->click();
     QCOMPARE(s.dialogs.shown().size(), 2);
     QCOMPARE(s.dialogs.shown()[1].text, QStringLiteral("Can't delete file!"));
     QCOMPARE(logLines(window.run().log()), QStringList(QStringLiteral("File skipped: ") + s.text("p/sub/victim.log")));
-    QCOMPARE(s.ws.DeletedFileCount, 0);
-    QCOMPARE(s.ws.DeletedSize, 0);
+    QCOMPARE(s.ws.deletedFileCount, 0);
+    QCOMPARE(s.ws.deletedSize, 0);
     QVERIFY(fs::exists(victim));
     QVERIFY(fs::exists(s.at("other/victim.log")));
     if (change == u"folder link")
@@ -340,14 +340,14 @@ void tst_TrustFaults::theHighlightedFolderIsAdded()
     Setup s;
     fs::create_directories(s.at("tmp/ux-demo"));
     fs::create_directories(s.at("tmp/other"));
-    DirectoryListBox *box = s.form.DirectoryListBox1;
+    FolderListBox *box = s.form.m_folderList;
     box->setDirectory(s.text("tmp"));
     const QList<QListWidgetItem *> items = box->findItems(QStringLiteral("ux-demo"), Qt::MatchEndsWith);
     QCOMPARE(items.size(), 1);
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(items.first()).center());
-    s.form.BitBtn3->click();
-    QCOMPARE(s.form.ListBox1->count(), 1);
-    QCOMPARE(s.form.ListBox1->item(0)->text(), s.text("tmp/ux-demo"));
+    s.form.m_addPlaceButton->click();
+    QCOMPARE(s.form.m_placesList->count(), 1);
+    QCOMPARE(s.form.m_placesList->item(0)->text(), s.text("tmp/ux-demo"));
 }
 
 void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
@@ -373,7 +373,7 @@ void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
         other = first == "one" ? "two" : "one";
         fs::rename(s.at("p/" + other), s.at("moved"));
     });
-    DeletionWindow &window = *s.program.Form5;
+    DeletionWindow &window = *s.program.deleteExtensionsWindow;
     bool stayed = false;
     connect(
         &window.run(), &DeletionRun::finished, &window,
@@ -383,7 +383,7 @@ void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
         },
         Qt::QueuedConnection);
     s.dialogs.script(DialogAnswer::Yes);
-    s.form.BitBtn2->click();
+    s.form.m_deleteExtensionsButton->click();
 
     QVERIFY(!first.empty());
     const bool oneFirst = first == "one";
@@ -403,13 +403,13 @@ void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
     QCOMPARE(deleted, logged("File deleted: ", first));
     QCOMPARE(notFound, logged("File not found, not deleted: ", other));
     QVERIFY(stayed);
-    QCOMPARE(window.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 2 from 4"));
-    QCOMPARE(window.StatusBar1Panels[3]->text(), QStringLiteral("Not found: 2"));
+    QCOMPARE(window.m_statusPanels[0]->text(), QStringLiteral("Deleted files: 2 from 4"));
+    QCOMPARE(window.m_statusPanels[3]->text(), QStringLiteral("Not found: 2"));
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / %1; Not found: 2").arg(oneFirst ? 3 : 7));
     QCOMPARE(fs::exists(s.at("moved/1.log")), !oneFirst);
     QCOMPARE(fs::exists(s.at("moved/3.log")), oneFirst);
     QVERIFY(!fs::exists(s.at("p/" + first)) || fs::is_empty(s.at("p/" + first)));
-    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
 }
 
 QTEST_MAIN(tst_TrustFaults)

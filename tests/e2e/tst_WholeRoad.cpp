@@ -101,16 +101,16 @@ QPoint cellCenter(GridView *view, int row, int col)
 // `asked` receives the texts of the boxes shown.
 void deleteExtension(Program &program, const QString &extension, QStringList &asked)
 {
-    TForm1 &form = *program.Form1;
+    MainWindow &form = *program.mainWindow;
     Workspace &ws = *program.ws;
-    const int row = rowOf(ws.StringGrid1, 0, extension);
+    const int row = rowOf(ws.availableExtensions, 0, extension);
     QVERIFY(row > 0);
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, row, 0));
-    QTest::mouseDClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, row, 0));
-    QCOMPARE(ws.StringGrid2.cell(0, 1), extension);
+    QTest::mouseClick(form.m_availableExtensionsView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableExtensionsView, row, 0));
+    QTest::mouseDClick(form.m_availableExtensionsView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableExtensionsView, row, 0));
+    QCOMPARE(ws.selectedExtensions.cell(0, 1), extension);
     BoxAnswerer answerer({QMessageBox::Yes});
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!program.Form5->isVisible() && answerer.remaining() == 0, 20000);
+    QTest::mouseClick(form.m_deleteExtensionsButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.deleteExtensionsWindow->isVisible() && answerer.remaining() == 0, 20000);
     QVERIFY(answerer.unexpected.isEmpty());
     asked = answerer.texts;
 }
@@ -153,47 +153,47 @@ void WholeRoad::searchChooseAndDelete()
     MessageDialogs dialogs;
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    TForm1 &form = *program.Form1;
+    MainWindow &form = *program.mainWindow;
     Workspace &ws = *program.ws;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
     // The place.
-    form.DirectoryListBox1->setDirectory(place);
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
-    QCOMPARE(form.ListBox1->count(), 1);
-    QCOMPARE(form.ListBox1->item(0)->text(), place);
+    form.m_folderList->setDirectory(place);
+    QTest::mouseClick(form.m_addPlaceButton, Qt::LeftButton);
+    QCOMPARE(form.m_placesList->count(), 1);
+    QCOMPARE(form.m_placesList->item(0)->text(), place);
 
     // The search: the file-list window is modal until the scanner closes it.
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!ws.StringGrid1.isEmpty(), 20000);
+    QTest::mouseClick(form.m_searchButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ws.availableExtensions.isEmpty(), 20000);
     QCOMPARE(ws.fileList.count(), 9); // hidden entries are not listed
-    QCOMPARE(ws.StringGrid1.RowCount() - 1, 4);
+    QCOMPARE(ws.availableExtensions.RowCount() - 1, 4);
 
     // Choose LOG and move two of its three files to "Selected files".
-    const int logRow = rowOf(ws.StringGrid1, 0, QStringLiteral("LOG"));
+    const int logRow = rowOf(ws.availableExtensions, 0, QStringLiteral("LOG"));
     QVERIFY(logRow > 0);
-    QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid1, logRow, 0));
-    QCOMPARE(ws.ChosenExtension, QStringLiteral("LOG"));
-    QCOMPARE(ws.StringGrid3.RowCount() - 1, 3);
+    QTest::mouseClick(form.m_availableExtensionsView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableExtensionsView, logRow, 0));
+    QCOMPARE(ws.chosenExtension, QStringLiteral("LOG"));
+    QCOMPARE(ws.availableFiles.RowCount() - 1, 3);
     QStringList chosen;
     for (int i = 0; i < 2; ++i) {
-        const int row = ws.StringGrid3.Row();
-        chosen << ws.StringGrid3.cell(1, row) + u'/' + ws.StringGrid3.cell(0, row);
-        QTest::mouseDClick(form.StringGrid3->viewport(), Qt::LeftButton, {}, cellCenter(form.StringGrid3, row, 0));
+        const int row = ws.availableFiles.Row();
+        chosen << ws.availableFiles.cell(1, row) + u'/' + ws.availableFiles.cell(0, row);
+        QTest::mouseDClick(form.m_availableFilesView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableFilesView, row, 0));
     }
-    QCOMPARE(ws.StringGrid4.RowCount() - 1, 2);
+    QCOMPARE(ws.selectedFiles.RowCount() - 1, 2);
 
     {
         BoxAnswerer answerer({QMessageBox::Yes});
-        QTest::mouseClick(form.BitBtn4, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!program.Form4->isVisible() && answerer.remaining() == 0, 20000);
+        QTest::mouseClick(form.m_deleteFilesButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.deleteFilesWindow->isVisible() && answerer.remaining() == 0, 20000);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete selected files?")});
         QVERIFY(answerer.unexpected.isEmpty());
     }
-    QVERIFY(ws.StringGrid4.isEmpty());
-    QCOMPARE(ws.DeletedFileCount, 2);
+    QVERIFY(ws.selectedFiles.isEmpty());
+    QCOMPARE(ws.deletedFileCount, 2);
     QCOMPARE(ws.fileList.count(), 7);
 
     // Move TXT to "Selected extensions" and delete all its files.
@@ -204,8 +204,8 @@ void WholeRoad::searchChooseAndDelete()
             return;
         QCOMPARE(asked, QStringList{QStringLiteral("Delete selected extensions?")});
     }
-    QVERIFY(ws.StringGrid2.isEmpty());
-    QCOMPARE(ws.DeletedFileCount, 5);
+    QVERIFY(ws.selectedExtensions.isEmpty());
+    QCOMPARE(ws.deletedFileCount, 5);
 
     // Exactly the chosen files are gone; every other file is as it was.
     QStringList gone = chosen;
@@ -214,7 +214,7 @@ void WholeRoad::searchChooseAndDelete()
     qint64 goneBytes = 0;
     for (const QString &path : gone)
         goneBytes += sizes.value(path);
-    QCOMPARE(ws.DeletedSize, goneBytes);
+    QCOMPARE(ws.deletedSize, goneBytes);
     QCOMPARE(ws.status.text(4), QStringLiteral("Deleted files: 5 / ") + GroupDigits(Int64ToText(goneBytes)));
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         if (gone.contains(it.key()))
@@ -252,26 +252,26 @@ void WholeRoad::trashThenRestore()
     MessageDialogs dialogs;
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    TForm1 &form = *program.Form1;
+    MainWindow &form = *program.mainWindow;
     Workspace &ws = *program.ws;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.File1->popup(form.mapToGlobal(QPoint(10, 10)));
-    form.Movetotrashinsteadofdeleting1->trigger();
-    form.File1->hide();
-    QVERIFY(ws.MoveToTrash);
+    form.m_fileMenu->popup(form.mapToGlobal(QPoint(10, 10)));
+    form.m_moveToTrashAction->trigger();
+    form.m_fileMenu->hide();
+    QVERIFY(ws.moveToTrash);
 
-    form.DirectoryListBox1->setDirectory(place);
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!ws.StringGrid1.isEmpty(), 20000);
+    form.m_folderList->setDirectory(place);
+    QTest::mouseClick(form.m_addPlaceButton, Qt::LeftButton);
+    QTest::mouseClick(form.m_searchButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!ws.availableExtensions.isEmpty(), 20000);
     {
         QStringList asked;
         deleteExtension(program, QStringLiteral("BAK"), asked);
         if (QTest::currentTestFailed())
             return;
     }
-    QCOMPARE(ws.DeletedFileCount, 2);
+    QCOMPARE(ws.deletedFileCount, 2);
 
     const QString trash = home + QStringLiteral("/Trash");
     for (const QString &name : {QStringLiteral("one.bak"), QStringLiteral("two.bak")}) {

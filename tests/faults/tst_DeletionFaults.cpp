@@ -204,8 +204,8 @@ void tst_DeletionFaults::whatTheSystemAnswers()
              QStringList((deleted ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: ")) + path));
     QCOMPARE(dialogs.shown().size(), deleted ? 0 : 1);
     QCOMPARE(ws.fileList.count(), deleted ? 0 : 1);
-    QCOMPARE(ws.DeletedFileCount, deleted ? 1 : 0);
-    QCOMPARE(ws.DeletedSize, deleted ? 42 : 0);
+    QCOMPARE(ws.deletedFileCount, deleted ? 1 : 0);
+    QCOMPARE(ws.deletedSize, deleted ? 42 : 0);
     QCOMPARE(run.panels().text(1), deleted ? QStringLiteral("Left: 0") : QStringLiteral("Left: 1"));
     // The skipped file keeps its place in the tables.
     QCOMPARE(run.finish(), !deleted);
@@ -249,7 +249,7 @@ void tst_DeletionFaults::realRefusals()
     QCOMPARE(result, Step::Skipped);
     QVERIFY(existsRaw(path));
     QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File skipped: ") + path));
-    QCOMPARE(ws.DeletedFileCount, 0);
+    QCOMPARE(ws.deletedFileCount, 0);
     QCOMPARE(ws.fileList.count(), 1);
 }
 
@@ -263,21 +263,21 @@ void tst_DeletionFaults::retryManyTimesThenAbort()
     for (int i = 0; i < retries; ++i)
         s.dialogs.script.script(DialogAnswer::Retry);
     s.dialogs.script.script(DialogAnswer::Abort);
-    guard(s.program.Form4.get());
-    s.program.Form1->BitBtn4Click(); // on the real timer, until Abort closes the window
+    guard(s.program.deleteFilesWindow.get());
+    s.program.mainWindow->confirmFileDeletion(); // on the real timer, until Abort closes the window
 
-    QVERIFY(!s.program.Form4->isVisible());
+    QVERIFY(!s.program.deleteFilesWindow->isVisible());
     QCOMPARE(s.dialogs.script.pending(), 0);
     QCOMPARE(s.dialogs.script.shown().size(), 1 + retries + 1);
     // Every Retry tried b again and nothing else; c was never reached.
     QCOMPARE(s.fs.removed.size(), 1 + retries + 1);
     QCOMPARE(s.fs.removed.count(paths[1]), retries + 1);
     QVERIFY(!s.fs.removed.contains(paths[2]));
-    TForm4 &form = *s.program.Form4;
+    DeleteFilesWindow &form = *s.program.deleteFilesWindow;
     QCOMPARE(form.run().log().count(), 1); // only a's line: Retries log nothing
-    QCOMPARE(s.ws.DeletedFileCount, 1);
+    QCOMPARE(s.ws.deletedFileCount, 1);
     QVERIFY(!existsRaw(paths[0]) && existsRaw(paths[1]) && existsRaw(paths[2]));
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 3);
 }
 
 void tst_DeletionFaults::closeBoxInTheMiddleOfARun()
@@ -285,7 +285,7 @@ void tst_DeletionFaults::closeBoxInTheMiddleOfARun()
     WindowSetup s;
     const QStringList paths = s.selectFiles({"a.txt", "b.txt", "c.txt"});
     s.fs.refuse(paths[1], 1); // once: the run pauses at b's Retry
-    TForm4 &form = *s.program.Form4;
+    DeleteFilesWindow &form = *s.program.deleteFilesWindow;
     // The user answers Retry, then closes the window by its close box before
     // the next tick comes.
     s.dialogs.whileAsking = [&form] {
@@ -294,19 +294,19 @@ void tst_DeletionFaults::closeBoxInTheMiddleOfARun()
     };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Retry});
     guard(&form);
-    s.program.Form1->BitBtn4Click();
+    s.program.mainWindow->confirmFileDeletion();
 
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!form.m_tickTimer->isActive());
     QCOMPARE(s.fs.removed, (QStringList{paths[0], paths[1]}));
     QVERIFY(!existsRaw(paths[0]) && existsRaw(paths[1]) && existsRaw(paths[2]));
     // The deleted row is dropped, the others stay; the file list agrees.
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
-    QStringList left{s.ws.StringGrid4.cell(0, 1), s.ws.StringGrid4.cell(0, 2)};
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 3);
+    QStringList left{s.ws.selectedFiles.cell(0, 1), s.ws.selectedFiles.cell(0, 2)};
     left.sort();
     QCOMPARE(left, (QStringList{QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
     QCOMPARE(s.ws.fileList.count(), 2);
-    QCOMPARE(s.ws.DeletedFileCount, 1);
+    QCOMPARE(s.ws.deletedFileCount, 1);
 }
 
 void tst_DeletionFaults::closeBoxWhileTheErrorBoxWaits()
@@ -314,23 +314,23 @@ void tst_DeletionFaults::closeBoxWhileTheErrorBoxWaits()
     WindowSetup s;
     const QStringList paths = s.selectFiles({"a.txt", "b.txt", "c.txt"});
     s.fs.refuse(paths[0]);
-    TForm4 &form = *s.program.Form4;
+    DeleteFilesWindow &form = *s.program.deleteFilesWindow;
     // The box has no owner, so the window stays usable: the user closes it
     // and only then answers Ignore. The answer comes too late to act on.
     s.dialogs.whileAsking = [&form] { form.close(); };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Ignore});
     guard(&form);
-    s.program.Form1->BitBtn4Click();
+    s.program.mainWindow->confirmFileDeletion();
 
     QVERIFY(!form.isVisible());
     QCOMPARE(s.fs.removed, QStringList{paths[0]});
     for (const QString &p : paths)
         QVERIFY(existsRaw(p));
     QCOMPARE(form.run().log().count(), 0);
-    QCOMPARE(form.run().RunSkipped(), 0);
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 4);
+    QCOMPARE(form.run().skippedCount(), 0);
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 4);
     QCOMPARE(s.ws.fileList.count(), 3);
-    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QCOMPARE(s.ws.deletedFileCount, 0);
 }
 
 void tst_DeletionFaults::fileGoneBeforeItsTurn()
@@ -349,7 +349,7 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
     s.fs.refuse(a, 1);
     s.dialogs.whileAsking = [&b] { QFile::remove(b); };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Retry});
-    TForm5 &form = *s.program.Form5;
+    DeleteExtensionsWindow &form = *s.program.deleteExtensionsWindow;
     bool stayed = false;
     connect(
         &form.run(), &DeletionRun::finished, &form,
@@ -359,21 +359,21 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
         },
         Qt::QueuedConnection);
     guard(&form);
-    s.program.Form1->BitBtn2Click();
+    s.program.mainWindow->confirmExtensionDeletion();
 
     QVERIFY(!form.isVisible());
     QVERIFY(stayed);
-    QCOMPARE(form.run().RunDeleted(), 2);
-    QCOMPARE(form.run().RunNotFound(), 1);
+    QCOMPARE(form.run().deletedCount(), 2);
+    QCOMPARE(form.run().notFoundCount(), 1);
     QCOMPARE(logLines(form.run().log()),
              (QStringList{QStringLiteral("File deleted: ") + a, QStringLiteral("File not found, not deleted: ") + b,
                           QStringLiteral("File deleted: ") + c}));
-    QCOMPARE(s.ws.DeletedFileCount, 2);
-    QCOMPARE(s.ws.DeletedSize, 6);
-    QCOMPARE(form.StatusBar1Panels[3]->text(), QStringLiteral("Not found: 1"));
+    QCOMPARE(s.ws.deletedFileCount, 2);
+    QCOMPARE(s.ws.deletedSize, 6);
+    QCOMPARE(form.m_statusPanels[3]->text(), QStringLiteral("Not found: 1"));
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 6; Not found: 1"));
     QCOMPARE(s.ws.fileList.count(), 0);
-    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
 }
 
 QTEST_MAIN(tst_DeletionFaults)
@@ -413,11 +413,11 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     for (int i = 1; gaps && i < files; i += 2)
         QVERIFY(QFile::remove(paths[i]));
     const int existed = gaps ? files / 2 : files;
-    TForm5 &form = *program.Form5;
+    DeleteExtensionsWindow &form = *program.deleteExtensionsWindow;
     fs.at = actAt;
     fs.receiver = &form;
     if (act == QLatin1String("stop"))
-        fs.action = [&form] { form.BitBtn1->click(); };
+        fs.action = [&form] { form.m_stopButton->click(); };
     else if (act == QLatin1String("close"))
         fs.action = [&form] { form.close(); };
     else
@@ -431,23 +431,23 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     // A run with skipped files keeps its window open for the user to read.
     connect(&form.run(), &DeletionRun::finished, &form, &QWidget::close, Qt::QueuedConnection);
     guard(&form);
-    program.Form1->BitBtn2Click();
+    program.mainWindow->confirmExtensionDeletion();
     QVERIFY(!form.isVisible());
 
     DeletionRun &run = form.run();
     int left = 0;
     for (const QString &p : paths)
         left += existsRaw(p) ? 1 : 0;
-    QCOMPARE(run.RunDeleted(), existed - left);
-    QCOMPARE(ws.DeletedFileCount, existed - left);
-    QCOMPARE(ws.DeletedSize, 2 * (existed - left));
-    QCOMPARE(run.log().count(), run.RunDeleted() + run.RunSkipped() + run.RunNotFound());
+    QCOMPARE(run.deletedCount(), existed - left);
+    QCOMPARE(ws.deletedFileCount, existed - left);
+    QCOMPARE(ws.deletedSize, 2 * (existed - left));
+    QCOMPARE(run.log().count(), run.deletedCount() + run.skippedCount() + run.notFoundCount());
     QCOMPARE(dialogs.script.pending(), 0);
     if (act == QLatin1String("search")) {
         // The file the worker was at when the list went was taken before;
         // not one after it.
-        QCOMPARE(run.RunDeleted(), actAt);
-        QCOMPARE(run.RunSkipped(), files - actAt);
+        QCOMPARE(run.deletedCount(), actAt);
+        QCOMPARE(run.skippedCount(), files - actAt);
         QCOMPARE(dialogs.script.shown().size(), 2);
         QCOMPARE(dialogs.script.shown()[1].detail, paths[actAt] + u"\nA new search has listed the files again"_qs);
         QCOMPARE(ws.fileList.count(), 0);
@@ -456,14 +456,14 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     // Cut short: the worker stops after the file it is at.
     const int handled = run.handled();
     QVERIFY2(handled >= actAt && handled < files, qPrintable(QString::number(handled)));
-    QCOMPARE(run.RunSkipped(), 0);
-    QCOMPARE(run.RunNotFound(), gaps ? handled / 2 : 0);
-    QCOMPARE(run.RunDeleted() + run.RunNotFound(), handled);
+    QCOMPARE(run.skippedCount(), 0);
+    QCOMPARE(run.notFoundCount(), gaps ? handled / 2 : 0);
+    QCOMPARE(run.deletedCount() + run.notFoundCount(), handled);
     // The file list keeps the files not reached, and only those.
     QCOMPARE(ws.fileList.count(), files - handled);
     for (int i = 0; i < ws.fileList.count(); ++i)
         QVERIFY(paths.indexOf(ws.fileList.path(i)) >= handled);
     QVERIFY(!existsRaw(paths[actAt - 2]));
     // The extension keeps its row while it has files left.
-    QCOMPARE(ws.StringGrid2.cell(0, 1), QStringLiteral("LOG"));
+    QCOMPARE(ws.selectedExtensions.cell(0, 1), QStringLiteral("LOG"));
 }

@@ -479,14 +479,14 @@ void tst_FolderFaults::replacedFolderNeverLeadsElsewhere()
         // counted as deleted.
         QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File not found, not deleted: ") + path));
         QCOMPARE(s.ws.fileList.count(), 0);
-        QCOMPARE(s.ws.DeletedFileCount, 0);
+        QCOMPARE(s.ws.deletedFileCount, 0);
         QVERIFY(fs::exists(moved));
     } else {
         QCOMPARE(s.dialogs.shown().size(), 1);
         QCOMPARE(s.dialogs.shown()[0].text, QStringLiteral("Can't delete file!"));
         QCOMPARE(logLines(run.log()), QStringList(QStringLiteral("File skipped: ") + path));
         QCOMPARE(s.ws.fileList.count(), 1);
-        QCOMPARE(s.ws.DeletedFileCount, 0);
+        QCOMPARE(s.ws.deletedFileCount, 0);
         QVERIFY(fs::exists(moved));
     }
     if (change == u"sub to file")

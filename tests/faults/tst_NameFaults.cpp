@@ -83,7 +83,7 @@ void tst_NameFaults::onlyTheNamedFileIsDeleted()
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
     runToEnd(run);
-    QCOMPARE(run.RunDeleted(), 1);
+    QCOMPARE(run.deletedCount(), 1);
     QVERIFY(!existsRaw(path));
     for (const QString &other : kept)
         QVERIFY2(existsRaw(other), qPrintable(other));
@@ -132,7 +132,7 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
     DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
     run.start();
     runToEnd(run);
-    QCOMPARE(run.RunDeleted(), 2);
+    QCOMPARE(run.deletedCount(), 2);
     QVERIFY(!deepFileExists(reachable));
     QVERIFY(!existsRaw(shallow));
     QVERIFY(deepFileExists(below));
@@ -140,12 +140,12 @@ void tst_NameFaults::pathsLongerThanTheSystemTakes()
 
     // ...and one whose folder the system no longer opens by path is reached
     // from the place down, folder by folder, and goes as well.
-    s.ws.StringGrid4.clear();
+    s.ws.selectedFiles.clear();
     addSelectedFile(s.ws, PathCodec::decode(below), 5);
     DeletionRun again(s.ws, DeletionRun::Source::SelectedFiles);
     again.start();
     runToEnd(again);
-    QCOMPARE(again.RunDeleted(), 1);
+    QCOMPARE(again.deletedCount(), 1);
     QCOMPARE(logLines(again.log()), QStringList(QStringLiteral("File deleted: ") + PathCodec::decode(below)));
     QVERIFY(s.dialogs.shown().isEmpty());
     QVERIFY(!deepFileExists(below));

@@ -38,7 +38,7 @@ private:
     std::unique_ptr<Program> m_program;
 
     Workspace &ws() { return *m_program->ws; }
-    TForm1 &form1() { return *m_program->Form1; }
+    MainWindow &form1() { return *m_program->mainWindow; }
     QString at(const char *relative) const { return m_dir.path() + u'/' + QString::fromUtf8(relative); }
 
     // `folders` folders with one file each, below `name`.
@@ -54,8 +54,8 @@ private:
     void addPlaces(const QStringList &places)
     {
         for (const QString &p : places) {
-            form1().DirectoryListBox1->setDirectory(p);
-            form1().BitBtn3Click();
+            form1().m_folderList->setDirectory(p);
+            form1().addHighlightedFolder();
         }
     }
 
@@ -86,7 +86,7 @@ private:
     QStringList extensionRows()
     {
         QStringList rows;
-        const GridModel &g = ws().StringGrid1;
+        const GridModel &g = ws().availableExtensions;
         for (int r = 1; r < g.RowCount(); ++r)
             rows.append(g.cell(0, r) + u'|' + g.cell(1, r) + u'|' + g.cell(2, r) + u'|' + g.cell(3, r));
         return rows;
@@ -110,44 +110,44 @@ private Q_SLOTS:
 
     void placesList()
     {
-        form1().DirectoryListBox1->setDirectory(at("small") + u'/');
-        QCOMPARE(form1().DirectoryListBox1->Directory(), at("small"));
-        form1().BitBtn3Click();
-        form1().BitBtn3Click();
-        form1().DirectoryListBox1->setDirectory(u"/"_qs);
-        form1().BitBtn3Click();
-        QListWidget *list = form1().ListBox1;
+        form1().m_folderList->setDirectory(at("small") + u'/');
+        QCOMPARE(form1().m_folderList->Directory(), at("small"));
+        form1().addHighlightedFolder();
+        form1().addHighlightedFolder();
+        form1().m_folderList->setDirectory(u"/"_qs);
+        form1().addHighlightedFolder();
+        QListWidget *list = form1().m_placesList;
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(2)->text(), u"/"_qs);
 
         list->clearSelection();
         list->setCurrentRow(-1);
-        form1().Deletefromlist1Click();
+        form1().removeSelectedPlace();
         QCOMPARE(list->count(), 3);
         list->setCurrentRow(0);
-        form1().Deletefromlist1Click();
+        form1().removeSelectedPlace();
         QCOMPARE(list->count(), 2);
-        form1().Clearlist1Click();
+        form1().clearPlaces();
         QCOMPARE(list->count(), 0);
-        form1().Deletefromlist1Click();
+        form1().removeSelectedPlace();
 
         // Search with an empty list opens nothing and keeps the tables.
-        ws().StringGrid1.setCell(0, 1, u"KEEP"_qs);
-        form1().BitBtn1Click();
-        QVERIFY(!m_program->Form2->isVisible());
-        QCOMPARE(ws().StringGrid1.cell(0, 1), u"KEEP"_qs);
+        ws().availableExtensions.setCell(0, 1, u"KEEP"_qs);
+        form1().startSearch();
+        QVERIFY(!m_program->fileListWindow->isVisible());
+        QCOMPARE(ws().availableExtensions.cell(0, 1), u"KEEP"_qs);
     }
 
     void directoryListFollowsDoubleClick()
     {
-        DirectoryListBox *box = form1().DirectoryListBox1;
+        FolderListBox *box = form1().m_folderList;
         box->setDirectory(at("small"));
         const QList<QListWidgetItem *> items = box->findItems(u"d1"_qs, Qt::MatchEndsWith);
         QCOMPARE(items.size(), 1);
         Q_EMIT box->itemDoubleClicked(items.first());
         QCOMPARE(box->Directory(), at("small/d1"));
         // The chain: "/" first, the current folder last of the chain.
-        QCOMPARE(box->item(0)->data(DirectoryListBox::PathRole).toString(), u"/"_qs);
+        QCOMPARE(box->item(0)->data(FolderListBox::PathRole).toString(), u"/"_qs);
     }
 
     void searchWithTheWindow()
@@ -158,62 +158,62 @@ private Q_SLOTS:
         const QStringList places = {at("small"), at("big/d7"), at("small")};
         addPlaces(places);
         const QStringList expected = sorted(writtenOut("small", 3) + writtenOut("big", 8, 7));
-        QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close); // never hang the suite
-        form1().BitBtn1Click();
-        QVERIFY(!m_program->Form2->isVisible());
+        QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close); // never hang the suite
+        form1().startSearch();
+        QVERIFY(!m_program->fileListWindow->isVisible());
         // The places come first: big/d7 is a place, small's files lie a level down.
         QCOMPARE(ws().fileList.line(0), writtenOut("big", 8, 7).first());
         QCOMPARE(sorted(lines(ws().fileList)), expected);
-        QCOMPARE(ws().TotalSize, (1 + 2 + 3) + 8);
+        QCOMPARE(ws().totalSize, (1 + 2 + 3) + 8);
         QStringList rows = extensionRows();
         rows.sort(); // the table's own order is another rule's business
         QCOMPARE(rows, QStringList({u"DOC|2|4| 28.57"_qs, u"TXT|2|10| 71.43"_qs}));
-        QCOMPARE(m_program->Form2->StatusBar1[0]->text(), u"Files: 4"_qs);
-        QCOMPARE(m_program->Form2->StatusBar1[1]->text(), u"Amount: 14"_qs);
-        QCOMPARE(m_program->Form2->ProgressBar1->value(), 0);
+        QCOMPARE(m_program->fileListWindow->m_statusPanels[0]->text(), u"Files: 4"_qs);
+        QCOMPARE(m_program->fileListWindow->m_statusPanels[1]->text(), u"Amount: 14"_qs);
+        QCOMPARE(m_program->fileListWindow->m_activityBar->value(), 0);
 
         // Again after a finished search: from an empty list, same result.
-        form1().BitBtn1Click();
+        form1().startSearch();
         QCOMPARE(sorted(lines(ws().fileList)), expected);
-        QCOMPARE(ws().TotalSize, 14);
+        QCOMPARE(ws().totalSize, 14);
     }
 
     void stopWithTheWindowThenSearch()
     {
-        ws().StringGrid2.setCell(0, 1, u"OLD"_qs);
-        form1().Scanner->setBatchLines(1);
+        ws().selectedExtensions.setCell(0, 1, u"OLD"_qs);
+        form1().m_scanner->setBatchLines(1);
         addPlaces({at("big")});
         bool stopped = false;
-        auto once = connect(form1().Scanner, &ScanController::handedOver, this, [&] {
+        auto once = connect(form1().m_scanner, &ScanController::handedOver, this, [&] {
             if (!stopped) {
                 stopped = true;
-                m_program->Form2->BitBtn1->click();
+                m_program->fileListWindow->m_stopButton->click();
             }
         });
-        QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close);
-        form1().BitBtn1Click();
+        QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close);
+        form1().startSearch();
         disconnect(once);
         QVERIFY(stopped);
-        QVERIFY(!m_program->Form2->isVisible());
+        QVERIFY(!m_program->fileListWindow->isVisible());
         QCOMPARE(ws().fileList.count(), 0);
-        QCOMPARE(ws().TotalSize, 0);
-        QVERIFY(ws().StringGrid1.isEmpty() && ws().StringGrid2.isEmpty());
-        QVERIFY(!m_program->Form2->Timer1->isActive());
+        QCOMPARE(ws().totalSize, 0);
+        QVERIFY(ws().availableExtensions.isEmpty() && ws().selectedExtensions.isEmpty());
+        QVERIFY(!m_program->fileListWindow->m_tickTimer->isActive());
 
         // The fresh scanner lists everything once; nothing of the stopped
         // one ever lands.
-        form1().Scanner->setBatchLines(2048);
-        form1().BitBtn1Click();
+        form1().m_scanner->setBatchLines(2048);
+        form1().startSearch();
         QCOMPARE(ws().fileList.count(), 1500);
         QCOMPARE(sorted(lines(ws().fileList)), writtenOut("big", 1500));
-        QCOMPARE(ws().TotalSize, qint64(1500) * 1501 / 2);
+        QCOMPARE(ws().totalSize, qint64(1500) * 1501 / 2);
     }
 
     void restartWhileRunningBehindClosedWindow()
     {
         // Driven without the window: a second Search while the first walk is
         // still going starts over from the new places.
-        ScanController *scanner = form1().Scanner;
+        ScanController *scanner = form1().m_scanner;
         scanner->setBatchLines(1);
         QSignalSpy finished(scanner, &ScanController::searchFinished);
         scanner->ScanStarting = true;
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(ws().fileList.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(sorted(lines(ws().fileList)), writtenOut("small", 3));
-        QCOMPARE(ws().TotalSize, 6);
+        QCOMPARE(ws().totalSize, 6);
         QCOMPARE(extensionRows().size(), 2);
     }
 
@@ -234,7 +234,7 @@ private Q_SLOTS:
         // A scanner stopped before it ever ran, one stopped while waiting
         // after a search, one stopped while it hands over, and one still
         // running when the program goes away.
-        ScanController *scanner = form1().Scanner;
+        ScanController *scanner = form1().m_scanner;
         scanner->stop();
         QSignalSpy finished(scanner, &ScanController::searchFinished);
         QSignalSpy handed(scanner, &ScanController::handedOver);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(handed.count(), 0);
         QCOMPARE(sorted(lines(ws().fileList)), small);
-        QCOMPARE(ws().TotalSize, 6);
+        QCOMPARE(ws().totalSize, 6);
 
         // Stopped in the middle of a walk: while the next search runs to its
         // end, no line of the stopped walk lands.
@@ -265,7 +265,7 @@ private Q_SLOTS:
         scanner->wake({at("small")});
         QVERIFY(finished.wait(30000));
         QCOMPARE(sorted(lines(ws().fileList)), small);
-        QCOMPARE(ws().TotalSize, 6);
+        QCOMPARE(ws().totalSize, 6);
 
         // Running when the program ends: it goes away without waiting.
         scanner->ScanStarting = true;
@@ -287,19 +287,19 @@ private Q_SLOTS:
         QCOMPARE(::chmod(bytes(m_dir.path()).c_str(), 0755), 0);
         QCOMPARE(::chmod((guarded + "/shut").c_str(), 0), 0);
         addPlaces({at("guarded")});
-        QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close);
+        QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close);
         {
             // The scanner's thread starts with the first search and takes
             // this thread's identity.
             AsOrdinaryUser user;
             if (!user.active())
                 QSKIP("this process cannot take an ordinary user's identity, so no folder is unreadable to it");
-            form1().BitBtn1Click();
+            form1().startSearch();
         }
         QCOMPARE(::chmod((guarded + "/shut").c_str(), 0700), 0);
         QCOMPARE(lines(ws().fileList), QStringList(u"TXT\t"_qs + at("guarded/open.txt") + u"\t1"_qs));
         auto *mainButton = form1().findChild<QToolButton *>(u"unreadableButton"_qs);
-        auto *listButton = m_program->Form2->findChild<QToolButton *>(u"unreadableButton"_qs);
+        auto *listButton = m_program->fileListWindow->findChild<QToolButton *>(u"unreadableButton"_qs);
         QVERIFY(mainButton && listButton);
         for (QToolButton *button : {mainButton, listButton}) {
             QVERIFY(!button->isHidden());
@@ -314,7 +314,7 @@ private Q_SLOTS:
 
         // Still an ordinary user's scanner: the folder is its own again.
         QCOMPARE(::chmod((guarded + "/shut").c_str(), 0755), 0);
-        form1().BitBtn1Click();
+        form1().startSearch();
         QCOMPARE(ws().fileList.count(), 2);
         QVERIFY(mainButton->isHidden() && listButton->isHidden());
     }
@@ -340,16 +340,16 @@ private Q_SLOTS:
         list.appendLine(QString(), u"/a/Makefile"_qs, 0);
         list.appendLine(u"TXT"_qs, u"/a/z.txt"_qs, 1900);
         list.appendLine(QString(), u"/a/README"_qs, 0);
-        ws().TotalSize = total;
-        ws().StringGrid3.setCell(0, 1, u"gone"_qs);
+        ws().totalSize = total;
+        ws().availableFiles.setCell(0, 1, u"gone"_qs);
         Analysis::analyzeFileList(ws());
         QCOMPARE(extensionRows(), rows);
-        QVERIFY(ws().StringGrid3.isEmpty());
+        QVERIFY(ws().availableFiles.isEmpty());
 
         list.clear();
         Analysis::analyzeFileList(ws());
-        QCOMPARE(ws().StringGrid1.RowCount(), 2);
-        QVERIFY(ws().StringGrid1.isEmpty());
+        QCOMPARE(ws().availableExtensions.RowCount(), 2);
+        QVERIFY(ws().availableExtensions.isEmpty());
     }
 };
 

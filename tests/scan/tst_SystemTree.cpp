@@ -71,13 +71,13 @@ void tst_SystemTree::extensionTableMatchesFind()
     FakeDialogs dialogs;
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    TForm1 &form = *program.Form1;
-    form.DirectoryListBox1->setDirectory(place);
-    form.BitBtn3Click();
-    QTimer::singleShot(120000, program.Form2.get(), &QWidget::close); // never hang the suite
-    form.BitBtn1Click();
+    MainWindow &form = *program.mainWindow;
+    form.m_folderList->setDirectory(place);
+    form.addHighlightedFolder();
+    QTimer::singleShot(120000, program.fileListWindow.get(), &QWidget::close); // never hang the suite
+    form.startSearch();
 
-    const GridModel &table = program.ws->StringGrid1;
+    const GridModel &table = program.ws->availableExtensions;
     QMap<QString, Figures> shown;
     for (int row = 1; row < table.RowCount(); ++row) {
         const auto number

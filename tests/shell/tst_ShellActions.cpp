@@ -50,7 +50,7 @@ class TestShellActions : public QObject
         FakeShell shell;
         Program program{dialogs, shell, FileSystem::native()};
         Workspace &ws = *program.ws;
-        TForm1 &form = *program.Form1;
+        MainWindow &form = *program.mainWindow;
     };
 
 private Q_SLOTS:
@@ -79,9 +79,9 @@ private Q_SLOTS:
         const QStringList before = snapshot(f.ws);
 
         if (table == 3)
-            open ? f.form.Open1Click() : f.form.Showinfolder1Click();
+            open ? f.form.findChild<QAction *>(QStringLiteral("availableFilesOpenAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger();
         else
-            open ? f.form.Open2Click() : f.form.Showinfolder2Click();
+            open ? f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger();
 
         QCOMPARE(f.shell.calls.size(), 1);
         const Call expected{open ? QStringLiteral("openFile") : QStringLiteral("showInFolder"),
@@ -91,8 +91,8 @@ private Q_SLOTS:
 
         // Executables are handed over like any other file.
         grid.setRow(3);
-        open ? (table == 3 ? f.form.Open1Click() : f.form.Open2Click())
-             : (table == 3 ? f.form.Showinfolder1Click() : f.form.Showinfolder2Click());
+        open ? (table == 3 ? f.form.findChild<QAction *>(QStringLiteral("availableFilesOpenAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger())
+             : (table == 3 ? f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger() : f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger());
         QCOMPARE(f.shell.calls.value(1).argument, QStringLiteral("/tmp/setup.exe"));
 
         grid.setRow(2);
@@ -105,17 +105,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("says"); // the start of the error box's text
         QTest::addColumn<QString>("target");
-        QTest::newRow("Open") << QStringLiteral("Open1") << QStringLiteral("Nothing could be started to open")
+        QTest::newRow("Open") << QStringLiteral("availableFilesOpenAction") << QStringLiteral("Nothing could be started to open")
                               << QStringLiteral("/home/u/a <b>.jpg");
-        QTest::newRow("Show in folder") << QStringLiteral("Showinfolder2")
+        QTest::newRow("Show in folder") << QStringLiteral("selectedFilesShowInFolderAction")
                                         << QStringLiteral("No file manager could be started to show")
                                         << QStringLiteral("/home/u/a <b>.jpg");
-        QTest::newRow("Manual") << QStringLiteral("Manual1") << QStringLiteral("Nothing could be started to open")
+        QTest::newRow("Manual") << QStringLiteral("manualAction") << QStringLiteral("Nothing could be started to open")
                                 << QStringLiteral("Quorvex.html");
-        QTest::newRow("On-line help") << QStringLiteral("Onlinehelp1")
+        QTest::newRow("On-line help") << QStringLiteral("onlineHelpAction")
                                       << QStringLiteral("No web browser could be started to open")
                                       << QStringLiteral("http");
-        QTest::newRow("Reference page") << QStringLiteral("Viewatreferencesite1")
+        QTest::newRow("Reference page") << QStringLiteral("firstReferenceSiteAction")
                                         << QStringLiteral("No web browser could be started to open")
                                         << QStringLiteral("jpeg");
         QTest::newRow("The maker's page")
@@ -132,11 +132,11 @@ private Q_SLOTS:
         QFETCH(QString, target);
         Fixture f;
         f.shell.starts = false;
-        fillFiles(f.ws.StringGrid3, {{"a <b>.jpg", "/home/u", "10"}});
-        fillFiles(f.ws.StringGrid4, {{"a <b>.jpg", "/home/u", "10"}});
-        fillFiles(f.ws.StringGrid1, {{"JPEG", "1", "10", "100.00"}});
+        fillFiles(f.ws.availableFiles, {{"a <b>.jpg", "/home/u", "10"}});
+        fillFiles(f.ws.selectedFiles, {{"a <b>.jpg", "/home/u", "10"}});
+        fillFiles(f.ws.availableExtensions, {{"JPEG", "1", "10", "100.00"}});
         if (command == u"Comments")
-            f.program.AboutBox->CommentsClick();
+            f.program.aboutWindow->openMakersPage();
         else
             f.form.findChild<QAction *>(command)->trigger();
         QCOMPARE(f.shell.calls.size(), 1);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         f.shell.starts = true;
         f.dialogs.clearShown();
         if (command == u"Comments")
-            f.program.AboutBox->CommentsClick();
+            f.program.aboutWindow->openMakersPage();
         else
             f.form.findChild<QAction *>(command)->trigger();
         QVERIFY(f.dialogs.shown().isEmpty());
@@ -159,19 +159,19 @@ private Q_SLOTS:
     {
         Fixture f;
         // Both file tables and the extension table start empty.
-        f.form.Open1Click();
-        f.form.Open2Click();
-        f.form.Showinfolder1Click();
-        f.form.Showinfolder2Click();
-        f.form.Viewatreferencesite1Click();
-        f.form.Viewatreferencesite2Click();
+        f.form.findChild<QAction *>(QStringLiteral("availableFilesOpenAction"))->trigger();
+        f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger();
+        f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger();
+        f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger();
+        f.form.viewAtFirstReferenceSite();
+        f.form.viewAtSecondReferenceSite();
         QVERIFY(f.shell.calls.isEmpty());
 
         // The row of files without an extension has an empty "Extension" cell.
-        fillFiles(f.ws.StringGrid1, {{"JPEG", "3", "300", "100.00"}, {"", "2", "20", "  6.25"}});
-        f.ws.StringGrid1.setRow(2);
-        f.form.Viewatreferencesite1Click();
-        f.form.Viewatreferencesite2Click();
+        fillFiles(f.ws.availableExtensions, {{"JPEG", "3", "300", "100.00"}, {"", "2", "20", "  6.25"}});
+        f.ws.availableExtensions.setRow(2);
+        f.form.viewAtFirstReferenceSite();
+        f.form.viewAtSecondReferenceSite();
         QVERIFY(f.shell.calls.isEmpty());
         QVERIFY(f.dialogs.shown().isEmpty());
     }
@@ -212,14 +212,14 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, second);
         Fixture f;
-        fillFiles(f.ws.StringGrid1, {{"TXT", "1", "1", "  0.01"}, {extension, "9", "999", " 99.99"}});
+        fillFiles(f.ws.availableExtensions, {{"TXT", "1", "1", "  0.01"}, {extension, "9", "999", " 99.99"}});
         // The selected extensions table must not be read.
-        fillFiles(f.ws.StringGrid2, {{"PNG", "1", "1", "  0.01"}});
-        f.ws.StringGrid1.setRow(2);
+        fillFiles(f.ws.selectedExtensions, {{"PNG", "1", "1", "  0.01"}});
+        f.ws.availableExtensions.setRow(2);
         const QStringList before = snapshot(f.ws);
 
-        f.form.Viewatreferencesite1Click();
-        f.form.Viewatreferencesite2Click();
+        f.form.viewAtFirstReferenceSite();
+        f.form.viewAtSecondReferenceSite();
 
         const QList<Call> expected{{QStringLiteral("openUrl"), first}, {QStringLiteral("openUrl"), second}};
         QCOMPARE(f.shell.calls, expected);
@@ -237,17 +237,17 @@ private Q_SLOTS:
     void referenceItemsNameTheSites()
     {
         Fixture f;
-        QCOMPARE(f.form.Viewatreferencesite1->text(), QStringLiteral("View at FileInfo.com"));
-        QCOMPARE(f.form.Viewatreferencesite2->text(), QStringLiteral("View at File-Extensions.org"));
+        QCOMPARE(f.form.m_firstReferenceSiteAction->text(), QStringLiteral("View at FileInfo.com"));
+        QCOMPARE(f.form.m_secondReferenceSiteAction->text(), QStringLiteral("View at File-Extensions.org"));
     }
 
     void helpCommands()
     {
         Fixture f;
-        f.ws.ProgramFolder = QStringLiteral("/opt/quorvex");
+        f.ws.programFolder = QStringLiteral("/opt/quorvex");
         const QStringList before = snapshot(f.ws);
-        f.form.Manual1->trigger();
-        f.form.Onlinehelp1->trigger();
+        f.form.m_manualAction->trigger();
+        f.form.m_onlineHelpAction->trigger();
         const QList<Call> expected{{QStringLiteral("openFile"), QStringLiteral("/opt/quorvex/Quorvex.html")},
                                    {QStringLiteral("openUrl"), QStringLiteral("https://quorvex.github.io/help/")}};
         QCOMPARE(f.shell.calls, expected);
@@ -258,13 +258,13 @@ private Q_SLOTS:
     void aboutProgramShowsTheAboutBoxModally()
     {
         Fixture f;
-        TAboutBox &about = *f.program.AboutBox;
+        AboutWindow &about = *f.program.aboutWindow;
         bool wasModal = false;
         QTimer::singleShot(0, &about, [&] {
             wasModal = about.isVisible() && about.isModal();
-            about.OKButton->click();
+            about.m_okButton->click();
         });
-        f.form.Aboutprogram1->trigger();
+        f.form.m_aboutAction->trigger();
         QVERIFY(wasModal);
         QVERIFY(!about.isVisible());
         QVERIFY(f.shell.calls.isEmpty());

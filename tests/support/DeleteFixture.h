@@ -124,11 +124,11 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size, con
 // A row of "Selected files" for `path`, as the file listing writes it.
 inline void addSelectedFile(Workspace &ws, const QString &path, qint64 size)
 {
-    ws.StringGrid4.appendRows({FileNameOf(path), DirectoryOf(path), GroupDigits(Int64ToText(size))});
+    ws.selectedFiles.appendRows({FileNameOf(path), DirectoryOf(path), GroupDigits(Int64ToText(size))});
 }
 
 // A row of "Selected extensions" (the figures are not read by deletion).
 inline void addSelectedExtension(Workspace &ws, const QString &extension, int files)
 {
-    ws.StringGrid2.appendRows({extension, IntToText(files), IntToText(files), QStringLiteral("  1.00")});
+    ws.selectedExtensions.appendRows({extension, IntToText(files), IntToText(files), QStringLiteral("  1.00")});
 }

@@ -64,8 +64,8 @@ void TestAnalysis::foldsByMeasure()
     listHome(ws.fileList);
     ws.CountOnDisk = onDisk;
     Analysis::analyzeFileList(ws);
-    QCOMPARE(TableFixture::rows(ws.StringGrid1), rows);
-    QCOMPARE(ws.TotalSize, total);
+    QCOMPARE(TableFixture::rows(ws.availableExtensions), rows);
+    QCOMPARE(ws.totalSize, total);
 }
 
 // After a deletion each row shows what is left of it, a row with nothing
@@ -77,22 +77,22 @@ void TestAnalysis::refoldsWhatIsLeft()
     Workspace ws(dialogs, shell, FileSystem::native());
     listHome(ws.fileList);
     Analysis::analyzeFileList(ws);
-    fill(ws.StringGrid1, {QStringLiteral("TXT|1|100|  0.00"), QStringLiteral("JPG|2|20 000 000|  0.46")});
-    fill(ws.StringGrid2, {QStringLiteral("IMG|1|4 294 967 296| 99.54")});
+    fill(ws.availableExtensions, {QStringLiteral("TXT|1|100|  0.00"), QStringLiteral("JPG|2|20 000 000|  0.46")});
+    fill(ws.selectedExtensions, {QStringLiteral("IMG|1|4 294 967 296| 99.54")});
     QVERIFY(ws.fileList.removeFirstPath(QStringLiteral("/h/disk.img")));
     QVERIFY(ws.fileList.removeFirstPath(QStringLiteral("/h/a.jpg")));
 
     Analysis::refold(ws);
-    QCOMPARE(rows(ws.StringGrid1),
+    QCOMPARE(rows(ws.availableExtensions),
              (QStringList{QStringLiteral("TXT|1|100|  0.00"), QStringLiteral("JPG|1|10 000 000|100.00")}));
-    QVERIFY(ws.StringGrid2.isEmpty());
-    QCOMPARE(ws.TotalSize, 10000100);
+    QVERIFY(ws.selectedExtensions.isEmpty());
+    QCOMPARE(ws.totalSize, 10000100);
 
     QVERIFY(ws.fileList.removeFirstPath(QStringLiteral("/h/b.jpg")));
     QVERIFY(ws.fileList.removeFirstPath(QStringLiteral("/h/c.txt")));
     Analysis::refold(ws);
-    QVERIFY(ws.StringGrid1.isEmpty());
-    QCOMPARE(ws.TotalSize, 0);
+    QVERIFY(ws.availableExtensions.isEmpty());
+    QCOMPARE(ws.totalSize, 0);
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)

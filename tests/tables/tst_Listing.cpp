@@ -60,25 +60,25 @@ void TestListing::listsTheChosenExtension()
 {
     QFETCH(QString, extension);
     QFETCH(QStringList, expected);
-    m_ws->ChosenExtension = extension;
+    m_ws->chosenExtension = extension;
     Listing::listChosenExtension(*m_ws);
-    QCOMPARE(rows(m_ws->StringGrid3), expected);
-    QCOMPARE(rows(m_ws->StringGrid4), QStringList{"||"});
+    QCOMPARE(rows(m_ws->availableFiles), expected);
+    QCOMPARE(rows(m_ws->selectedFiles), QStringList{"||"});
 }
 
 void TestListing::relistingEmptiesSelectedFiles()
 {
-    fill(m_ws->StringGrid4, {"x|/d|1", "y|/d|2"});
-    fill(m_ws->StringGrid3, {"z|/d|1"});
-    m_ws->ChosenExtension = QStringLiteral("DOC");
+    fill(m_ws->selectedFiles, {"x|/d|1", "y|/d|2"});
+    fill(m_ws->availableFiles, {"z|/d|1"});
+    m_ws->chosenExtension = QStringLiteral("DOC");
     Listing::listChosenExtension(*m_ws);
-    QCOMPARE(rows(m_ws->StringGrid3), QStringList{"c.doc|/home/u|999"});
-    QCOMPARE(m_ws->StringGrid4.RowCount(), 2);
-    QVERIFY(m_ws->StringGrid4.isEmpty());
+    QCOMPARE(rows(m_ws->availableFiles), QStringList{"c.doc|/home/u|999"});
+    QCOMPARE(m_ws->selectedFiles.RowCount(), 2);
+    QVERIFY(m_ws->selectedFiles.isEmpty());
     // After a scan is abandoned the list is empty: both tables end empty.
     m_ws->fileList.clear();
     Listing::listChosenExtension(*m_ws);
-    QCOMPARE(rows(m_ws->StringGrid3), QStringList{"||"});
+    QCOMPARE(rows(m_ws->availableFiles), QStringList{"||"});
 }
 
 // The cells are built from the stored parts of each line; they must be
@@ -97,9 +97,9 @@ void TestListing::cellsAreThoseOfThePath()
     list.appendFolder(QStringLiteral("/"), {{QStringLiteral("x y.bin"), 12345}});
     list.appendLine(QStringLiteral("BIN"), QStringLiteral("whole/path/w.bin"), -1234);
     list.appendLine(QStringLiteral("BIN"), QStringLiteral("alone.bin"), 5);
-    m_ws->ChosenExtension = QStringLiteral("BIN");
+    m_ws->chosenExtension = QStringLiteral("BIN");
     Listing::listChosenExtension(*m_ws);
-    const GridModel &grid = m_ws->StringGrid3;
+    const GridModel &grid = m_ws->availableFiles;
     QCOMPARE(grid.RowCount() - 1, list.count());
     for (int i = 0; i < list.count(); ++i) {
         const QString path = list.path(i);

@@ -104,12 +104,12 @@ void TestStatusSummary::writesThePanels()
     for (int i = 0; i < lines; ++i)
         entries.push_back({QStringLiteral("f%1.txt").arg(i), 1});
     ws.fileList.appendFolder(QStringLiteral("/d"), entries);
-    ws.TotalSize = totalSize;
-    fill(ws.StringGrid2, selectedExtensions);
-    fill(ws.StringGrid4, selectedFiles);
-    ws.DeletedFileCount = deletedCount;
-    ws.DeletedSize = deletedSize;
-    ws.NotFoundFileCount = notFound;
+    ws.totalSize = totalSize;
+    fill(ws.selectedExtensions, selectedExtensions);
+    fill(ws.selectedFiles, selectedFiles);
+    ws.deletedFileCount = deletedCount;
+    ws.deletedSize = deletedSize;
+    ws.notFoundFileCount = notFound;
 
     StatusSummary::showStatus(ws);
     QStringList shown;
@@ -153,8 +153,8 @@ void TestStatusSummary::movedToTrashIsNotDeleted()
     FakeDialogs dialogs;
     FakeShell shell;
     Workspace ws(dialogs, shell, FileSystem::native());
-    ws.DeletedFileCount = deletedCount;
-    ws.DeletedSize = deletedSize;
+    ws.deletedFileCount = deletedCount;
+    ws.deletedSize = deletedSize;
     ws.TrashedFileCount = trashedCount;
     ws.TrashedSize = trashedSize;
     StatusSummary::showStatus(ws);

@@ -496,36 +496,36 @@ void TestTreemapLayout::mapsClicksToTableRows()
     // Its folder's name runs on into a name of the folder above: the file
     // must not be taken for /home/u/sub/a.txt, listed first.
     ws.fileList.appendLine(QStringLiteral("TXT"), QStringLiteral("/home/u/subxa.txt"), 2);
-    fill(ws.StringGrid1, {"DOC|1|5| 10.00", "TXT|7|70| 90.00"});
-    fill(ws.StringGrid2, {"LOG|1|1|  0.00"});
+    fill(ws.availableExtensions, {"DOC|1|5| 10.00", "TXT|7|70| 90.00"});
+    fill(ws.selectedExtensions, {"LOG|1|1|  0.00"});
 
-    QCOMPARE(TreemapBuilder::rowOfExtension(ws.StringGrid1, QStringLiteral("TXT")), 2);
-    QCOMPARE(TreemapBuilder::rowOfExtension(ws.StringGrid1, QStringLiteral("LOG")), 0);
-    QCOMPARE(TreemapBuilder::rowOfExtension(ws.StringGrid2, QStringLiteral("LOG")), 1);
-    QCOMPARE(TreemapBuilder::rowOfExtension(ws.StringGrid1, QStringLiteral("txt")), 0);
+    QCOMPARE(TreemapBuilder::rowOfExtension(ws.availableExtensions, QStringLiteral("TXT")), 2);
+    QCOMPARE(TreemapBuilder::rowOfExtension(ws.availableExtensions, QStringLiteral("LOG")), 0);
+    QCOMPARE(TreemapBuilder::rowOfExtension(ws.selectedExtensions, QStringLiteral("LOG")), 1);
+    QCOMPARE(TreemapBuilder::rowOfExtension(ws.availableExtensions, QStringLiteral("txt")), 0);
 
     // Every file the treemap can name is found in "Available files" as the
     // listing writes it, whatever its folder looks like.
-    ws.ChosenExtension = QStringLiteral("TXT");
+    ws.chosenExtension = QStringLiteral("TXT");
     Listing::listChosenExtension(ws);
     TreemapBuilder::Options options;
     options.minShareForFiles = 0.0;
     const TreemapInput input
-        = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.StringGrid1, ws.StringGrid2), ws.fileList, options);
+        = TreemapBuilder::build(TreemapBuilder::rowsOfTables(ws.availableExtensions, ws.selectedExtensions), ws.fileList, options);
     const TreemapExtension &txt = input.extensions[1];
     QCOMPARE(txt.biggest.size(), size_t(8));
     QSet<int> rowsFound;
     for (const TreemapFile &file : txt.biggest) {
-        const int row = TreemapBuilder::rowOfFile(ws.StringGrid3, file.path());
+        const int row = TreemapBuilder::rowOfFile(ws.availableFiles, file.path());
         QVERIFY2(row > 0, qPrintable(file.path()));
         QCOMPARE(ws.fileList.path(row - 1), file.path()); // listed in file-list order
         rowsFound.insert(row);
     }
     QCOMPARE(rowsFound.size(), 8);
-    QCOMPARE(TreemapBuilder::rowOfFile(ws.StringGrid3, QStringLiteral("/home/u/c.txt")), 0);
-    QCOMPARE(TreemapBuilder::rowOfFile(ws.StringGrid3, QStringLiteral("/home/a.txt")), 0);
-    ws.StringGrid3.clear();
-    QCOMPARE(TreemapBuilder::rowOfFile(ws.StringGrid3, QStringLiteral("/home/u/a.txt")), 0);
+    QCOMPARE(TreemapBuilder::rowOfFile(ws.availableFiles, QStringLiteral("/home/u/c.txt")), 0);
+    QCOMPARE(TreemapBuilder::rowOfFile(ws.availableFiles, QStringLiteral("/home/a.txt")), 0);
+    ws.availableFiles.clear();
+    QCOMPARE(TreemapBuilder::rowOfFile(ws.availableFiles, QStringLiteral("/home/u/a.txt")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTreemapLayout)

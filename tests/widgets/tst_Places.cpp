@@ -19,7 +19,7 @@ void tst_Places::typeAheadAndEnterOpenAFolder()
     TempTree dir;
     for (const char *name : {"alpha", "beta", "gamma/inner"})
         QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(name)));
-    DirectoryListBox box;
+    FolderListBox box;
     box.setDirectory(dir.path());
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -27,7 +27,7 @@ void tst_Places::typeAheadAndEnterOpenAFolder()
     // The rows name the folders as they are; the indent is only drawn.
     const QList<QListWidgetItem *> gamma = box.findItems(QStringLiteral("gamma"), Qt::MatchExactly);
     QCOMPARE(gamma.size(), 1);
-    QVERIFY(gamma.first()->data(DirectoryListBox::DepthRole).toInt() > 0);
+    QVERIFY(gamma.first()->data(FolderListBox::DepthRole).toInt() > 0);
 
     QTest::keyClicks(&box, QStringLiteral("ga"));
     QCOMPARE(box.currentItem(), gamma.first());

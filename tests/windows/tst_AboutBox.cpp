@@ -33,11 +33,11 @@ QPointF irisCentre(const QImage &image)
     return n ? QPointF(x / n, y / n) : QPointF(-1, -1);
 }
 
-int shownPicture(const TAboutBox &about)
+int shownPicture(const AboutWindow &about)
 {
     int shown = 0;
-    for (int i = 0; i < about.Images.size(); ++i) {
-        if (!about.Images[i]->isHidden()) {
+    for (int i = 0; i < about.m_faces.size(); ++i) {
+        if (!about.m_faces[i]->isHidden()) {
             if (shown)
                 return -1; // more than one
             shown = i + 1;
@@ -57,47 +57,47 @@ class TestAboutBox : public QObject
         FakeDialogs dialogs;
         FakeShell shell;
         Program program{dialogs, shell, FileSystem::native()};
-        TAboutBox &about = *program.AboutBox;
+        AboutWindow &about = *program.aboutWindow;
     };
 
 private Q_SLOTS:
     void windowLayout()
     {
         Fixture f;
-        TAboutBox &a = f.about;
+        AboutWindow &a = f.about;
         QCOMPARE(a.windowTitle(), QStringLiteral("About program"));
         QCOMPARE(a.size(), QSize(320, 232));
         QCOMPARE(a.minimumSize(), a.maximumSize());
-        QCOMPARE(a.Panel1->geometry(), QRect(8, 8, 304, 185));
-        QCOMPARE(a.ProductName->text(), QStringLiteral("Quorvex"));
-        QCOMPARE(a.ProductName->pos(), QPoint(111, 21));
-        QVERIFY(a.ProductName->font().bold());
-        QCOMPARE(a.Version->text(), QStringLiteral("Version 1.1"));
-        QCOMPARE(a.Version->pos(), QPoint(111, 40));
-        QVERIFY(a.Version->font().bold());
-        QCOMPARE(a.Comments->geometry(), QRect(5, 141, 128, 13));
-        QCOMPARE(a.Comments->textFormat(), Qt::PlainText);
-        QCOMPARE(a.Comments->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(a.Version->width() >= a.Version->sizeHint().width());
+        QCOMPARE(a.m_frame->geometry(), QRect(8, 8, 304, 185));
+        QCOMPARE(a.m_productName->text(), QStringLiteral("Quorvex"));
+        QCOMPARE(a.m_productName->pos(), QPoint(111, 21));
+        QVERIFY(a.m_productName->font().bold());
+        QCOMPARE(a.m_version->text(), QStringLiteral("Version 1.1"));
+        QCOMPARE(a.m_version->pos(), QPoint(111, 40));
+        QVERIFY(a.m_version->font().bold());
+        QCOMPARE(a.m_comments->geometry(), QRect(5, 141, 128, 13));
+        QCOMPARE(a.m_comments->textFormat(), Qt::PlainText);
+        QCOMPARE(a.m_comments->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(a.m_version->width() >= a.m_version->sizeHint().width());
         // The address is drawn in the link colour.
-        const QImage drawn = a.Comments->grab().toImage();
-        const QColor link = a.Comments->palette().color(QPalette::Link);
+        const QImage drawn = a.m_comments->grab().toImage();
+        const QColor link = a.m_comments->palette().color(QPalette::Link);
         bool linkColoured = false;
         for (int y = 0; y < drawn.height() && !linkColoured; ++y)
             for (int x = 0; x < drawn.width() && !linkColoured; ++x)
                 linkColoured = drawn.pixelColor(x, y).rgb() == link.rgb();
         QVERIFY(linkColoured);
-        QCOMPARE(a.OKButton->geometry(), QRect(110, 199, 75, 25));
-        QCOMPARE(a.OKButton->text(), QStringLiteral("OK"));
-        QVERIFY(a.OKButton->isDefault());
-        QCOMPARE(a.Images.size(), 9);
-        for (QLabel *image : a.Images) {
-            QCOMPARE(image->parentWidget(), a.Panel1);
+        QCOMPARE(a.m_okButton->geometry(), QRect(110, 199, 75, 25));
+        QCOMPARE(a.m_okButton->text(), QStringLiteral("OK"));
+        QVERIFY(a.m_okButton->isDefault());
+        QCOMPARE(a.m_faces.size(), 9);
+        for (QLabel *image : a.m_faces) {
+            QCOMPARE(image->parentWidget(), a.m_frame);
             QCOMPARE(image->geometry(), QRect(5, 16, 100, 100));
         }
         // Running from creation; no picture before the first tick.
-        QVERIFY(a.Timer1->isActive());
-        QCOMPARE(a.Timer1->interval(), 100);
+        QVERIFY(a.m_gazeTimer->isActive());
+        QCOMPARE(a.m_gazeTimer->interval(), 100);
         QCOMPARE(shownPicture(a), 0);
     }
 
@@ -155,19 +155,19 @@ private Q_SLOTS:
         // Opened, the box draws the face it picked meanwhile.
         f.about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.about));
-        QCOMPARE(f.about.Images[8]->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        QCOMPARE(f.about.m_faces[8]->grab().toImage().convertToFormat(QImage::Format_RGB32),
                  facePicture(9).convertToFormat(QImage::Format_RGB32));
     }
 
     void clickOnTheAddressOpensTheProductPage()
     {
         Fixture f;
-        QTest::mouseClick(f.about.Comments, Qt::LeftButton);
+        QTest::mouseClick(f.about.m_comments, Qt::LeftButton);
         QCOMPARE(f.shell.calls.size(), 1);
         const FakeShell::Call expected{QStringLiteral("openUrl"), QStringLiteral("https://quorvex.github.io/")};
         QCOMPARE(f.shell.calls[0], expected);
         QCOMPARE(f.shell.calls[0].owner, &f.about);
-        QTest::mouseClick(f.about.ProductName, Qt::LeftButton);
+        QTest::mouseClick(f.about.m_productName, Qt::LeftButton);
         QCOMPARE(f.shell.calls.size(), 1);
     }
 };

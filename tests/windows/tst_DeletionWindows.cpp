@@ -43,7 +43,7 @@ public:
                                      QObject *owner) override
     {
         if (window)
-            window->Timer1Timer();
+            window->advanceRun();
         return script.askAbortRetryIgnore(text, detail, caption, owner);
     }
     void showError(const QString &text, const QString &caption) override { script.showError(text, caption); }
@@ -111,19 +111,19 @@ void tst_DeletionWindows::layout()
 {
     Setup s;
     const QList<std::pair<DeletionWindow *, QString>> windows
-        = {{s.program.Form4.get(), QStringLiteral("Deleting selected files")},
-           {s.program.Form5.get(), QStringLiteral("Deleting selected extensions")}};
+        = {{s.program.deleteFilesWindow.get(), QStringLiteral("Deleting selected files")},
+           {s.program.deleteExtensionsWindow.get(), QStringLiteral("Deleting selected extensions")}};
     for (const auto &[window, caption] : windows) {
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->size(), QSize(580, 308));
-        QCOMPARE(window->StatusBar1Panels.size(), 4);
+        QCOMPARE(window->m_statusPanels.size(), 4);
         const int widths[4] = {250, 150, 150, 150};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(window->StatusBar1Panels[i]->width(), widths[i]);
-        QCOMPARE(window->BitBtn1->text(), QStringLiteral("Stop"));
-        QVERIFY(!window->BitBtn1->icon().isNull());
-        QCOMPARE(window->Memo1->model(), &window->run().log());
-        QVERIFY(!window->Timer1->isActive());
+            QCOMPARE(window->m_statusPanels[i]->width(), widths[i]);
+        QCOMPARE(window->m_stopButton->text(), QStringLiteral("Stop"));
+        QVERIFY(!window->m_stopButton->icon().isNull());
+        QCOMPARE(window->m_log->model(), &window->run().log());
+        QVERIFY(!window->m_tickTimer->isActive());
     }
 }
 
@@ -133,27 +133,27 @@ void tst_DeletionWindows::selectedFilesFromTheButton()
     const QStringList paths = s.selectThree(2);
     const QString other = s.listed("d.txt");
     s.dialogs.script.script(DialogAnswer::Yes);
-    guard(s.program.Form4.get());
-    s.program.Form1->BitBtn4Click(); // returns when the window has closed itself
+    guard(s.program.deleteFilesWindow.get());
+    s.program.mainWindow->confirmFileDeletion(); // returns when the window has closed itself
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected files?"));
     QCOMPARE(s.dialogs.script.shown()[0].detail, QStringLiteral("3 files, 6 bytes, deleted permanently."));
     QCOMPARE(s.dialogs.script.shown()[0].caption, QStringLiteral("Confirmation"));
-    TForm4 &form = *s.program.Form4;
+    DeleteFilesWindow &form = *s.program.deleteFilesWindow;
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!form.m_tickTimer->isActive());
     for (const QString &p : paths)
         QVERIFY(!existsRaw(p));
     QVERIFY(existsRaw(other));
     QCOMPARE(form.run().log().count(), 3);
-    QCOMPARE(form.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 3 from 3"));
-    QCOMPARE(form.StatusBar1Panels[1]->text(), QStringLiteral("Left: 0"));
-    QCOMPARE(form.ProgressBar1->value(), form.ProgressBar1->maximum());
-    QVERIFY(s.ws.StringGrid4.isEmpty());
+    QCOMPARE(form.m_statusPanels[0]->text(), QStringLiteral("Deleted files: 3 from 3"));
+    QCOMPARE(form.m_statusPanels[1]->text(), QStringLiteral("Left: 0"));
+    QCOMPARE(form.m_progressBar->value(), form.m_progressBar->maximum());
+    QVERIFY(s.ws.selectedFiles.isEmpty());
     QCOMPARE(s.ws.fileList.count(), 1);
-    QCOMPARE(s.ws.DeletedFileCount, 3);
-    QCOMPARE(s.ws.DeletedSize, 6);
+    QCOMPARE(s.ws.deletedFileCount, 3);
+    QCOMPARE(s.ws.deletedSize, 6);
 }
 
 void tst_DeletionWindows::selectedExtensionsFromTheButton()
@@ -165,18 +165,18 @@ void tst_DeletionWindows::selectedExtensionsFromTheButton()
     addSelectedExtension(s.ws, QStringLiteral("TMP"), 1);
     addSelectedExtension(s.ws, QStringLiteral("BAK"), 1);
     s.dialogs.script.script(DialogAnswer::Yes);
-    guard(s.program.Form5.get());
-    s.program.Form1->BitBtn2Click();
+    guard(s.program.deleteExtensionsWindow.get());
+    s.program.mainWindow->confirmExtensionDeletion();
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected extensions?"));
     QCOMPARE(s.dialogs.script.shown()[0].detail, QStringLiteral("2 files, 2 bytes, deleted permanently."));
-    TForm5 &form = *s.program.Form5;
+    DeleteExtensionsWindow &form = *s.program.deleteExtensionsWindow;
     QVERIFY(!form.isVisible());
     QCOMPARE(logLines(form.run().log()),
              (QStringList{QStringLiteral("File deleted: ") + a, QStringLiteral("File deleted: ") + b}));
     QVERIFY(existsRaw(keep));
-    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
     QCOMPARE(s.ws.fileList.count(), 1);
 }
 
@@ -203,7 +203,7 @@ void tst_DeletionWindows::nothingWithoutYes()
     QFETCH(bool, toTrash);
     QFETCH(QString, question);
     Setup s;
-    s.ws.MoveToTrash = toTrash;
+    s.ws.moveToTrash = toTrash;
     const QString path = s.listed("a.txt");
     if (selected) {
         if (extensions)
@@ -213,9 +213,9 @@ void tst_DeletionWindows::nothingWithoutYes()
         s.dialogs.script.script(DialogAnswer::No);
     }
     if (extensions)
-        s.program.Form1->BitBtn2Click();
+        s.program.mainWindow->confirmExtensionDeletion();
     else
-        s.program.Form1->BitBtn4Click();
+        s.program.mainWindow->confirmFileDeletion();
     QCOMPARE(s.dialogs.script.shown().size(), selected ? 1 : 0);
     if (selected) {
         QCOMPARE(s.dialogs.script.shown()[0].text, question);
@@ -224,7 +224,7 @@ void tst_DeletionWindows::nothingWithoutYes()
     }
     QVERIFY(existsRaw(path));
     QVERIFY(s.fs.removed.isEmpty());
-    QVERIFY(!s.program.Form4->isVisible() && !s.program.Form5->isVisible());
+    QVERIFY(!s.program.deleteFilesWindow->isVisible() && !s.program.deleteExtensionsWindow->isVisible());
 }
 
 void tst_DeletionWindows::nothingWhileASearchRuns_data()
@@ -249,38 +249,38 @@ void tst_DeletionWindows::nothingWhileASearchRuns()
         QVERIFY(QDir().mkdir(QFile::decodeName(folder)));
         QVERIFY(!makeRawFile(folder, "f.dat").isEmpty());
     }
-    TForm1 &form = *s.program.Form1;
-    form.ListBox1->addItem(s.dir.path());
-    guard(s.program.Form2.get());
-    guard(s.program.Form4.get());
-    guard(s.program.Form5.get());
+    MainWindow &form = *s.program.mainWindow;
+    form.m_placesList->addItem(s.dir.path());
+    guard(s.program.fileListWindow.get());
+    guard(s.program.deleteFilesWindow.get());
+    guard(s.program.deleteExtensionsWindow.get());
 
-    ScanController *scanner = form.Scanner;
+    ScanController *scanner = form.m_scanner;
     bool acted = false;
     bool chosen = false;
     int answersLeft = -1;
-    auto user = connect(scanner, &ScanController::handedOver, s.program.Form2.get(), [&] {
+    auto user = connect(scanner, &ScanController::handedOver, s.program.fileListWindow.get(), [&] {
         if (acted || !scanner->isSearching())
             return;
         acted = true;
-        s.program.Form2->close();
-        form.Analyzefilesinfo1Click();
-        for (int row = 1; row < s.ws.StringGrid1.RowCount(); ++row) {
-            if (s.ws.StringGrid1.cell(0, row) == u"TMP")
-                s.ws.StringGrid1.setRow(row);
+        s.program.fileListWindow->close();
+        form.analyzeFileList();
+        for (int row = 1; row < s.ws.availableExtensions.RowCount(); ++row) {
+            if (s.ws.availableExtensions.cell(0, row) == u"TMP")
+                s.ws.availableExtensions.setRow(row);
         }
-        form.StringGrid1Click(); // lists old.tmp in "Available files"
+        form.listFilesOfAvailableExtension(); // lists old.tmp in "Available files"
         if (extensions)
-            form.StringGrid1DblClick();
+            form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
         else
-            form.StringGrid3DblClick();
-        chosen = extensions ? s.ws.StringGrid2.cell(0, 1) == u"TMP" : s.ws.StringGrid4.cell(0, 1) == u"old.tmp";
+            form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
+        chosen = extensions ? s.ws.selectedExtensions.cell(0, 1) == u"TMP" : s.ws.selectedFiles.cell(0, 1) == u"old.tmp";
         s.dialogs.script.script(DialogAnswer::Yes);
-        (extensions ? form.BitBtn2 : form.BitBtn4)->click();
+        (extensions ? form.m_deleteExtensionsButton : form.m_deleteFilesButton)->click();
         answersLeft = s.dialogs.script.pending();
         s.dialogs.script.clearScript();
     });
-    form.BitBtn1->click(); // Search; returns when its window is closed
+    form.m_searchButton->click(); // Search; returns when its window is closed
     QTRY_VERIFY_WITH_TIMEOUT(!scanner->isSearching(), 30000);
     disconnect(user);
 
@@ -290,7 +290,7 @@ void tst_DeletionWindows::nothingWhileASearchRuns()
     QVERIFY(s.dialogs.script.shown().isEmpty());
     QVERIFY(s.fs.removed.isEmpty());
     QVERIFY(existsRaw(old));
-    QCOMPARE(s.ws.DeletedFileCount, 0);
+    QCOMPARE(s.ws.deletedFileCount, 0);
 }
 
 void tst_DeletionWindows::skippedFileKeepsTheWindowOpen_data()
@@ -308,39 +308,39 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
     const QStringList paths = s.selectThree();
     s.fs.refuse(paths[1]);
     s.dialogs.script.script(DialogAnswer::Ignore);
-    TForm4 &form = *s.program.Form4;
-    form.Dowork1Click();
+    DeleteFilesWindow &form = *s.program.deleteFilesWindow;
+    form.startRun();
     form.show();
     QTRY_VERIFY(!form.run().isActive());
 
     QVERIFY(form.isVisible());
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].owner, &form);
-    QCOMPARE(form.StatusBar1Panels[0]->text(), QStringLiteral("Deleted files: 2 from 3"));
-    QCOMPARE(form.StatusBar1Panels[1]->text(), QStringLiteral("Left: 1"));
-    QCOMPARE(form.StatusBar1Panels[2]->text(), QStringLiteral("Skipped: 1"));
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 2); // Finish already dropped the deleted rows
-    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    QCOMPARE(form.m_statusPanels[0]->text(), QStringLiteral("Deleted files: 2 from 3"));
+    QCOMPARE(form.m_statusPanels[1]->text(), QStringLiteral("Left: 1"));
+    QCOMPARE(form.m_statusPanels[2]->text(), QStringLiteral("Skipped: 1"));
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 2); // Finish already dropped the deleted rows
+    QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("b.txt"));
     // The window says the run is over; its button closes it.
-    QCOMPARE(form.StatusBar1Panels[3]->text(), QStringLiteral("Done"));
-    QCOMPARE(form.BitBtn1->text(), QStringLiteral("Close"));
+    QCOMPARE(form.m_statusPanels[3]->text(), QStringLiteral("Done"));
+    QCOMPARE(form.m_stopButton->text(), QStringLiteral("Close"));
 
     if (closeBy == u"close")
         form.close();
     else if (closeBy == u"escape")
         QTest::keyClick(&form, Qt::Key_Escape);
     else
-        form.BitBtn1->click();
+        form.m_stopButton->click();
     QVERIFY(!form.isVisible());
-    QCOMPARE(s.ws.StringGrid4.cell(0, 1), QStringLiteral("b.txt"));
+    QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("b.txt"));
     QVERIFY(existsRaw(paths[1]));
     QCOMPARE(s.fs.removed.size(), 3); // nothing was tried again
 
     // The next run starts as a run: "Stop" again, no "Done".
-    form.Dowork1Click();
-    QCOMPARE(form.BitBtn1->text(), QStringLiteral("Stop"));
-    QVERIFY(form.StatusBar1Panels[3]->text().isEmpty());
-    form.N1Click();
+    form.startRun();
+    QCOMPARE(form.m_stopButton->text(), QStringLiteral("Stop"));
+    QVERIFY(form.m_statusPanels[3]->text().isEmpty());
+    form.finishRun();
 }
 
 void tst_DeletionWindows::abortClosesTheWindow()
@@ -349,13 +349,13 @@ void tst_DeletionWindows::abortClosesTheWindow()
     const QStringList paths = s.selectThree();
     s.fs.refuse(paths[1]);
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Abort});
-    guard(s.program.Form4.get());
-    s.program.Form1->BitBtn4Click();
-    QVERIFY(!s.program.Form4->isVisible());
+    guard(s.program.deleteFilesWindow.get());
+    s.program.mainWindow->confirmFileDeletion();
+    QVERIFY(!s.program.deleteFilesWindow->isVisible());
     QVERIFY(existsRaw(paths[2]));
     // The rows left are ordered again by the table's own ordering.
-    QCOMPARE(s.ws.StringGrid4.RowCount(), 3);
-    QStringList left{s.ws.StringGrid4.cell(0, 1), s.ws.StringGrid4.cell(0, 2)};
+    QCOMPARE(s.ws.selectedFiles.RowCount(), 3);
+    QStringList left{s.ws.selectedFiles.cell(0, 1), s.ws.selectedFiles.cell(0, 2)};
     left.sort();
     QCOMPARE(left, (QStringList{QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
 }
@@ -367,10 +367,10 @@ void tst_DeletionWindows::noSecondTickWhileTheBoxWaits()
     const QString next = s.listed("b.txt");
     addSelectedExtension(s.ws, QStringLiteral("TXT"), 2);
     s.fs.refuse(stuck);
-    s.dialogs.window = s.program.Form5.get();
+    s.dialogs.window = s.program.deleteExtensionsWindow.get();
     s.dialogs.script.script(DialogAnswer::Ignore);
-    TForm5 &form = *s.program.Form5;
-    form.Dowork1Click();
+    DeleteExtensionsWindow &form = *s.program.deleteExtensionsWindow;
+    form.startRun();
     // The window's own timer brings the worker's reports in until the end.
     QTRY_VERIFY(form.run().atEnd());
     // The tick fired inside the box returned at once: the stuck file was
@@ -408,34 +408,34 @@ void tst_DeletionWindows::extensionTablesAfterARun()
     const QString txt = s.listed("a.txt", 600);
     s.listed("b.txt", 400);
     s.listed("c.jpg", 1000);
-    TForm1 &form1 = *s.program.Form1;
-    form1.Analyzefilesinfo1Click();
+    MainWindow &form1 = *s.program.mainWindow;
+    form1.analyzeFileList();
     if (byExtension) {
-        GridModel &extensions = s.ws.StringGrid1;
+        GridModel &extensions = s.ws.availableExtensions;
         for (int row = 1; row < extensions.RowCount(); ++row) {
             if (extensions.cell(0, row) == QStringLiteral("ISO")) {
                 extensions.setRow(row);
                 extensions.setSelection({0, row, 3, row});
             }
         }
-        form1.StringGrid1DblClick();
-        QCOMPARE(s.ws.StringGrid2.cell(0, 1), QStringLiteral("ISO"));
+        form1.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
+        QCOMPARE(s.ws.selectedExtensions.cell(0, 1), QStringLiteral("ISO"));
     } else {
         addSelectedFile(s.ws, iso, 3000);
         addSelectedFile(s.ws, txt, 600);
     }
     s.dialogs.script.script(DialogAnswer::Yes);
-    guard(byExtension ? static_cast<QWidget *>(s.program.Form5.get()) : s.program.Form4.get());
+    guard(byExtension ? static_cast<QWidget *>(s.program.deleteExtensionsWindow.get()) : s.program.deleteFilesWindow.get());
     if (byExtension)
-        form1.BitBtn2Click();
+        form1.confirmExtensionDeletion();
     else
-        form1.BitBtn4Click();
+        form1.confirmFileDeletion();
     QVERIFY(!existsRaw(iso));
 
-    QStringList rows = TableFixture::rows(s.ws.StringGrid1);
+    QStringList rows = TableFixture::rows(s.ws.availableExtensions);
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, available);
-    QVERIFY(s.ws.StringGrid2.isEmpty());
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
     QCOMPARE(s.ws.status.text(1), all);
 }
 

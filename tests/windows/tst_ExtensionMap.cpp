@@ -22,7 +22,7 @@ private:
         FakeDialogs dialogs;
         FakeShell shell;
         Program program{dialogs, shell, FileSystem::native()};
-        TForm1 &form = *program.Form1;
+        MainWindow &form = *program.mainWindow;
         Workspace &ws = *program.ws;
         ExtensionMapWindow &map = *program.ExtensionMap;
 
@@ -36,9 +36,9 @@ private:
                                       {QStringLiteral("film.mkv"), 3'000'000},
                                       {QStringLiteral("b.mkv"), 2000},
                                       {QStringLiteral("note.txt"), 900'000}});
-            ws.TotalSize = 9'903'000;
-            form.Analyzefilesinfo1Click();
-            form.Extensionmap1->trigger();
+            ws.totalSize = 9'903'000;
+            form.analyzeFileList();
+            form.m_extensionMapAction->trigger();
         }
 
         const TreemapExtension *shown(const QString &extension) const
@@ -77,10 +77,10 @@ void tst_ExtensionMap::clickChoosesTheExtension()
     // A click beside the extension's files, on its label line.
     const QRectF rect = s.map.Map->extensionRect(QStringLiteral("TXT"));
     QTest::mouseClick(s.map.Map, Qt::LeftButton, {}, rect.center().toPoint());
-    QCOMPARE(s.ws.ChosenExtension, QStringLiteral("TXT"));
-    QCOMPARE(s.ws.StringGrid1.Row(), s.rowOf(s.ws.StringGrid1, QStringLiteral("TXT")));
-    QCOMPARE(s.ws.StringGrid3.cell(0, 1), QStringLiteral("note.txt"));
-    QCOMPARE(s.ws.StringGrid3.RowCount(), 2);
+    QCOMPARE(s.ws.chosenExtension, QStringLiteral("TXT"));
+    QCOMPARE(s.ws.availableExtensions.Row(), s.rowOf(s.ws.availableExtensions, QStringLiteral("TXT")));
+    QCOMPARE(s.ws.availableFiles.cell(0, 1), QStringLiteral("note.txt"));
+    QCOMPARE(s.ws.availableFiles.RowCount(), 2);
 }
 
 void tst_ExtensionMap::doubleClickMovesItAndTheMapFollows()
@@ -89,13 +89,13 @@ void tst_ExtensionMap::doubleClickMovesItAndTheMapFollows()
     QTRY_VERIFY(s.shown(QStringLiteral("ISO")));
     QVERIFY(!s.shown(QStringLiteral("ISO"))->selected);
     QTest::mouseDClick(s.map.Map, Qt::LeftButton, {}, s.centreOf(QStringLiteral("ISO")));
-    QCOMPARE(s.ws.StringGrid2.cell(0, 1), QStringLiteral("ISO"));
-    QCOMPARE(s.rowOf(s.ws.StringGrid1, QStringLiteral("ISO")), -1);
+    QCOMPARE(s.ws.selectedExtensions.cell(0, 1), QStringLiteral("ISO"));
+    QCOMPARE(s.rowOf(s.ws.availableExtensions, QStringLiteral("ISO")), -1);
     // The picture follows the move: ISO is drawn as selected.
     QTRY_VERIFY(s.shown(QStringLiteral("ISO")) && s.shown(QStringLiteral("ISO"))->selected);
 
     // ...and a new analysis, which empties the selection.
-    s.form.Analyzefilesinfo1Click();
+    s.form.analyzeFileList();
     QTRY_VERIFY(s.shown(QStringLiteral("ISO")) && !s.shown(QStringLiteral("ISO"))->selected);
 }
 
@@ -113,9 +113,9 @@ void tst_ExtensionMap::clickOnAFileSelectsItsRow()
     }
     QVERIFY2(!at.isNull(), "no file of ISO is drawn");
     QTest::mouseClick(s.map.Map, Qt::LeftButton, {}, at);
-    QCOMPARE(s.ws.ChosenExtension, QStringLiteral("ISO"));
-    const int row = s.ws.StringGrid3.Row();
-    QCOMPARE(s.ws.StringGrid3.cell(0, row), QStringLiteral("big.iso"));
+    QCOMPARE(s.ws.chosenExtension, QStringLiteral("ISO"));
+    const int row = s.ws.availableFiles.Row();
+    QCOMPARE(s.ws.availableFiles.cell(0, row), QStringLiteral("big.iso"));
 }
 
 QTEST_MAIN(tst_ExtensionMap)

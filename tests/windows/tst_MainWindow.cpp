@@ -163,16 +163,16 @@ void tst_MainWindow::start(const QByteArray &settings)
 void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
 {
     start();
-    TForm1 &form = *m_program->Form1;
-    QVERIFY(m_program->Form2 && m_program->AboutBox && m_program->Form5 && m_program->Form4);
+    MainWindow &form = *m_program->mainWindow;
+    QVERIFY(m_program->fileListWindow && m_program->aboutWindow && m_program->deleteExtensionsWindow && m_program->deleteFilesWindow);
     // The main window reaches the windows made after it through the
     // program's wiring: "About program" opens the About box.
     bool aboutShown = false;
-    QTimer::singleShot(0, m_program->AboutBox.get(), [&] {
-        aboutShown = m_program->AboutBox->isVisible();
-        m_program->AboutBox->close();
+    QTimer::singleShot(0, m_program->aboutWindow.get(), [&] {
+        aboutShown = m_program->aboutWindow->isVisible();
+        m_program->aboutWindow->close();
     });
-    form.Aboutprogram1->trigger();
+    form.m_aboutAction->trigger();
     QVERIFY(aboutShown);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex"));
     QVERIFY(!form.windowIcon().isNull());
@@ -181,8 +181,8 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Only the main window shows at start.
-    QVERIFY(!m_program->Form2->isVisible() && !m_program->AboutBox->isVisible());
-    QVERIFY(!m_program->Form5->isVisible() && !m_program->Form4->isVisible());
+    QVERIFY(!m_program->fileListWindow->isVisible() && !m_program->aboutWindow->isVisible());
+    QVERIFY(!m_program->deleteExtensionsWindow->isVisible() && !m_program->deleteFilesWindow->isVisible());
     // The client area, status bar included: everything between the menu bar
     // and the window's bottom.
     QCOMPARE(form.width(), 966);
@@ -190,8 +190,8 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     // Every widget of these windows writes in their font, Tahoma 8 point,
     // whatever style is in force when they are made, and after a switch.
     std::vector<QPointer<QWidget>> widgets;
-    for (QWidget *window : std::initializer_list<QWidget *>{&form, m_program->Form2.get(), m_program->Form4.get(),
-                                                            m_program->Form5.get()}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{&form, m_program->fileListWindow.get(), m_program->deleteFilesWindow.get(),
+                                                            m_program->deleteExtensionsWindow.get()}) {
         for (QWidget *w : window->findChildren<QWidget *>()) {
             if (w->window() == window)
                 widgets.emplace_back(w);
@@ -208,25 +208,25 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     };
     checkFonts();
     const QSize before = form.size();
-    form.AquaGraphite1->trigger();
+    form.m_aquaGraphiteAction->trigger();
     QCOMPARE(form.size(), before);
     // The other windows take their font in again when they next show.
     for (QDialog *window :
-         std::initializer_list<QDialog *>{m_program->Form2.get(), m_program->Form4.get(), m_program->Form5.get()}) {
+         std::initializer_list<QDialog *>{m_program->fileListWindow.get(), m_program->deleteFilesWindow.get(), m_program->deleteExtensionsWindow.get()}) {
         window->show();
         window->hide();
     }
     checkFonts();
 
     // Every button shows its glyph and its caption whole.
-    for (QPushButton *button : {form.BitBtn1, form.BitBtn2, form.BitBtn3, form.BitBtn4}) {
+    for (QPushButton *button : {form.m_searchButton, form.m_deleteExtensionsButton, form.m_addPlaceButton, form.m_deleteFilesButton}) {
         QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
         QVERIFY(!button->icon().isNull());
     }
-    QCOMPARE(form.ImageList1.size(), 5);
+    QCOMPARE(form.m_glyphs.size(), 5);
     // Columns left to right: places, extension tables, file tables.
-    QVERIFY(form.Panel1->mapTo(&form, QPoint()).x() < form.Panel4->mapTo(&form, QPoint()).x());
-    QVERIFY(form.Panel4->mapTo(&form, QPoint()).x() < form.Panel5->mapTo(&form, QPoint()).x());
+    QVERIFY(form.m_placesColumn->mapTo(&form, QPoint()).x() < form.m_extensionsColumn->mapTo(&form, QPoint()).x());
+    QVERIFY(form.m_extensionsColumn->mapTo(&form, QPoint()).x() < form.m_filesColumn->mapTo(&form, QPoint()).x());
 }
 
 void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
@@ -235,13 +235,13 @@ void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
     // each header whole in its column, the paired tables alike, and one
     // blank row in each.
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList extensionHeaders
         = {QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount"), QStringLiteral("%")};
     const QStringList fileHeaders = {QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
-    const GridView *views[4] = {form.StringGrid1, form.StringGrid2, form.StringGrid3, form.StringGrid4};
+    const GridView *views[4] = {form.m_availableExtensionsView, form.m_selectedExtensionsView, form.m_availableFilesView, form.m_selectedFilesView};
     for (int table = 0; table < 4; ++table) {
         const GridView *view = views[table];
         const QHeaderView *header = view->horizontalHeader();
@@ -266,13 +266,13 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
     // The user goes by the captions: each box shows what its title names,
     // and each button does what its caption says.
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     Workspace &ws = *m_program->ws;
     const std::pair<QString, const GridModel *> tables[] = {
-        {QStringLiteral("Available extensions"), &ws.StringGrid1},
-        {QStringLiteral("Selected extensions"), &ws.StringGrid2},
-        {QStringLiteral("Available files"), &ws.StringGrid3},
-        {QStringLiteral("Selected files"), &ws.StringGrid4},
+        {QStringLiteral("Available extensions"), &ws.availableExtensions},
+        {QStringLiteral("Selected extensions"), &ws.selectedExtensions},
+        {QStringLiteral("Available files"), &ws.availableFiles},
+        {QStringLiteral("Selected files"), &ws.selectedFiles},
     };
     for (const auto &[title, grid] : tables) {
         const QGroupBox *box = captioned<QGroupBox>(form, title);
@@ -282,7 +282,7 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
         QCOMPARE(views[0]->model(), grid);
     }
     const QGroupBox *places = captioned<QGroupBox>(form, QStringLiteral("Selected places"));
-    QVERIFY(places && places->isAncestorOf(form.ListBox1));
+    QVERIFY(places && places->isAncestorOf(form.m_placesList));
 
     QPushButton *add = captioned<QPushButton>(form, QStringLiteral("Add to selected places"));
     QPushButton *search = captioned<QPushButton>(form, QStringLiteral("Search"));
@@ -291,19 +291,19 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
     QPushButton *deleteFiles = captioned<QPushButton>(form, QStringLiteral("Delete selected files"));
     QVERIFY(add && search && deleteExtensions && deleteFiles);
 
-    form.DirectoryListBox1->setDirectory(m_dir->path());
+    form.m_folderList->setDirectory(m_dir->path());
     add->click();
-    QCOMPARE(form.ListBox1->count(), 1);
-    QCOMPARE(form.ListBox1->item(0)->text(), m_dir->path());
+    QCOMPARE(form.m_placesList->count(), 1);
+    QCOMPARE(form.m_placesList->item(0)->text(), m_dir->path());
 
-    QSignalSpy searches(form.Scanner, &ScanController::searchStarted);
-    QTimer::singleShot(60000, m_program->Form2.get(), &QWidget::close); // never hang the suite
+    QSignalSpy searches(form.m_scanner, &ScanController::searchStarted);
+    QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close); // never hang the suite
     search->click(); // returns when its window closes
     QCOMPARE(searches.size(), 1);
 
-    ws.StringGrid2.appendRows(
+    ws.selectedExtensions.appendRows(
         {QStringLiteral("TMP"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100.00")});
-    ws.StringGrid4.appendRows({QStringLiteral("a.tmp"), m_dir->path(), QStringLiteral("1")});
+    ws.selectedFiles.appendRows({QStringLiteral("a.tmp"), m_dir->path(), QStringLiteral("1")});
     m_dialogs.script({DialogAnswer::No, DialogAnswer::No});
     deleteExtensions->click();
     deleteFiles->click();
@@ -315,7 +315,7 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
 void tst_MainWindow::menusHaveTheirItemsAndGroups()
 {
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     QStringList bar;
     for (const QAction *a : form.menuBar()->actions())
         bar << a->text();
@@ -323,25 +323,25 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QCOMPARE(bar,
              (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
                           QStringLiteral("&Help")}));
-    QCOMPARE(itemsOf(form.View1),
+    QCOMPARE(itemsOf(form.m_viewMenu),
              (QStringList{QStringLiteral("Extension map"), QStringLiteral("Count space on disk()")}));
-    QCOMPARE(itemsOf(form.File1),
+    QCOMPARE(itemsOf(form.m_fileMenu),
              (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
                           QStringLiteral("Save extension table..."), QStringLiteral("Save file list..."),
                           QStringLiteral("-"), QStringLiteral("Exit")}));
-    QCOMPARE(form.Manual1->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QCOMPARE(form.m_manualAction->shortcut(), QKeySequence(QKeySequence::HelpContents));
     QStringList styles;
     for (int i = 0; i < 9; ++i)
         styles << styleName(i) + (i == DefaultStyleIndex ? QStringLiteral("*") : QStringLiteral("()"));
-    QCOMPARE(itemsOf(form.Style1), styles);
-    QVERIFY(form.StyleGroup->isExclusive());
-    QCOMPARE(form.StyleGroup->actions().size(), 9);
-    QCOMPARE(itemsOf(form.Help1),
+    QCOMPARE(itemsOf(form.m_styleMenu), styles);
+    QVERIFY(form.m_styleGroup->isExclusive());
+    QCOMPARE(form.m_styleGroup->actions().size(), 9);
+    QCOMPARE(itemsOf(form.m_helpMenu),
              (QStringList{QStringLiteral("Manual"), QStringLiteral("-"), QStringLiteral("On-line help"),
                           QStringLiteral("-"), QStringLiteral("About program")}));
-    QCOMPARE(itemsOf(form.PopupMenu1),
+    QCOMPARE(itemsOf(form.m_placesMenu),
              (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
-    QCOMPARE(itemsOf(form.PopupMenu2),
+    QCOMPARE(itemsOf(form.m_commandsMenu),
              (QStringList{QStringLiteral("Analyze files info"), QStringLiteral("Show files with extension"),
                           QStringLiteral("Show status"), QStringLiteral("Clear tables")}));
 
@@ -359,35 +359,35 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
                                   QStringLiteral("Reverse order()"),
                                   QStringLiteral("-"),
                                   QStringLiteral("Refresh")};
-    QCOMPARE(itemsOf(form.PopupMenu3),
+    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("availableExtensionsMenu"))),
              QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected"),
                           QStringLiteral("-"), QStringLiteral("Information about this extension"), QStringLiteral("-")})
                  + extensionSort);
-    QCOMPARE(form.Informationaboutthisextension1->actions().size(), 2);
-    QCOMPARE(itemsOf(form.PopupMenu4),
+    QCOMPARE(form.m_extensionInfoMenu->actions().size(), 2);
+    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedExtensionsMenu"))),
              QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
                           QStringLiteral("Remove all from selected"), QStringLiteral("-")})
                  + extensionSort);
     const QStringList openItems = {QStringLiteral("-"), QStringLiteral("Open"), QStringLiteral("Show in folder"),
                                    QStringLiteral("Copy path"), QStringLiteral("-")};
     QCOMPARE(
-        itemsOf(form.PopupMenu5),
+        itemsOf(form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))),
         QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
             + openItems + fileSort);
-    QCOMPARE(itemsOf(form.PopupMenu6),
+    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedFilesMenu"))),
              QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
                           QStringLiteral("Remove all from selected")})
                  + openItems + fileSort);
 
     // The sort keys of each menu form their own radio group.
-    for (QAction *key : {form.Sortbyextension1, form.Sortbyfiles2, form.Sortbyfilename1, form.Sortbydirectory2}) {
+    for (QAction *key : {form.findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction")), form.findChild<QAction *>(QStringLiteral("selectedExtensionsSortByFilesAction")), form.findChild<QAction *>(QStringLiteral("availableFilesSortByFilenameAction")), form.findChild<QAction *>(QStringLiteral("selectedFilesSortByDirectoryAction"))}) {
         QVERIFY(key->actionGroup() && key->actionGroup()->isExclusive());
         QCOMPARE(key->actionGroup()->actions().size(), 3);
     }
-    QVERIFY(form.Sortbyamount1->actionGroup() != form.Sortbyamount2->actionGroup());
+    QVERIFY(form.findChild<QAction *>(QStringLiteral("availableExtensionsSortByAmountAction"))->actionGroup() != form.findChild<QAction *>(QStringLiteral("selectedExtensionsSortByAmountAction"))->actionGroup());
     // Objects keep their design names.
-    QCOMPARE(form.Luna1->objectName(), QStringLiteral("Luna1"));
-    QCOMPARE(form.MetropolisUIBlack1->objectName(), QStringLiteral("MetropolisUIBlack1"));
+    QCOMPARE(form.m_lunaAction->objectName(), QStringLiteral("lunaAction"));
+    QCOMPARE(form.m_metropolisUIBlackAction->objectName(), QStringLiteral("metropolisUIBlackAction"));
     QVERIFY(form.findChild<QAction *>(QStringLiteral("N23")));
 }
 
@@ -397,7 +397,7 @@ void tst_MainWindow::smallestWindowStaysReadable()
     // caption whole and long status texts whole (in whatever style the
     // earlier tests left).
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString figures = QStringLiteral("123 456 / 1 234 567 890 123");
@@ -408,18 +408,18 @@ void tst_MainWindow::smallestWindowStaysReadable()
 
     // Taller than designed, the upper tables get the height; the lower ones
     // keep theirs.
-    const int lower = form.GroupBox3->height();
-    const int upper = form.GroupBox2->height();
+    const int lower = form.m_selectedExtensionsBox->height();
+    const int upper = form.m_availableExtensionsBox->height();
     form.resize(form.width(), form.height() + 200);
-    QTRY_VERIFY(form.GroupBox2->height() > upper);
-    QCOMPARE(form.GroupBox3->height(), lower);
+    QTRY_VERIFY(form.m_availableExtensionsBox->height() > upper);
+    QCOMPARE(form.m_selectedExtensionsBox->height(), lower);
 
     form.resize(1, 1);
     QTRY_COMPARE(form.size(), form.minimumSize());
-    for (QPushButton *button : {form.BitBtn1, form.BitBtn2, form.BitBtn3, form.BitBtn4})
+    for (QPushButton *button : {form.m_searchButton, form.m_deleteExtensionsButton, form.m_addPlaceButton, form.m_deleteFilesButton})
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     for (int i = 1; i < 5; ++i) {
-        QLabel *panel = form.StatusBar1[i];
+        QLabel *panel = form.m_statusPanels[i];
         const int textWidth = panel->fontMetrics().horizontalAdvance(panel->text());
         QVERIFY2(panel->width() >= textWidth, qPrintable(panel->text()));
         QVERIFY2(panel->geometry().right() <= form.statusBar()->width(), qPrintable(panel->text()));
@@ -431,23 +431,23 @@ void tst_MainWindow::doubleClickInThePlacesListRemovesTheSelectedPlace()
     // As the list's double click is wired: on an item, and on the empty part
     // of the list below the items, the selected place goes.
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (const char *place : {"/a", "/b", "/c"})
-        form.ListBox1->addItem(QString::fromLatin1(place));
-    QWidget *list = form.ListBox1->viewport();
-    QTest::mouseClick(list, Qt::LeftButton, {}, form.ListBox1->visualItemRect(form.ListBox1->item(1)).center());
+        form.m_placesList->addItem(QString::fromLatin1(place));
+    QWidget *list = form.m_placesList->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {}, form.m_placesList->visualItemRect(form.m_placesList->item(1)).center());
     const QPoint empty(10, list->height() - 5);
-    QVERIFY(!form.ListBox1->itemAt(empty));
+    QVERIFY(!form.m_placesList->itemAt(empty));
     QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
-    QCOMPARE(form.ListBox1->count(), 2);
-    QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("/a"));
-    QCOMPARE(form.ListBox1->item(1)->text(), QStringLiteral("/c"));
+    QCOMPARE(form.m_placesList->count(), 2);
+    QCOMPARE(form.m_placesList->item(0)->text(), QStringLiteral("/a"));
+    QCOMPARE(form.m_placesList->item(1)->text(), QStringLiteral("/c"));
     // With nothing selected, nothing goes.
-    form.ListBox1->clearSelection();
+    form.m_placesList->clearSelection();
     QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
-    QCOMPARE(form.ListBox1->count(), 2);
+    QCOMPARE(form.m_placesList->count(), 2);
 }
 
 void tst_MainWindow::droppedFoldersBecomePlaces()
@@ -455,7 +455,7 @@ void tst_MainWindow::droppedFoldersBecomePlaces()
     // From a file manager: two folders, a file and something gone, in that
     // order; a name that is not UTF-8 keeps its bytes.
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     const QByteArray root = QFile::encodeName(m_dir->path());
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("b folder"))));
     QCOMPARE(::mkdir((root + "/odd\xff").constData(), 0755), 0);
@@ -472,39 +472,39 @@ void tst_MainWindow::droppedFoldersBecomePlaces()
     const QUrl zeroByte = QUrl::fromEncoded(urlOf(root + "/b folder").toEncoded() + "%00/../odd");
     data.setUrls({urlOf(root + "/odd\xff"), urlOf(root + "/b folder/"), urlOf(root + "/b folder/note.txt"),
                   urlOf(root + "/gone"), QUrl(QStringLiteral("https://example.invalid/x")), otherHost, zeroByte});
-    QWidget *list = form.ListBox1->viewport();
+    QWidget *list = form.m_placesList->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &drop);
     QVERIFY(drop.isAccepted());
-    QCOMPARE(form.ListBox1->count(), 3);
-    QCOMPARE(PathCodec::encode(form.ListBox1->item(0)->text()), root + "/odd\xff");
-    QCOMPARE(form.ListBox1->item(1)->text(), m_dir->filePath(QStringLiteral("b folder")));
-    QCOMPARE(form.ListBox1->item(2)->text(), m_dir->filePath(QStringLiteral("b folder")));
+    QCOMPARE(form.m_placesList->count(), 3);
+    QCOMPARE(PathCodec::encode(form.m_placesList->item(0)->text()), root + "/odd\xff");
+    QCOMPARE(form.m_placesList->item(1)->text(), m_dir->filePath(QStringLiteral("b folder")));
+    QCOMPARE(form.m_placesList->item(2)->text(), m_dir->filePath(QStringLiteral("b folder")));
 }
 
 void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
 {
     start();
-    TForm1 &form = *m_program->Form1;
-    m_program->ws->StringGrid3.appendRows(
+    MainWindow &form = *m_program->mainWindow;
+    m_program->ws->availableFiles.appendRows(
         {QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
-    m_program->ws->StringGrid4.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
-    form.Copypath1->trigger();
+    m_program->ws->selectedFiles.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
+    form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")),
              QByteArray("file:///home/u/x/a%20b.txt\r\n"));
-    form.Copypath2->trigger();
+    form.findChild<QAction *>(QStringLiteral("selectedFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/var/log/c.log"));
 
     // A name that is not UTF-8 goes as its bytes, in the address alone: no
     // text with "?" or another look-alike for it.
-    m_program->ws->StringGrid3.appendRows(
+    m_program->ws->availableFiles.appendRows(
         {PathCodec::decode("a\xff.bin"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
-    m_program->ws->StringGrid3.setRow(2);
-    form.Copypath1->trigger();
+    m_program->ws->availableFiles.setRow(2);
+    form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     QCOMPARE(copied->data(QStringLiteral("text/uri-list")), QByteArray("file:///home/u/x/a%FF.bin\r\n"));
     QVERIFY(!copied->hasFormat(QStringLiteral("text/plain")));
@@ -513,17 +513,17 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
 void tst_MainWindow::statusBarHasSixEmptyPanels()
 {
     start();
-    TForm1 &form = *m_program->Form1;
-    QCOMPARE(form.StatusBar1.size(), 6);
+    MainWindow &form = *m_program->mainWindow;
+    QCOMPARE(form.m_statusPanels.size(), 6);
     for (int i = 0; i < 6; ++i) {
-        QLabel *panel = form.StatusBar1[i];
+        QLabel *panel = form.m_statusPanels[i];
         QVERIFY(panel->text().isEmpty());
         QCOMPARE(bool(panel->alignment() & Qt::AlignHCenter), i < 5);
     }
     // The panels show the workspace's texts as they are: markup in a name
     // shows as its characters.
     m_program->ws->status.setText(1, QStringLiteral("<b>Files: 3</b>"));
-    QLabel *panel = form.StatusBar1[1];
+    QLabel *panel = form.m_statusPanels[1];
     QCOMPARE(panel->text(), QStringLiteral("<b>Files: 3</b>"));
     QCOMPARE(panel->textFormat(), Qt::PlainText);
 }
@@ -531,9 +531,9 @@ void tst_MainWindow::statusBarHasSixEmptyPanels()
 void tst_MainWindow::firstStartUsesIcebergClassico()
 {
     start();
-    TForm1 &form = *m_program->Form1;
-    QVERIFY(form.IcebergClassico1->isChecked());
-    QCOMPARE(form.StyleName, QStringLiteral("Iceberg Classico"));
+    MainWindow &form = *m_program->mainWindow;
+    QVERIFY(form.m_icebergClassicoAction->isChecked());
+    QCOMPARE(form.m_styleName, QStringLiteral("Iceberg Classico"));
     QCOMPARE(form.ws.palette, StyleTable[DefaultStyleIndex].palette);
     QCOMPARE(Styles::current(), QStringLiteral("Iceberg Classico"));
     QVERIFY(m_dialogs.shown().isEmpty());
@@ -543,10 +543,10 @@ void tst_MainWindow::firstStartUsesIcebergClassico()
 void tst_MainWindow::storedStyleIsRestored()
 {
     start("[FORM]\nSTYLE=Luna\n");
-    TForm1 &form = *m_program->Form1;
-    QVERIFY(form.Luna1->isChecked());
-    QVERIFY(!form.IcebergClassico1->isChecked());
-    QCOMPARE(form.StyleName, QStringLiteral("Luna"));
+    MainWindow &form = *m_program->mainWindow;
+    QVERIFY(form.m_lunaAction->isChecked());
+    QVERIFY(!form.m_icebergClassicoAction->isChecked());
+    QCOMPARE(form.m_styleName, QStringLiteral("Luna"));
     QCOMPARE(form.ws.palette.HeaderBackColor, 0xFAFCFCu);
     QCOMPARE(form.ws.palette.SelectedBackColor, 0xFFD850u);
     QCOMPARE(Styles::current(), QStringLiteral("Luna"));
@@ -576,9 +576,9 @@ void tst_MainWindow::unknownOrCaseDifferentStoredStyleKeepsIceberg()
     // The program entry puts "Aqua Graphite" in force before any window.
     QVERIFY(Styles::trySetStyle(QStringLiteral("Aqua Graphite"), m_dialogs));
     start(stored);
-    TForm1 &form = *m_program->Form1;
-    QCOMPARE(form.StyleName, name);
-    QVERIFY(form.IcebergClassico1->isChecked());
+    MainWindow &form = *m_program->mainWindow;
+    QCOMPARE(form.m_styleName, name);
+    QVERIFY(form.m_icebergClassicoAction->isChecked());
     QCOMPARE(form.ws.palette, StyleTable[DefaultStyleIndex].palette);
     QCOMPARE(Styles::current(), lookAfter);
     if (error) {
@@ -596,9 +596,9 @@ void tst_MainWindow::unknownOrCaseDifferentStoredStyleKeepsIceberg()
 void tst_MainWindow::closingWritesTheCheckedStyle()
 {
     start("; kept\n[Window]\nLeft=10\n");
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     form.show();
-    form.MetropolisUIBlack1->trigger();
+    form.m_metropolisUIBlackAction->trigger();
     QVERIFY(form.close());
     QVERIFY(!form.isVisible());
     QCOMPARE(readAll(m_file), QByteArray("; kept\n[Window]\nLeft=10\n[FORM]\nSTYLE=Metropolis UI Black\n"));
@@ -607,14 +607,14 @@ void tst_MainWindow::closingWritesTheCheckedStyle()
     // The next start restores it.
     m_program.reset();
     start();
-    QVERIFY(m_program->Form1->MetropolisUIBlack1->isChecked());
+    QVERIFY(m_program->mainWindow->m_metropolisUIBlackAction->isChecked());
 }
 
 void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("key");
-    QTest::newRow("move to trash") << QStringLiteral("Movetotrashinsteadofdeleting1") << QStringLiteral("MoveToTrash");
+    QTest::newRow("move to trash") << QStringLiteral("moveToTrashAction") << QStringLiteral("MoveToTrash");
     QTest::newRow("count space on disk") << QStringLiteral("countOnDiskAction") << QStringLiteral("CountOnDisk");
 }
 
@@ -625,7 +625,7 @@ void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled()
     QFETCH(QString, action);
     QFETCH(QString, key);
     start();
-    auto *item = m_program->Form1->findChild<QAction *>(action);
+    auto *item = m_program->mainWindow->findChild<QAction *>(action);
     QVERIFY(item);
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
@@ -633,7 +633,7 @@ void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled()
     QCOMPARE(IniFile::read(m_file, QStringLiteral("OPTIONS"), key), std::optional<QString>(QStringLiteral("1")));
     m_program.reset();
     start();
-    item = m_program->Form1->findChild<QAction *>(action);
+    item = m_program->mainWindow->findChild<QAction *>(action);
     QVERIFY(item->isChecked());
     item->trigger();
     QCOMPARE(IniFile::read(m_file, QStringLiteral("OPTIONS"), key), std::optional<QString>(QStringLiteral("0")));
@@ -643,46 +643,46 @@ void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled()
 void tst_MainWindow::spaceOnDiskRewritesEveryFigure()
 {
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     Workspace &ws = *m_program->ws;
     ws.fileList.appendLine(QStringLiteral("IMG"), QStringLiteral("/h/disk.img"), qint64(4) << 30, {0, 0, true});
     ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/a.jpg"), 10000000, {0, 19536, true});
     ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/b.jpg"), 10000000, {0, 19536, false});
-    form.Analyzefilesinfo1Click();
-    ws.ChosenExtension = QStringLiteral("JPG");
-    form.Showfileswithextension1Click();
-    QCOMPARE(TableFixture::rows(ws.StringGrid1).first(), QStringLiteral("IMG|1|4 294 967 296| 99.54"));
+    form.analyzeFileList();
+    ws.chosenExtension = QStringLiteral("JPG");
+    form.listFilesOfCurrentExtension();
+    QCOMPARE(TableFixture::rows(ws.availableExtensions).first(), QStringLiteral("IMG|1|4 294 967 296| 99.54"));
 
     form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
-    QCOMPARE(TableFixture::rows(ws.StringGrid1),
+    QCOMPARE(TableFixture::rows(ws.availableExtensions),
              (QStringList{QStringLiteral("JPG|2|10 002 432|100.00"), QStringLiteral("IMG|1|0|  0.00")}));
     // The second name of the photo takes no space of its own.
-    QStringList files = TableFixture::rows(ws.StringGrid3);
+    QStringList files = TableFixture::rows(ws.availableFiles);
     files.sort();
     QCOMPARE(files, (QStringList{QStringLiteral("a.jpg|/h|10 002 432"), QStringLiteral("b.jpg|/h|0")}));
     QTRY_COMPARE(ws.status.text(1), QStringLiteral("All: 3 / 10 002 432"));
 
     form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
-    QVERIFY(TableFixture::rows(ws.StringGrid3).contains(QStringLiteral("b.jpg|/h|10 000 000")));
+    QVERIFY(TableFixture::rows(ws.availableFiles).contains(QStringLiteral("b.jpg|/h|10 000 000")));
     QTRY_COMPARE(ws.status.text(1), QStringLiteral("All: 3 / 4 314 967 296"));
 }
 
 void tst_MainWindow::exitWritesNothing()
 {
     start("[FORM]\nSTYLE=Light\n");
-    TForm1 &form = *m_program->Form1;
-    form.Luna1->trigger();
-    form.Exit1->trigger();
+    MainWindow &form = *m_program->mainWindow;
+    form.m_lunaAction->trigger();
+    form.m_exitAction->trigger();
     QCOMPARE(readAll(m_file), QByteArray("[FORM]\nSTYLE=Light\n"));
     m_program.reset();
     start();
-    QVERIFY(m_program->Form1->Light1->isChecked());
+    QVERIFY(m_program->mainWindow->m_lightAction->isChecked());
 }
 
 void tst_MainWindow::unwritableFileKeepsTheWindowOpen()
 {
     start();
-    TForm1 &form = *m_program->Form1;
+    MainWindow &form = *m_program->mainWindow;
     form.show();
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Quorvex.ini")));
     QVERIFY(!form.close());
@@ -699,16 +699,16 @@ void tst_MainWindow::unwritableFileKeepsTheWindowOpen()
 void tst_MainWindow::styleMenuSwitchesPaletteAndLook()
 {
     start();
-    TForm1 &form = *m_program->Form1;
-    QAction *items[9] = {form.AquaGraphite1,
-                         form.CyanNight1,
-                         form.EmeraldLightSlate1,
-                         form.GoldenGraphite1,
-                         form.IcebergClassico1,
-                         form.LavenderClassico1,
-                         form.Light1,
-                         form.Luna1,
-                         form.MetropolisUIBlack1};
+    MainWindow &form = *m_program->mainWindow;
+    QAction *items[9] = {form.m_aquaGraphiteAction,
+                         form.m_cyanNightAction,
+                         form.m_emeraldLightSlateAction,
+                         form.m_goldenGraphiteAction,
+                         form.m_icebergClassicoAction,
+                         form.m_lavenderClassicoAction,
+                         form.m_lightAction,
+                         form.m_lunaAction,
+                         form.m_metropolisUIBlackAction};
     for (int i = 0; i < 9; ++i) {
         int changes = 0;
         const auto counter = connect(&form.ws, &Workspace::paletteChanged, this, [&changes] { ++changes; });

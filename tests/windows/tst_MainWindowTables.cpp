@@ -43,22 +43,22 @@ private:
     FakeDialogs m_dialogs;
     FakeShell m_shell;
     std::unique_ptr<Program> m_program;
-    TForm1 *form = nullptr;
+    MainWindow *form = nullptr;
     Workspace *ws = nullptr;
 };
 
 void tst_MainWindowTables::init()
 {
     m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
-    form = m_program->Form1.get();
+    form = m_program->mainWindow.get();
     ws = m_program->ws.get();
     ws->fileList.appendFolder(QStringLiteral("/p"),
                               {{QStringLiteral("a.txt"), 10},
                                {QStringLiteral("b.doc"), 2000},
                                {QStringLiteral("c.txt"), 3000000000},
                                {QStringLiteral("Makefile"), 7}});
-    ws->TotalSize = 3000002017;
-    form->Analyzefilesinfo1Click();
+    ws->totalSize = 3000002017;
+    form->analyzeFileList();
 }
 
 void tst_MainWindowTables::cleanup()
@@ -69,101 +69,101 @@ void tst_MainWindowTables::cleanup()
 
 void tst_MainWindowTables::menusChooseKeyAndDirection()
 {
-    QCOMPARE(rows(ws->StringGrid1), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
-    form->Sortbyextension1->trigger();
+    QCOMPARE(rows(ws->availableExtensions), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger();
     QCOMPARE(ws->sort[0].key, 0);
-    QVERIFY(form->Sortbyextension1->isChecked() && !form->Sortbyamount1->isChecked());
-    QCOMPARE(rows(ws->StringGrid1).first(), QStringLiteral("|1|7|  0.00"));
-    form->Reverseorder1->trigger();
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->isChecked() && !form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByAmountAction"))->isChecked());
+    QCOMPARE(rows(ws->availableExtensions).first(), QStringLiteral("|1|7|  0.00"));
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsReverseAction"))->trigger();
     QVERIFY(ws->sort[0].reverse);
-    QCOMPARE(rows(ws->StringGrid1).first(), QStringLiteral("TXT|2|3 000 000 010|100.00"));
-    form->Reverseorder1->trigger();
+    QCOMPARE(rows(ws->availableExtensions).first(), QStringLiteral("TXT|2|3 000 000 010|100.00"));
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsReverseAction"))->trigger();
     QVERIFY(!ws->sort[0].reverse);
-    QCOMPARE(rows(ws->StringGrid1).first(), QStringLiteral("|1|7|  0.00"));
+    QCOMPARE(rows(ws->availableExtensions).first(), QStringLiteral("|1|7|  0.00"));
     // Files: equal counts stand with the later extension first.
-    form->Sortbyfiles1->trigger();
-    QCOMPARE(rows(ws->StringGrid1), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByFilesAction"))->trigger();
+    QCOMPARE(rows(ws->availableExtensions), (QStringList{"TXT|2|3 000 000 010|100.00", "DOC|1|2 000|  0.00", "|1|7|  0.00"}));
 }
 
 void tst_MainWindowTables::refreshShowsTheStateInTheMenu()
 {
     ws->sort[2] = SortState{1, true};
-    form->Refresh3Click();
-    QVERIFY(form->Sortbydirectory1->isChecked());
-    QVERIFY(!form->Sortbysize1->isChecked());
-    QVERIFY(form->Reverseorder3->isChecked());
+    form->findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("availableFilesSortByDirectoryAction"))->isChecked());
+    QVERIFY(!form->findChild<QAction *>(QStringLiteral("availableFilesSortBySizeAction"))->isChecked());
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("availableFilesReverseAction"))->isChecked());
 }
 
 void tst_MainWindowTables::selectedTablesRewriteTheStatus()
 {
     ws->status.setText(1, QStringLiteral("old"));
-    form->Refresh1Click();
-    form->Refresh3Click();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsRefreshAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesRefreshAction"))->trigger();
     QCOMPARE(ws->status.text(1), QStringLiteral("old"));
-    form->Refresh2Click();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsRefreshAction"))->trigger();
     QCOMPARE(ws->status.text(1), QStringLiteral("All: 4 / 3 000 002 017"));
     ws->status.setText(1, QStringLiteral("old"));
-    form->Refresh4Click();
+    form->findChild<QAction *>(QStringLiteral("selectedFilesRefreshAction"))->trigger();
     QCOMPARE(ws->status.text(1), QStringLiteral("All: 4 / 3 000 002 017"));
 }
 
 void tst_MainWindowTables::choosingAnExtensionListsItsFiles()
 {
-    fill(ws->StringGrid4, {"x|/q|1"});
+    fill(ws->selectedFiles, {"x|/q|1"});
     ws->status.setText(3, QStringLiteral("Sel.files: 1 / 1"));
     // The user walks down the table with the keyboard: row 2 is DOC.
     form->show();
-    form->StringGrid1->setFocus();
-    form->StringGrid1->setCurrentIndex(ws->StringGrid1.index(0, 0));
-    QTest::keyClick(form->StringGrid1, Qt::Key_Down);
-    QCOMPARE(ws->StringGrid1.Row(), 2);
-    QCOMPARE(ws->ChosenExtension, QStringLiteral("DOC"));
-    QCOMPARE(rows(ws->StringGrid3), QStringList{"b.doc|/p|2 000"});
-    QVERIFY(ws->StringGrid4.isEmpty());
+    form->m_availableExtensionsView->setFocus();
+    form->m_availableExtensionsView->setCurrentIndex(ws->availableExtensions.index(0, 0));
+    QTest::keyClick(form->m_availableExtensionsView, Qt::Key_Down);
+    QCOMPARE(ws->availableExtensions.Row(), 2);
+    QCOMPARE(ws->chosenExtension, QStringLiteral("DOC"));
+    QCOMPARE(rows(ws->availableFiles), QStringList{"b.doc|/p|2 000"});
+    QVERIFY(ws->selectedFiles.isEmpty());
     // The listing leaves the status as it was.
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 1 / 1"));
 
     // In the selected table alike; the row without extension lists Makefile.
-    ws->StringGrid1.setRow(3);
-    form->StringGrid1DblClick();
-    form->StringGrid2Click();
-    QCOMPARE(ws->ChosenExtension, QString());
-    QCOMPARE(rows(ws->StringGrid3), QStringList{"Makefile|/p|7"});
+    ws->availableExtensions.setRow(3);
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
+    form->listFilesOfSelectedExtension();
+    QCOMPARE(ws->chosenExtension, QString());
+    QCOMPARE(rows(ws->availableFiles), QStringList{"Makefile|/p|7"});
 }
 
 void tst_MainWindowTables::doubleClickMovesTheCurrentRow()
 {
-    ws->ChosenExtension = QStringLiteral("TXT");
-    form->Showfileswithextension1Click();
-    QCOMPARE(rows(ws->StringGrid3), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
-    ws->StringGrid3.setRow(2);
-    Q_EMIT form->StringGrid3->gridDoubleClicked();
-    QCOMPARE(rows(ws->StringGrid3), QStringList{"c.txt|/p|3 000 000 000"});
-    QCOMPARE(rows(ws->StringGrid4), QStringList{"a.txt|/p|10"});
+    ws->chosenExtension = QStringLiteral("TXT");
+    form->listFilesOfCurrentExtension();
+    QCOMPARE(rows(ws->availableFiles), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
+    ws->availableFiles.setRow(2);
+    Q_EMIT form->m_availableFilesView->gridDoubleClicked();
+    QCOMPARE(rows(ws->availableFiles), QStringList{"c.txt|/p|3 000 000 000"});
+    QCOMPARE(rows(ws->selectedFiles), QStringList{"a.txt|/p|10"});
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 1 / 10"));
-    form->Addtoselected2->trigger();
-    QCOMPARE(rows(ws->StringGrid4), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
+    form->findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
+    QCOMPARE(rows(ws->selectedFiles), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 2 / 3 000 000 010"));
-    QVERIFY(ws->StringGrid3.isEmpty());
+    QVERIFY(ws->availableFiles.isEmpty());
     // Back: the available table is re-ordered, the status keeps its text.
-    ws->StringGrid4.setRow(2);
-    form->Removefromselected2->trigger();
-    QCOMPARE(rows(ws->StringGrid3), QStringList{"a.txt|/p|10"});
+    ws->selectedFiles.setRow(2);
+    form->findChild<QAction *>(QStringLiteral("selectedFilesMoveAction"))->trigger();
+    QCOMPARE(rows(ws->availableFiles), QStringList{"a.txt|/p|10"});
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 2 / 3 000 000 010"));
 }
 
 void tst_MainWindowTables::movesAllAndBack()
 {
-    form->Addtoselectedall1->trigger();
-    QVERIFY(ws->StringGrid1.isEmpty());
-    QCOMPARE(ws->StringGrid2.RowCount(), 4);
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAllAction"))->trigger();
+    QVERIFY(ws->availableExtensions.isEmpty());
+    QCOMPARE(ws->selectedExtensions.RowCount(), 4);
     QCOMPARE(ws->status.text(2), QStringLiteral("Sel.ext.: 4 / 3 000 002 017"));
-    ws->StringGrid2.setRow(1);
-    form->StringGrid2DblClick();
-    form->Sortbyextension1Click();
-    form->Removefromselectedall1->trigger();
-    QCOMPARE(rows(ws->StringGrid1), (QStringList{"|1|7|  0.00", "DOC|1|2 000|  0.00", "TXT|2|3 000 000 010|100.00"}));
-    QVERIFY(ws->StringGrid2.isEmpty());
+    ws->selectedExtensions.setRow(1);
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAllAction"))->trigger();
+    QCOMPARE(rows(ws->availableExtensions), (QStringList{"|1|7|  0.00", "DOC|1|2 000|  0.00", "TXT|2|3 000 000 010|100.00"}));
+    QVERIFY(ws->selectedExtensions.isEmpty());
     // Moving back does not rewrite the status.
     QCOMPARE(ws->status.text(2), QStringLiteral("Sel.ext.: 4 / 3 000 002 017"));
 }
@@ -171,14 +171,14 @@ void tst_MainWindowTables::movesAllAndBack()
 void tst_MainWindowTables::emptyTablesDoNothing()
 {
     ws->status.setText(2, QStringLiteral("kept"));
-    const QStringList before = rows(ws->StringGrid1);
-    form->StringGrid2DblClick();
-    form->Removefromselectedall1Click();
-    form->StringGrid3DblClick();
-    form->Addtoselectedall2Click();
-    QCOMPARE(rows(ws->StringGrid1), before);
+    const QStringList before = rows(ws->availableExtensions);
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("selectedExtensionsMoveAllAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
+    QCOMPARE(rows(ws->availableExtensions), before);
     QCOMPARE(ws->status.text(2), QStringLiteral("kept"));
-    QCOMPARE(ws->StringGrid4.RowCount(), 2);
+    QCOMPARE(ws->selectedFiles.RowCount(), 2);
 }
 
 void tst_MainWindowTables::numbersAreNeverCut()
@@ -189,32 +189,32 @@ void tst_MainWindowTables::numbersAreNeverCut()
     ws->fileList.appendFolder(
         QStringLiteral("/q"),
         {{QStringLiteral("huge.img"), Q_INT64_C(17151291345)}, {QStringLiteral("huger.img"), Q_INT64_C(171512913450)}});
-    ws->TotalSize += Q_INT64_C(188664204795);
-    form->Analyzefilesinfo1Click();
-    const QFontMetrics metrics = form->StringGrid1->fontMetrics();
+    ws->totalSize += Q_INT64_C(188664204795);
+    form->analyzeFileList();
+    const QFontMetrics metrics = form->m_availableExtensionsView->fontMetrics();
     const auto whole = [&](const GridModel &grid, int col, int row, const GridModel &paired) {
         const QString text = CellLooks::lookOf(ws->palette, grid, col, row, false).text;
         return metrics.elidedText(text, Qt::ElideRight, grid.colWidth(col)) == text
             && paired.colWidth(col) >= grid.colWidth(col);
     };
-    for (int row = 1; row < ws->StringGrid1.RowCount(); ++row) {
+    for (int row = 1; row < ws->availableExtensions.RowCount(); ++row) {
         for (int col = 1; col < 4; ++col)
-            QVERIFY2(whole(ws->StringGrid1, col, row, ws->StringGrid2), qPrintable(ws->StringGrid1.cell(col, row)));
+            QVERIFY2(whole(ws->availableExtensions, col, row, ws->selectedExtensions), qPrintable(ws->availableExtensions.cell(col, row)));
     }
-    form->Timer2Timer();
-    for (int row = 1; row < ws->StringGrid1.RowCount(); ++row)
-        QVERIFY(whole(ws->StringGrid1, 2, row, ws->StringGrid2));
+    form->linkColumnWidths();
+    for (int row = 1; row < ws->availableExtensions.RowCount(); ++row)
+        QVERIFY(whole(ws->availableExtensions, 2, row, ws->selectedExtensions));
 
-    ws->ChosenExtension = QStringLiteral("IMG");
-    form->Showfileswithextension1Click();
-    QCOMPARE(ws->StringGrid3.RowCount(), 3);
+    ws->chosenExtension = QStringLiteral("IMG");
+    form->listFilesOfCurrentExtension();
+    QCOMPARE(ws->availableFiles.RowCount(), 3);
     for (int row = 1; row < 3; ++row)
-        QVERIFY2(whole(ws->StringGrid3, 2, row, ws->StringGrid4), qPrintable(ws->StringGrid3.cell(2, row)));
+        QVERIFY2(whole(ws->availableFiles, 2, row, ws->selectedFiles), qPrintable(ws->availableFiles.cell(2, row)));
     // A column is never narrowed by a shorter listing.
-    const int wide = ws->StringGrid3.colWidth(2);
-    ws->ChosenExtension = QStringLiteral("TXT");
-    form->Showfileswithextension1Click();
-    QCOMPARE(ws->StringGrid3.colWidth(2), wide);
+    const int wide = ws->availableFiles.colWidth(2);
+    ws->chosenExtension = QStringLiteral("TXT");
+    form->listFilesOfCurrentExtension();
+    QCOMPARE(ws->availableFiles.colWidth(2), wide);
 }
 
 void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
@@ -224,7 +224,7 @@ void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    GridView *view = form->StringGrid1;
+    GridView *view = form->m_availableExtensionsView;
     const auto framePixels = [&] {
         const QRect cell = view->visualRect(view->currentIndex());
         const QImage image = view->viewport()->grab().toImage();
@@ -240,7 +240,7 @@ void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
     view->setFocus();
     QTRY_VERIFY(view->hasFocus());
     QVERIFY(framePixels() > 4);
-    form->StringGrid3->setFocus();
+    form->m_availableFilesView->setFocus();
     QTRY_VERIFY(!view->hasFocus());
     QCOMPARE(framePixels(), 0);
 }
@@ -259,39 +259,39 @@ void tst_MainWindowTables::savesTheTableThatHadTheKeyboard()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     // TXT to "Selected extensions"; the keyboard on "Available extensions".
-    ws->StringGrid1.setRow(1);
-    form->StringGrid1DblClick();
-    form->StringGrid1->setFocus();
-    QTRY_VERIFY(form->StringGrid1->hasFocus());
+    ws->availableExtensions.setRow(1);
+    form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
+    form->m_availableExtensionsView->setFocus();
+    QTRY_VERIFY(form->m_availableExtensionsView->hasFocus());
     m_dialogs.fileNames = {available};
-    form->Saveextensiontable1->trigger();
+    form->m_saveExtensionTableAction->trigger();
     QCOMPARE(read(available), QByteArray("Extension,Files,Bytes,Share\r\nDOC,1,2000,0.00\r\n,1,7,0.00\r\n"));
 
-    form->StringGrid2->setFocus();
-    QTRY_VERIFY(form->StringGrid2->hasFocus());
+    form->m_selectedExtensionsView->setFocus();
+    QTRY_VERIFY(form->m_selectedExtensionsView->hasFocus());
     m_dialogs.fileNames = {selected};
-    form->Saveextensiontable1->trigger();
+    form->m_saveExtensionTableAction->trigger();
     QCOMPARE(read(selected), QByteArray("Extension,Files,Bytes,Share\r\nTXT,2,3000000010,100.00\r\n"));
 
     // The files of the chosen extension, as the file table shows them.
-    ws->ChosenExtension = QStringLiteral("TXT");
-    form->Showfileswithextension1Click();
+    ws->chosenExtension = QStringLiteral("TXT");
+    form->listFilesOfCurrentExtension();
     m_dialogs.fileNames = {files};
-    form->Savefilelist1->trigger();
+    form->m_saveFileListAction->trigger();
     QCOMPARE(read(files), QByteArray("Filename,Directory,Size\r\nc.txt,/p,3000000000\r\na.txt,/p,10\r\n"));
 
     // Cancelled: nothing written. Unwritable: said, nothing written.
     m_dialogs.fileNames = {QString()};
-    form->Savefilelist1->trigger();
+    form->m_saveFileListAction->trigger();
     m_dialogs.fileNames = {dir.filePath(QStringLiteral("no/such/folder/x.csv"))};
-    form->Savefilelist1->trigger();
+    form->m_saveFileListAction->trigger();
     QCOMPARE(m_dialogs.shown().last().kind, QStringLiteral("error"));
     QVERIFY(m_dialogs.shown().last().text.startsWith(QStringLiteral("Unable to write to ")));
     // A FIFO (as a device node) is no file to replace: said, and left alone.
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     m_dialogs.fileNames = {fifo};
-    form->Saveextensiontable1->trigger();
+    form->m_saveExtensionTableAction->trigger();
     QCOMPARE(m_dialogs.shown().last().text, QStringLiteral("Unable to write to %1: not a regular file").arg(fifo));
     struct stat entry;
     QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode));
@@ -303,34 +303,34 @@ void tst_MainWindowTables::timerLinksWidthsFromTheFocusedTable()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->StringGrid2->setFocus();
-    QTRY_VERIFY(form->StringGrid2->hasFocus());
-    form->StringGrid2->horizontalHeader()->resizeSection(2, 150);
-    form->StringGrid3->horizontalHeader()->resizeSection(1, 250);
-    form->Timer2Timer();
-    QCOMPARE(ws->StringGrid1.colWidth(2), 150);
-    QCOMPARE(form->StringGrid1->horizontalHeader()->sectionSize(2), 150);
+    form->m_selectedExtensionsView->setFocus();
+    QTRY_VERIFY(form->m_selectedExtensionsView->hasFocus());
+    form->m_selectedExtensionsView->horizontalHeader()->resizeSection(2, 150);
+    form->m_availableFilesView->horizontalHeader()->resizeSection(1, 250);
+    form->linkColumnWidths();
+    QCOMPARE(ws->availableExtensions.colWidth(2), 150);
+    QCOMPARE(form->m_availableExtensionsView->horizontalHeader()->sectionSize(2), 150);
     // Neither file table has the focus: "Selected files" gives its width.
-    QCOMPARE(ws->StringGrid3.colWidth(1), 400);
-    QCOMPARE(form->StringGrid3->horizontalHeader()->sectionSize(1), 400);
+    QCOMPARE(ws->availableFiles.colWidth(1), 400);
+    QCOMPARE(form->m_availableFilesView->horizontalHeader()->sectionSize(1), 400);
 
-    form->StringGrid1->setFocus();
-    QTRY_VERIFY(form->StringGrid1->hasFocus());
-    form->StringGrid1->horizontalHeader()->resizeSection(0, 33);
+    form->m_availableExtensionsView->setFocus();
+    QTRY_VERIFY(form->m_availableExtensionsView->hasFocus());
+    form->m_availableExtensionsView->horizontalHeader()->resizeSection(0, 33);
     // The real timer path.
-    QTRY_COMPARE_WITH_TIMEOUT(ws->StringGrid2.colWidth(0), 33, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ws->selectedExtensions.colWidth(0), 33, 3000);
 }
 
 void tst_MainWindowTables::drawsTheCurrentCellSelected()
 {
     form->show();
-    ws->StringGrid1.setRow(2);
+    ws->availableExtensions.setRow(2);
     const CellPalette &palette = ws->palette;
     QVERIFY(palette.SelectedBackColor != palette.CellBackColor);
-    GridView *view = form->StringGrid1;
+    GridView *view = form->m_availableExtensionsView;
     const QImage image = view->viewport()->grab().toImage();
-    const QRect current = view->visualRect(ws->StringGrid1.index(1, 0));
-    const QRect other = view->visualRect(ws->StringGrid1.index(0, 1));
+    const QRect current = view->visualRect(ws->availableExtensions.index(1, 0));
+    const QRect other = view->visualRect(ws->availableExtensions.index(0, 1));
     const QPoint inCurrent = current.topLeft() + QPoint(1, 2);
     const QPoint inOther = other.bottomRight() - QPoint(1, 2);
     const qreal ratio = image.devicePixelRatio();

@@ -50,13 +50,13 @@ struct Side
     int partner;
 };
 
-Side sideOf(TForm1 &form, Workspace &ws, int table)
+Side sideOf(MainWindow &form, Workspace &ws, int table)
 {
     switch (table) {
-    case 1: return {form.StringGrid1, &ws.StringGrid1, QStringLiteral("Add to selected"), 2};
-    case 2: return {form.StringGrid2, &ws.StringGrid2, QStringLiteral("Remove from selected"), 1};
-    case 3: return {form.StringGrid3, &ws.StringGrid3, QStringLiteral("Add to selected"), 4};
-    default: return {form.StringGrid4, &ws.StringGrid4, QStringLiteral("Remove from selected"), 3};
+    case 1: return {form.m_availableExtensionsView, &ws.availableExtensions, QStringLiteral("Add to selected"), 2};
+    case 2: return {form.m_selectedExtensionsView, &ws.selectedExtensions, QStringLiteral("Remove from selected"), 1};
+    case 3: return {form.m_availableFilesView, &ws.availableFiles, QStringLiteral("Add to selected"), 4};
+    default: return {form.m_selectedFilesView, &ws.selectedFiles, QStringLiteral("Remove from selected"), 3};
     }
 }
 
@@ -165,14 +165,14 @@ private:
     FakeDialogs m_dialogs;
     FakeShell m_shell;
     std::unique_ptr<Program> m_program;
-    TForm1 *form = nullptr;
+    MainWindow *form = nullptr;
     Workspace *ws = nullptr;
 };
 
 void TestRowMovesInTheWindow::init()
 {
     m_program = std::make_unique<Program>(m_dialogs, m_shell, FileSystem::native());
-    form = m_program->Form1.get();
+    form = m_program->mainWindow.get();
     ws = m_program->ws.get();
     // Six extensions of two files each and LOG with seven; every total and
     // every size differs, so each order is fixed.
@@ -186,9 +186,9 @@ void TestRowMovesInTheWindow::init()
         files.push_back({QStringLiteral("l%1.log").arg(i), 10 + i});
     ws->fileList.appendFolder(QStringLiteral("/p"), files);
     for (const FileList::Entry &file : files)
-        ws->TotalSize += file.size;
-    form->Analyzefilesinfo1Click();
-    QCOMPARE(ws->StringGrid1.RowCount() - 1, 7);
+        ws->totalSize += file.size;
+    form->analyzeFileList();
+    QCOMPARE(ws->availableExtensions.RowCount() - 1, 7);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
 }
@@ -207,22 +207,22 @@ void TestRowMovesInTheWindow::highlightedRowsMoveTogether()
     // click and a shift-click all go, in the table's order.
     QFETCH(int, from);
     QFETCH(int, to);
-    form->ws.ChosenExtension = QStringLiteral("LOG");
-    form->Showfileswithextension1Click();
-    GridView *view = form->StringGrid3;
+    form->ws.chosenExtension = QStringLiteral("LOG");
+    form->listFilesOfCurrentExtension();
+    GridView *view = form->m_availableFilesView;
     QStringList expected;
     for (int row = std::min(from, to); row <= std::max(from, to); ++row)
-        expected << ws->StringGrid3.cell(0, row);
+        expected << ws->availableFiles.cell(0, row);
     click(view, from);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCenter(view, to));
     QVERIFY(chooseFromPopup(view, to, QStringLiteral("Add to selected")));
     QStringList moved;
-    for (int row = 1; row < ws->StringGrid4.RowCount(); ++row)
-        moved << ws->StringGrid4.cell(0, row);
+    for (int row = 1; row < ws->selectedFiles.RowCount(); ++row)
+        moved << ws->selectedFiles.cell(0, row);
     QCOMPARE(sorted(moved), sorted(expected));
-    QCOMPARE(ws->StringGrid3.RowCount() - 1, 7 - int(expected.size()));
+    QCOMPARE(ws->availableFiles.RowCount() - 1, 7 - int(expected.size()));
     // The current row is where the range began, now the row after it.
-    QCOMPARE(ws->StringGrid3.Row(), std::min(from, to));
+    QCOMPARE(ws->availableFiles.Row(), std::min(from, to));
 }
 
 void TestRowMovesInTheWindow::cleanup()
@@ -236,13 +236,13 @@ void TestRowMovesInTheWindow::fillPair(int sender)
     const Side s = sideOf(*form, *ws, sender);
     const Side r = sideOf(*form, *ws, s.partner);
     if (sender >= 3) {
-        ws->ChosenExtension = QStringLiteral("LOG");
-        form->Showfileswithextension1Click();
+        ws->chosenExtension = QStringLiteral("LOG");
+        form->listFilesOfCurrentExtension();
     }
     if (sender == 2)
-        form->Addtoselectedall1Click();
+        form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAllAction"))->trigger();
     if (sender == 4)
-        form->Addtoselectedall2Click();
+        form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     QCOMPARE(s.grid->RowCount() - 1, 7);
     for (int i = 0; i < 2; ++i) {
         s.grid->setRow(s.grid->RowCount() - 1);
@@ -295,10 +295,10 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
     click(s.view, row);
     QCOMPARE(s.grid->Row(), row);
     if (extensions) {
-        QCOMPARE(ws->ChosenExtension, s.grid->cell(0, row));
-        QVERIFY(!ws->StringGrid3.isEmpty());
-        doubleClick(form->StringGrid3, 1);
-        QCOMPARE(ws->StringGrid4.RowCount() - 1, 1);
+        QCOMPARE(ws->chosenExtension, s.grid->cell(0, row));
+        QVERIFY(!ws->availableFiles.isEmpty());
+        doubleClick(form->m_availableFilesView, 1);
+        QCOMPARE(ws->selectedFiles.RowCount() - 1, 1);
     }
 
     // The first click of a double click selects the row again: in an
@@ -309,13 +309,13 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
         click(s.view, row);
     const QStringList sendingBefore = rows(*s.grid);
     const QStringList receivingBefore = rows(*r.grid);
-    const QString chosen = ws->ChosenExtension;
-    const QStringList available = rows(ws->StringGrid3);
-    const QStringList selected = rows(ws->StringGrid4);
+    const QString chosen = ws->chosenExtension;
+    const QStringList available = rows(ws->availableFiles);
+    const QStringList selected = rows(ws->selectedFiles);
     if (extensions && way == Way::Menu)
-        QVERIFY(!ws->StringGrid4.isEmpty()); // the picks that must survive
-    const ChangeCounter availableChanges(ws->StringGrid3);
-    const ChangeCounter selectedChanges(ws->StringGrid4);
+        QVERIFY(!ws->selectedFiles.isEmpty()); // the picks that must survive
+    const ChangeCounter availableChanges(ws->availableFiles);
+    const ChangeCounter selectedChanges(ws->selectedFiles);
 
     if (way == Way::Menu)
         QVERIFY(chooseFromPopup(s.view, row == 1 ? 2 : 1, s.moveCaption));
@@ -330,12 +330,12 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
     QCOMPARE(sorted(rows(*r.grid)), sorted(receivingBefore + QStringList{moved}));
     if (extensions) {
         // The file tables are not listed again: the user's picks stay.
-        QCOMPARE(rows(ws->StringGrid4), selected);
-        QCOMPARE(rows(ws->StringGrid3), available);
+        QCOMPARE(rows(ws->selectedFiles), selected);
+        QCOMPARE(rows(ws->availableFiles), available);
         QCOMPARE(availableChanges.count(), 0);
         QCOMPARE(selectedChanges.count(), 0);
     }
-    QCOMPARE(ws->ChosenExtension, chosen);
+    QCOMPARE(ws->chosenExtension, chosen);
     // The current row keeps its number; after the last row, the new last.
     const int rowAfter = std::min(row, 4);
     QCOMPARE(s.grid->Row(), rowAfter);
@@ -351,9 +351,9 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
     QVERIFY(rows(*r.grid).contains(movedNext));
     QCOMPARE(s.grid->Row(), std::min(rowAfter, 3));
     viewShowsRow(s);
-    QCOMPARE(ws->ChosenExtension, chosen);
+    QCOMPARE(ws->chosenExtension, chosen);
     if (extensions)
-        QCOMPARE(rows(ws->StringGrid4), selected);
+        QCOMPARE(rows(ws->selectedFiles), selected);
 }
 
 void TestRowMovesInTheWindow::modelChangesAreNoClicks_data()
@@ -381,18 +381,18 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     QFETCH(int, table);
     QFETCH(Change, change);
     QFETCH(int, rowAfter);
-    ws->ChosenExtension = QStringLiteral("LOG");
-    form->Showfileswithextension1Click();
+    ws->chosenExtension = QStringLiteral("LOG");
+    form->listFilesOfCurrentExtension();
     if (change == Change::SetRow)
-        form->Addtoselectedall2Click();
-    ws->StringGrid3.setRow(5);
-    ws->StringGrid1.setRow(change == Change::RemoveLast ? 7 : 4);
+        form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
+    ws->availableFiles.setRow(5);
+    ws->availableExtensions.setRow(change == Change::RemoveLast ? 7 : 4);
     const Side side = sideOf(*form, *ws, table);
     GridModel &grid = *side.grid;
-    QSignalSpy clicks1(form->StringGrid1, &GridView::cellSelected);
-    QSignalSpy clicks2(form->StringGrid2, &GridView::cellSelected);
-    QSignalSpy clicks3(form->StringGrid3, &GridView::cellSelected);
-    QSignalSpy clicks4(form->StringGrid4, &GridView::cellSelected);
+    QSignalSpy clicks1(form->m_availableExtensionsView, &GridView::cellSelected);
+    QSignalSpy clicks2(form->m_selectedExtensionsView, &GridView::cellSelected);
+    QSignalSpy clicks3(form->m_availableFilesView, &GridView::cellSelected);
+    QSignalSpy clicks4(form->m_selectedFilesView, &GridView::cellSelected);
     const std::vector<QString> twoRows = {"X", "1", "1", "0.00", "Y", "1", "1", "0.00"};
     switch (change) {
     case Change::RemoveAbove: grid.removeDataRow(2); break;
@@ -401,10 +401,10 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     case Change::Shrink: grid.setRowCount(4); break;
     case Change::Append:
     case Change::AppendToEmpty: grid.appendRows(std::vector<QString>(twoRows)); break;
-    case Change::Order: form->Sortbyextension1->trigger(); break;
-    case Change::Clear: form->Cleartables1Click(); break;
+    case Change::Order: form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger(); break;
+    case Change::Clear: form->clearTables(); break;
     case Change::SetRow: grid.setRow(6); break;
-    case Change::Listing: form->Showfileswithextension1Click(); break;
+    case Change::Listing: form->listFilesOfCurrentExtension(); break;
     }
     QCOMPARE(grid.Row(), rowAfter);
     viewShowsRow(side);
@@ -432,8 +432,8 @@ void TestRowMovesInTheWindow::userSelectionsAreClicks()
     QFETCH(int, clicks);
     QFETCH(int, rowAfter);
     QFETCH(QString, chosen);
-    GridView *view = form->StringGrid1;
-    QCOMPARE(ws->StringGrid1.cell(0, 1), QStringLiteral("FFF"));
+    GridView *view = form->m_availableExtensionsView;
+    QCOMPARE(ws->availableExtensions.cell(0, 1), QStringLiteral("FFF"));
     QSignalSpy spy(view, &GridView::cellSelected);
     const int row = action.section(u' ', 1).toInt();
     if (action.startsWith(QStringLiteral("click"))) {
@@ -444,13 +444,13 @@ void TestRowMovesInTheWindow::userSelectionsAreClicks()
     } else if (action.startsWith(QStringLiteral("double"))) {
         doubleClick(view, row);
         // The double click moved EEE; the release over DDD is no click.
-        QVERIFY(rows(ws->StringGrid2).first().startsWith(QStringLiteral("EEE|")));
+        QVERIFY(rows(ws->selectedExtensions).first().startsWith(QStringLiteral("EEE|")));
     } else {
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cellCenter(view, row));
     }
     QCOMPARE(spy.size(), clicks);
-    QCOMPARE(ws->StringGrid1.Row(), rowAfter);
-    QCOMPARE(ws->ChosenExtension, chosen);
+    QCOMPARE(ws->availableExtensions.Row(), rowAfter);
+    QCOMPARE(ws->chosenExtension, chosen);
     viewShowsRow(sideOf(*form, *ws, 1));
 }
 
