@@ -11,9 +11,10 @@
 
 Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     : ws(std::make_unique<Workspace>(dialogs, shell, fileSystem))
+    , scanner(std::make_unique<ScanController>(*ws))
 {
-    mainWindow = std::make_unique<MainWindow>(*ws);
-    fileListWindow = std::make_unique<FileListWindow>(*ws, *mainWindow->m_scanner);
+    mainWindow = std::make_unique<MainWindow>(*ws, *scanner);
+    fileListWindow = std::make_unique<FileListWindow>(*ws, *scanner);
     aboutWindow = std::make_unique<AboutWindow>(shell, dialogs, mainWindow.get());
     deleteExtensionsWindow = std::make_unique<DeleteExtensionsWindow>(*ws);
     deleteFilesWindow = std::make_unique<DeleteFilesWindow>(*ws);
@@ -25,44 +26,43 @@ Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
 
 void Program::wire()
 {
-    MainWindow *form1 = mainWindow.get();
-    ScanController *scanner = mainWindow->m_scanner;
+    MainWindow *window = mainWindow.get();
 
     // Search: the file-list window shows the search; each hand-over
     // rewrites the summary; the end of the walk fills the extension table;
     // Stop empties the tables.
-    QObject::connect(form1, &MainWindow::searchWindowWanted, fileListWindow.get(), &QDialog::exec);
-    QObject::connect(scanner, &ScanController::handedOver, form1, &MainWindow::updateStatusSummary);
-    QObject::connect(fileListWindow.get(), &FileListWindow::searchEnded, form1, &MainWindow::analyzeFileList);
-    QObject::connect(fileListWindow.get(), &FileListWindow::searchStopped, form1, &MainWindow::searchStopped);
+    QObject::connect(window, &MainWindow::searchWindowWanted, fileListWindow.get(), &QDialog::exec);
+    QObject::connect(scanner.get(), &ScanController::handedOver, window, &MainWindow::updateStatusSummary);
+    QObject::connect(fileListWindow.get(), &FileListWindow::searchEnded, window, &MainWindow::analyzeFileList);
+    QObject::connect(fileListWindow.get(), &FileListWindow::searchStopped, window, &MainWindow::searchStopped);
 
     // Deleting: Yes starts a run in its window, shown modally until it
     // closes; its Finish step ends the run in the tables.
-    QObject::connect(form1, &MainWindow::fileDeletionWanted, deleteFilesWindow.get(), [form4 = deleteFilesWindow.get()] {
-        form4->startRun();
-        form4->exec();
+    QObject::connect(window, &MainWindow::fileDeletionWanted, deleteFilesWindow.get(), [filesWindow = deleteFilesWindow.get()] {
+        filesWindow->startRun();
+        filesWindow->exec();
     });
-    QObject::connect(form1, &MainWindow::extensionDeletionWanted, deleteExtensionsWindow.get(), [form5 = deleteExtensionsWindow.get()] {
-        form5->startRun();
-        form5->exec();
+    QObject::connect(window, &MainWindow::extensionDeletionWanted, deleteExtensionsWindow.get(), [extensionsWindow = deleteExtensionsWindow.get()] {
+        extensionsWindow->startRun();
+        extensionsWindow->exec();
     });
-    QObject::connect(deleteFilesWindow.get(), &DeletionWindow::runEnded, form1, &MainWindow::fileDeletionEnded);
-    QObject::connect(deleteExtensionsWindow.get(), &DeletionWindow::runEnded, form1, &MainWindow::extensionDeletionEnded);
+    QObject::connect(deleteFilesWindow.get(), &DeletionWindow::runEnded, window, &MainWindow::fileDeletionEnded);
+    QObject::connect(deleteExtensionsWindow.get(), &DeletionWindow::runEnded, window, &MainWindow::extensionDeletionEnded);
 
-    QObject::connect(form1, &MainWindow::aboutWanted, aboutWindow.get(), &QDialog::exec);
+    QObject::connect(window, &MainWindow::aboutWanted, aboutWindow.get(), &QDialog::exec);
 
     // The extension map shows the extension tables and follows them; its
     // clicks act as clicks on their rows.
     ExtensionMapWindow *map = ExtensionMap.get();
-    QObject::connect(form1, &MainWindow::extensionMapWanted, map, [map] {
+    QObject::connect(window, &MainWindow::extensionMapWanted, map, [map] {
         map->show();
         map->raise();
         map->activateWindow();
     });
-    QObject::connect(form1, &MainWindow::extensionTablesChanged, map, &ExtensionMapWindow::refresh);
-    QObject::connect(map, &ExtensionMapWindow::extensionClicked, form1, &MainWindow::chooseExtension);
-    QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, form1, &MainWindow::moveExtension);
-    QObject::connect(map, &ExtensionMapWindow::fileClicked, form1, &MainWindow::chooseFile);
+    QObject::connect(window, &MainWindow::extensionTablesChanged, map, &ExtensionMapWindow::refresh);
+    QObject::connect(map, &ExtensionMapWindow::extensionClicked, window, &MainWindow::chooseExtension);
+    QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, window, &MainWindow::moveExtension);
+    QObject::connect(map, &ExtensionMapWindow::fileClicked, window, &MainWindow::chooseFile);
 
     // The status bar follows every change of the four tables.
     new StatusFollower(*ws, ws.get());

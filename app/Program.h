@@ -5,6 +5,7 @@
 class Dialogs;
 class ExtensionMapWindow;
 class FileSystem;
+class ScanController;
 class Shell;
 class AboutWindow;
 class MainWindow;
@@ -26,12 +27,15 @@ public:
     ~Program();
 
     std::unique_ptr<Workspace> ws;
+    // The searches: started by the main window, shown by the file-list
+    // window. It outlives both.
+    std::unique_ptr<ScanController> scanner;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<FileListWindow> fileListWindow;
     std::unique_ptr<AboutWindow> aboutWindow;
     std::unique_ptr<DeleteExtensionsWindow> deleteExtensionsWindow;
     std::unique_ptr<DeleteFilesWindow> deleteFilesWindow;
-    // Not one of the design's windows: the extension map of the View menu.
+    // The extension map of the View menu.
     std::unique_ptr<ExtensionMapWindow> ExtensionMap;
 
 private:

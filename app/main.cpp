@@ -94,11 +94,12 @@ int main(int argc, char *argv[])
         });
         Program program(dialogs, shell, FileSystem::native());
         program.mainWindow->show();
-        app.exec();
+        return app.exec();
     } catch (const std::exception &e) {
         dialogs.showError(QString::fromLocal8Bit(e.what()), QStringLiteral("Quorvex"));
     } catch (...) {
         dialogs.showError(QString(), QStringLiteral("Quorvex"));
     }
-    return 0;
+    // A fatal error, shown above: the caller learns of it too.
+    return 1;
 }

@@ -6,7 +6,7 @@
 // as their median and spread over the rounds.
 //
 //   quorvex-bench-delete [--files N] [--size BYTES] [--in FOLDER] [--rounds N] [--no-file-list-view]
-//                        [--only calls|bare|form5|form4]
+//                        [--only calls|bare|form5|form4] [--look-first]
 #include "app/Program.h"
 #include "delete/DeletionRun.h"
 #include "model/FileBatch.h"
@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -40,6 +41,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Declared for tests; the benchmark uses it to measure the removal with the
+// look before the move.
+namespace RemovalSeam {
+void lookUpWithoutBirthTime(bool on);
+}
 
 namespace {
 
@@ -168,6 +175,9 @@ int main(int argc, char **argv)
                       QStringLiteral("100000")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Bytes in each file (default 0)."),
                       QStringLiteral("BYTES"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("look-first"),
+                      QStringLiteral("Take every volume for one without birth times, so that each file is also "
+                                     "looked at before its move into the private folder.")});
     parser.addOption({QStringLiteral("no-file-list-view"),
                       QStringLiteral("Detach the file-list window's view from the file list.")});
     parser.addOption({QStringLiteral("in"), QStringLiteral("Folder for the trees (default: the temporary folder)."),
@@ -199,6 +209,8 @@ int main(int argc, char **argv)
     Workspace &ws = *program.ws;
     // Measures what the file-list window's view of the file list costs the
     // runs: it hears of every removed line.
+    // The look-ups of the search and of the runs alike.
+    RemovalSeam::lookUpWithoutBirthTime(parser.isSet(QStringLiteral("look-first")));
     if (parser.isSet(QStringLiteral("no-file-list-view")))
         program.fileListWindow->m_lines->setModel(nullptr);
     program.mainWindow->show();
@@ -243,9 +255,9 @@ int main(int argc, char **argv)
                 break;
             case Calls: {
                 // What a run asks of the system per file and nothing else:
-                // the floor the windows stand on (the look at the file, its
-                // rename to a private name, the look under that name and the
-                // unlink, in an extension run's order).
+                // the floor the windows stand on (the move into the private
+                // folder, the look there and the unlink, in an extension
+                // run's order; with --look-first, a look before the move).
                 Workspace calls(dialogs, shell, fs);
                 listTree(calls, tree);
                 std::vector<std::vector<int>> byExtension(std::size(Extensions));
@@ -287,7 +299,7 @@ int main(int argc, char **argv)
                 for (const char *ext : Extensions)
                     ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
                                                IntToText(files / 4), QStringLiteral(" 25.00")});
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->confirmExtensionDeletion(); }));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); }));
                 break;
             case deleteFilesWindow: {
                 listTree(ws, tree);
@@ -302,7 +314,7 @@ int main(int argc, char **argv)
                     }
                 }
                 ws.selectedFiles.appendRows(std::move(cells));
-                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->confirmFileDeletion(); }));
+                costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); }));
                 break;
             }
             }
@@ -347,7 +359,7 @@ int main(int argc, char **argv)
     out << "left on disk: " << left << ", error boxes: " << dialogs.errors << Qt::endl;
     if (only != Kinds)
         return left == 0 && dialogs.errors == 0 ? 0 : 2; // one measure: no verdict on both windows
-    // Each file costs a rename to its private name and a second look besides
+    // Each file costs a move into the private folder and a look besides
     // find's one unlink: the bar is 0.6 of find's rate.
     const bool ok = left == 0 && dialogs.errors == 0 && worstMedian >= 0.6;
     out << (ok ? "PASS" : "FAIL") << ": both windows at least 0.6 of find's rate (median, wall)" << Qt::endl;

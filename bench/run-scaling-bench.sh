@@ -7,7 +7,9 @@
 # further file costs between two sizes. What any search
 # holds whatever its size (the file-list window, the threads) is measured on
 # a tree of 1,000 files, and the bytes per file are given without it too.
-# Usage: bench/run-scaling-bench.sh [SIZES]   (default "250000 1000000 4000000")
+# Usage: bench/run-scaling-bench.sh [SIZES]   (default "250000 1000000 4000000";
+# add 10000000 for ten million files: making that tree alone takes a quarter
+# of an hour or more on the 2-core machine, and 10M inodes on its volume)
 # Environment: as bench/run-search-bench.sh (BUILD, RUNS, KEEP_TREE...); the
 # trees go under /tmp unless TREE_DIR says otherwise. PLOT=FILE.svg also
 # draws the table as a picture (bench/plot-scaling.awk).

@@ -7,10 +7,15 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+// Each file a deletion run could not delete, with the reason. Off unless
+// QT_LOGGING_RULES="quorvex.delete=true".
+Q_LOGGING_CATEGORY(lcDelete, "quorvex.delete", QtWarningMsg)
 
 // The thread that checks and removes a run's files, one after the other, and
 // reports each outcome. The run's thread reads the reports (next()), lets the
@@ -178,7 +183,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
     for (int i = 0; i < files.count(); ++i) {
         if (chosen[size_t(files.extensionKey(i))]) {
             ++p.files;
-            p.bytes += fileWeight(files, i, ws.CountOnDisk);
+            p.bytes += fileWeight(files, i, ws.countOnDisk);
         }
     }
     return p;
@@ -325,14 +330,26 @@ void DeletionRun::publish()
     m_pendingLog.clear();
     GridModel &grid = m_ws.selectedFiles;
     if (!m_pendingMarks.empty()) {
-        // Only the row the file was taken from, and only while it still
-        // names that file.
+        // The row the file was taken from while it still names that file;
+        // after the table was sorted meanwhile, the row that names it now.
         std::vector<int> rows;
         rows.reserve(m_pendingMarks.size());
+        QHash<QString, int> rowOfPath; // made at the first moved row
         for (int item : m_pendingMarks) {
             const WorkItem &w = m_work[size_t(item)];
-            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path))
+            if (namesPath(grid.cell(1, w.row), grid.cell(0, w.row), w.path)) {
                 rows.push_back(w.row);
+                continue;
+            }
+            if (rowOfPath.isEmpty()) {
+                for (int row = 1; row < grid.RowCount(); ++row) {
+                    if (!grid.cell(0, row).isEmpty())
+                        rowOfPath.insert(grid.cell(1, row) + NativeSeparator + grid.cell(0, row), row);
+                }
+            }
+            const auto found = rowOfPath.constFind(w.path);
+            if (found != rowOfPath.cend())
+                rows.push_back(found.value());
         }
         grid.clearCells(0, rows);
         m_pendingMarks.clear();
@@ -386,6 +403,7 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
         // so that the tables stay true to the disk; nothing is counted as
         // deleted.
         addLog(QStringLiteral("File not found, not deleted: "), item.path);
+        qCInfo(lcDelete) << "not found, not deleted:" << item.path;
         m_ws.fileList.removeFound(item.listed);
         ++m_notFound;
         ++m_ws.notFoundFileCount;
@@ -397,10 +415,11 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
     }
     if (!outcome.removed()) {
         m_lastFailure = outcome.reason;
+        qCInfo(lcDelete) << "refused:" << item.path << outcome.reason;
         if (!m_ignoreAll) {
             m_askedThisTick = true;
             publish(); // the log shows every file before the one in question
-            // The design's words, then which file and why, as plain text.
+            // The error box's words, then which file and why, as plain text.
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;
@@ -437,8 +456,8 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
     const qint64 size = outcome.size >= 0 ? outcome.size : item.size;
     m_ws.deletedSize += size;
     if (outcome.result == DeleteOutcome::Result::Trashed) {
-        ++m_ws.TrashedFileCount;
-        m_ws.TrashedSize += size;
+        ++m_ws.trashedFileCount;
+        m_ws.trashedSize += size;
     }
     markDeleted();
     ++m_next;

@@ -81,12 +81,18 @@ quint64 getVarint(const char *&p)
     }
 }
 
-// Times are kept within +-2^60 s, so that the difference of two and its
-// two flag bits fit in a word.
-constexpr qint64 TimeBound = qint64(1) << 60;
-// The low bits of a record's first word.
+// Times are kept within +-2^59 s, so that the difference of two and its
+// three flag bits fit in a word.
+constexpr qint64 TimeBound = qint64(1) << 59;
+// The low bits of a record's first word: a later name of its file, and how
+// its blocks are known (as its size implies, none at all, which is what a
+// sparse file or one kept inside its inode has, or in a word that follows).
+constexpr int FlagBits = 3;
 constexpr quint64 NotFirstName = 1;
-constexpr quint64 OwnBlocks = 2;
+constexpr quint64 BlocksMask = 6;
+constexpr quint64 ImpliedBlocks = 0;
+constexpr quint64 NoBlocks = 2;
+constexpr quint64 OwnBlocks = 4;
 
 quint64 zigzag(qint64 v)
 {
@@ -156,11 +162,13 @@ void FileList::Block::addRecord(qsizetype slot, qint64 previousTime, qint64 size
         recordStart[size_t(slot >> GroupBits)] = recordsUsed;
         previousTime = 0;
     }
-    const bool ownBlocks = attributes.blocks != impliedBlocks(size);
-    const quint64 word = zigzag(attributes.modified - previousTime) << 2 | (attributes.firstName ? 0 : NotFirstName)
-        | (ownBlocks ? OwnBlocks : 0);
+    const quint64 blocks = attributes.blocks == impliedBlocks(size) ? ImpliedBlocks
+        : attributes.blocks == 0                                    ? NoBlocks
+                                                                    : OwnBlocks;
+    const quint64 word
+        = zigzag(attributes.modified - previousTime) << FlagBits | (attributes.firstName ? 0 : NotFirstName) | blocks;
     recordsUsed += quint32(putVarintAt(records + recordsUsed, word));
-    if (ownBlocks)
+    if (blocks == OwnBlocks)
         recordsUsed += quint32(putVarintAt(records + recordsUsed, attributes.blocks));
 }
 
@@ -240,14 +248,16 @@ FileList::Attributes FileList::attributesAt(qsizetype i) const
     for (;; ++k) {
         const char *p = b.records + at;
         const quint64 word = getVarint(p);
-        time += unzigzag(word >> 2);
+        time += unzigzag(word >> FlagBits);
         quint64 blocks = 0;
-        if (word & OwnBlocks)
+        if ((word & BlocksMask) == OwnBlocks)
             blocks = getVarint(p);
         at = quint32(p - b.records);
         if (k == s) {
             out.modified = time;
-            out.blocks = (word & OwnBlocks) ? blocks : impliedBlocks(sizeAt(i));
+            if ((word & BlocksMask) == ImpliedBlocks)
+                blocks = impliedBlocks(sizeAt(i));
+            out.blocks = blocks;
             out.firstName = !(word & NotFirstName);
             break;
         }

@@ -25,8 +25,8 @@ struct FileBatch;
 // more (identity 8, size 5, extension key and name width 2, name length 1,
 // where every 64th name starts, and a record of one to a few bytes for its
 // modification time, blocks and first name: the time as the difference
-// from the line before in its group of 64, the blocks only where they
-// differ from what the size implies); the files of one folder share a run
+// from the line before in its group of 64, the blocks only where they are
+// neither what the size implies nor none); the files of one folder share a run
 // that names the folder, and folder texts are stored as the part that
 // differs from the folder before. Removing a line leaves a tombstone
 // (LiveRows), so neither a removal nor reading line i costs time in
@@ -69,7 +69,7 @@ public:
     // What the scanner saw of the file besides its size. Lines appended by
     // hand have time 0, the blocks their size implies and are first names.
     // The modification time in whole seconds since the epoch (negative
-    // before 1970); times beyond +-2^60 s are kept as that bound.
+    // before 1970); times beyond +-2^59 s are kept as that bound.
     qint64 modified(int i) const { return attributesAt(storageOf(i)).modified; }
     // The space the file takes on its volume, in 512-byte blocks as the
     // system counts them (less than its size for a sparse file, more for

@@ -65,14 +65,17 @@ public:
     // deleted then. A path at which nothing stands any more (the file, its
     // folder or its place moved away or removed) is NotFound.
     //
-    // The file is first renamed, in its checked folder and without replacing
-    // anything, to a private name (PrivateName.h); what then stands under
-    // that name is removed only while it is the file that was checked
-    // (StatX::sameAfterRename()). A name swapped in between the check and
-    // the removal is renamed back and refused as changed. Whatever fails
-    // after the private rename, the entry gets its own name back; when that
-    // name was taken meanwhile, it stays under the private name and the
-    // reason says where.
+    // The file is first moved, without replacing anything, into a private
+    // folder the run makes in its checked folder (PrivateName.h; mode 0700,
+    // this user's alone, removed again when the run leaves the folder), and
+    // what then stands there is removed only while it is the listed file:
+    // no other user can rename anything in that folder. A name swapped in
+    // before the move is moved back and refused as changed. Whatever fails
+    // after the move, the entry gets its own name back; when that name was
+    // taken meanwhile, it stays in the private folder and the reason says
+    // where. Where no private folder can be made (a read-only or full
+    // volume), nothing is removed: "No private folder can be made for the
+    // removal: " and the system's reason.
     //
     // This base version, for stand-ins in tests, checks no identity: it
     // removes the file and asks whether the path is free afterwards.

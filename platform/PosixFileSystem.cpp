@@ -6,6 +6,7 @@
 #include "platform/RenameNoReplace.h"
 #include "platform/StatX.h"
 #include "platform/Trash.h"
+#include "platform/UniqueFd.h"
 
 #include <QRandomGenerator>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,13 @@ private:
     char m_name[PrivateName::PrefixLength + PrivateName::DigitCount + 1];
 };
 
+// The user the file system takes this thread for, who owns what it makes
+// (the effective user, unless the thread took another with setfsuid()).
+uid_t fileSystemUser()
+{
+    return uid_t(::setfsuid(uid_t(-1)));
+}
+
 DeleteOutcome notFound()
 {
     return {DeleteOutcome::Result::NotFound, -1, QString()};
@@ -66,6 +75,14 @@ DeleteOutcome notFound()
 DeleteOutcome failed(const QString &reason)
 {
     return {DeleteOutcome::Result::Failed, -1, reason};
+}
+
+// Whether no other user may rename an entry of the folder: it is this
+// user's and nobody else may write in it.
+bool onlyThisUserWritesIn(int folder)
+{
+    struct stat st;
+    return ::fstat(folder, &st) == 0 && st.st_uid == fileSystemUser() && (st.st_mode & 022) == 0;
 }
 
 DeleteOutcome failedWith(int error)
@@ -120,6 +137,7 @@ public:
 
     void releaseFolders() override
     {
+        removePrivateFolder();
         m_chain.close();
         m_folderKnown = false;
         m_trash.release();
@@ -127,30 +145,48 @@ public:
     }
 
 private:
-    // Makes the listed file's name private, looks at what then stands under
-    // the private name, and removes that only when it is the file that was
-    // checked under its own name: a name swapped in between (another file
-    // renamed over it, or exchanged with it) is never what goes.
+    // Moves the listed file into the run's private folder in its own folder
+    // (a folder of this user's alone, mode 0700), looks at what then stands
+    // there, and removes that only when it is the listed file: a name swapped
+    // in before the move (another file renamed over it, or exchanged with
+    // it) is moved back and refused, and once in the private folder no other
+    // user can rename anything in or out.
     DeleteOutcome removeListed(const QString &path, const ListedFile &listed, bool toTrash)
     {
         std::optional<DeleteOutcome> refusal;
         StatX::Result before;
+        bool lookedFirst = false;
         // The way to a file that goes to the trash is checked for every file:
         // the trash records the path it was at.
-        checkListed(path, listed, toTrash, refusal, before);
+        checkListed(path, listed, toTrash, refusal, before, lookedFirst);
         if (refusal)
             return *refusal;
         const int folder = m_chain.descriptor();
+        int error = 0;
+        if (!reachPrivateFolder(error)) {
+            // No right to write in the folder, or a read-only volume: no
+            // removal could be done there at all, and the reason says so.
+            if (error == EACCES || error == EROFS)
+                return failedWith(error);
+            // A full volume (or a folder that takes no more folders) is when
+            // space is wanted most. Where nobody else may rename anything in
+            // the folder, a private name beside the file is as safe.
+            if (!onlyThisUserWritesIn(folder) || (error != ENOSPC && error != EDQUOT && error != EMLINK))
+                return failed(QStringLiteral("No private folder can be made for the removal: ")
+                              + QString::fromLocal8Bit(std::strerror(error)));
+            m_hidden = folder;
+            m_hiddenName = m_privateNames.current();
+        }
         RemovalSeam::at(RemovalSeam::Moment::Checked, folder, m_name);
 
-        const char *hidden = m_privateNames.current();
-        int renamed = RenameNoReplace::rename(folder, m_name, folder, hidden);
-        for (int tries = 0; tries < 8 && renamed != 0 && errno == EEXIST; ++tries) {
-            hidden = m_privateNames.next();
-            renamed = RenameNoReplace::rename(folder, m_name, folder, hidden);
+        const int hidden = m_hidden;
+        int renamed = RenameNoReplace::rename(folder, m_name, hidden, m_hiddenName);
+        for (int tries = 0; tries < 8 && renamed != 0 && errno == EEXIST && hidden == folder; ++tries) {
+            m_hiddenName = m_privateNames.next();
+            renamed = RenameNoReplace::rename(folder, m_name, hidden, m_hiddenName);
         }
         if (renamed != 0) {
-            const int error = errno;
+            error = errno;
             if (error != ENOENT)
                 return failedWith(error);
             // Gone from its name since the look just before: not found, unless
@@ -159,56 +195,128 @@ private:
             const bool stands = ::fstatat(folder, m_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
             return stands ? failed(fileChanged()) : notFound();
         }
-        RemovalSeam::at(RemovalSeam::Moment::Renamed, folder, hidden);
+        RemovalSeam::at(RemovalSeam::Moment::Renamed, hidden, m_hiddenName);
 
         StatX::Result after;
-        if (!StatX::ofEntry(folder, hidden, after)) {
-            const int error = errno;
-            // Taken away from under the private name: nothing to give back.
-            return error == ENOENT ? failed(fileChanged()) : giveBack(path, hidden, failedWith(error).reason);
-        }
-        if (!StatX::sameAfterRename(before, after))
-            return giveBack(path, hidden, fileChanged());
+        if (!StatX::ofEntry(hidden, m_hiddenName, after))
+            return giveBack(path, failedWith(errno).reason);
+        // Without a birth time the listed identity holds the change time,
+        // which the move itself changes: the file was looked at before it.
+        const bool same = lookedFirst
+            ? StatX::sameAfterRename(before, after)
+            : after.isRegular && after.identity.hasBirthTime() && after.identity.fingerprint() == listed.file;
+        if (!same)
+            return giveBack(path, fileChanged());
+        RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, m_hiddenName);
         if (!toTrash) {
-            if (::unlinkat(folder, hidden, 0) == 0)
+            if (::unlinkat(hidden, m_hiddenName, 0) == 0)
                 return {DeleteOutcome::Result::Deleted, after.size, QString()};
-            const int error = errno;
-            return error == ENOENT ? failed(fileChanged()) : giveBack(path, hidden, failedWith(error).reason);
+            return giveBack(path, failedWith(errno).reason);
         }
         const QByteArray folderPath = m_chain.fullPath();
         if (folderPath.isEmpty())
-            return giveBack(path, hidden, QStringLiteral("The full path of the file's folder cannot be told"));
-        const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, QByteArray(m_name, m_nameLength));
+            return giveBack(path, QStringLiteral("The full path of the file's folder cannot be told"));
+        const QByteArray name(m_name, m_nameLength);
+        const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, m_hiddenName, name);
         switch (moved.result) {
         case Trash::Result::Moved: return {DeleteOutcome::Result::Trashed, after.size, QString()};
         case Trash::Result::Gone: return failed(fileChanged());
         case Trash::Result::Failed: break;
         }
-        return giveBack(path, hidden, moved.reason);
+        return giveBack(path, moved.reason);
     }
 
-    // Puts the entry under the private name `hidden` back under its own name,
-    // never over anything that took that name meanwhile, and fails with
-    // `reason`; when the name cannot be given back, the reason says where
-    // the entry was left.
-    DeleteOutcome giveBack(const QString &path, const char *hidden, const QString &reason)
+    // Puts the entry moved into the private folder back under its own name
+    // in its folder, never over anything that took that name meanwhile, and
+    // fails with `reason`; when the name cannot be given back, the reason
+    // says where the entry was left.
+    DeleteOutcome giveBack(const QString &path, const QString &reason)
     {
         DeleteOutcome outcome = failed(reason);
-        const int folder = m_chain.descriptor();
-        if (RenameNoReplace::rename(folder, hidden, folder, m_name) != 0 && errno != ENOENT) {
+        if (RenameNoReplace::rename(m_hidden, m_hiddenName, m_chain.descriptor(), m_name) != 0 && errno != ENOENT) {
             const qsizetype slash = path.lastIndexOf(u'/');
-            outcome.reason
-                += QStringLiteral("\nThe file was left as ") + path.left(slash + 1) + QString::fromLatin1(hidden);
+            const QString privateName = QString::fromLatin1(m_privateNames.current());
+            outcome.reason += QStringLiteral("\nThe file was left as ") + path.left(slash + 1)
+                + (m_hidden == m_chain.descriptor() ? privateName : privateName + u'/' + path.mid(slash + 1));
         }
         return outcome;
+    }
+
+    // Makes the private folder in the folder the chain is at, unless it is
+    // made already; the one of the folder before is removed. The folder is
+    // made under a fresh private name, opened with no link followed, and
+    // taken only when it is a folder of this user's alone on the same
+    // volume: one put in its place between the two calls is not.
+    bool reachPrivateFolder(int &error)
+    {
+        const FileIdentity &at = m_chain.identity();
+        if (m_private.valid() && m_privateParentId.sameNode(at)) {
+            m_hidden = m_private.get();
+            m_hiddenName = m_name;
+            return true;
+        }
+        removePrivateFolder();
+        const int folder = m_chain.descriptor();
+        const char *name = m_privateNames.current();
+        int made = ::mkdirat(folder, name, 0700);
+        for (int tries = 0; tries < 8 && made != 0 && errno == EEXIST; ++tries) {
+            name = m_privateNames.next();
+            made = ::mkdirat(folder, name, 0700);
+        }
+        if (made != 0) {
+            error = errno;
+            return false;
+        }
+        RemovalSeam::at(RemovalSeam::Moment::PrivateMade, folder, name);
+        UniqueFd opened(::openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        if (!opened.valid() || ::fstat(opened.get(), &st) != 0) {
+            error = errno;
+            return false;
+        }
+        if (st.st_uid != fileSystemUser() || (st.st_mode & 077) != 0 || quint64(st.st_dev) != at.device) {
+            error = EPERM;
+            return false;
+        }
+        m_privateParent = UniqueFd(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+        if (!m_privateParent.valid()) {
+            error = errno;
+            ::unlinkat(folder, name, AT_REMOVEDIR);
+            return false;
+        }
+        m_private = std::move(opened);
+        m_privateId = {quint64(st.st_dev), quint64(st.st_ino), 0};
+        m_privateParentId = at;
+        m_hidden = m_private.get();
+        m_hiddenName = m_name;
+        return true;
+    }
+
+    // Removes the private folder, while it still stands under its name in
+    // its folder and is empty: one that holds a file that could not be given
+    // back stays.
+    void removePrivateFolder()
+    {
+        if (!m_private.valid())
+            return;
+        const char *name = m_privateNames.current();
+        struct stat st;
+        if (::fstatat(m_privateParent.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && quint64(st.st_dev) == m_privateId.device && quint64(st.st_ino) == m_privateId.inode)
+            ::unlinkat(m_privateParent.get(), name, AT_REMOVEDIR);
+        m_private.reset();
+        m_privateParent.reset();
+        m_privateParentId = {};
     }
 
     // The checks a listed file passes before anything is done to it: the
     // folder reached from its place is the folder the search listed, and the
     // entry in it, looked at on that descriptor with no link followed, is a
     // regular file with the identity the search recorded (`before`).
+    // Where the folder's volume keeps birth times, the entry is looked at
+    // only once it is in the private folder (`lookedFirst` false).
     void checkListed(const QString &path, const ListedFile &listed, bool checkAgain,
-                     std::optional<DeleteOutcome> &refusal, StatX::Result &before)
+                     std::optional<DeleteOutcome> &refusal, StatX::Result &before, bool &lookedFirst)
     {
         int error = 0;
         switch (reachFolderOf(path, listed.placeLength, checkAgain, error)) {
@@ -221,7 +329,13 @@ private:
             refusal = failedWith(EISDIR); // a path ending in a separator names a folder
             return;
         }
-        if (!StatX::ofEntry(m_chain.descriptor(), m_name, before)) {
+        lookedFirst = !m_chain.identity().hasBirthTime();
+        if (!lookedFirst) {
+            if (!listed.folder.isKnown() || m_chain.identity() != listed.folder)
+                refusal = failed(folderChanged());
+            else if (listed.file == 0)
+                refusal = failed(QStringLiteral("The search could not record this file"));
+        } else if (!StatX::ofEntry(m_chain.descriptor(), m_name, before)) {
             const int lookUpError = errno;
             refusal = lookUpError == ENOENT ? notFound() : failedWith(lookUpError);
         } else if (!listed.folder.isKnown() || m_chain.identity() != listed.folder) {
@@ -304,6 +418,17 @@ private:
     FolderChain m_chain;
     Trash m_trash;
     PrivateNames m_privateNames;
+    // The private folder (named m_privateNames.current()) and the folder it
+    // was made in, open.
+    UniqueFd m_private;
+    UniqueFd m_privateParent;
+    // Where the file being removed is moved for its check: the private
+    // folder under its own name, or, on a full volume, its own folder under
+    // the private name.
+    int m_hidden = -1;
+    const char *m_hiddenName = nullptr;
+    FileIdentity m_privateId;
+    FileIdentity m_privateParentId;
     // The folder the chain is at, as text, when m_folderKnown.
     QString m_folderText;
     qsizetype m_placeLength = 0;

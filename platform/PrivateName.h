@@ -3,12 +3,17 @@
 #include <cstddef>
 #include <cstring>
 
-// The name a file is given in its own folder for the moment between the
-// check that it is still the listed file and its removal, so that no other
-// name can be swapped in under the one that was checked. It is hidden, and
-// the same for every file but for its 16 lowercase hexadecimal digits:
-// ".quorvex-deleting-0123456789abcdef". A file left under such a name (the
-// program stopped in that moment) is one the user chose to delete.
+// The name of the private folder a deletion run makes in a file's folder
+// (mode 0700, this user's alone) and moves the file into, under its own
+// name, for the moment between the check that it is still the listed file
+// and its removal, so that no other user can swap another file in under the
+// name that was checked. Older versions gave the file itself such a name.
+// It is hidden, and the same for every folder but for its 16 lowercase
+// hexadecimal digits: ".quorvex-deleting-0123456789abcdef". Such a folder
+// left behind holds at most one file: the one the user chose to delete, when
+// the program stopped in that moment, or, when a check refused what was
+// moved in and its name was taken meanwhile, whatever another program had
+// put under the chosen file's name: then not a file the user chose.
 namespace PrivateName {
 
 inline constexpr char Prefix[] = ".quorvex-deleting-";

@@ -110,7 +110,8 @@ bool Trash::choose(int folderFd, const QByteArray &folderPath, QString &problem)
     return true;
 }
 
-Trash::Outcome Trash::moveEntry(int folderFd, const QByteArray &folderPath, const char *entry, const QByteArray &name)
+Trash::Outcome Trash::moveEntry(int folderFd, const QByteArray &folderPath, int entryFd, const char *entry,
+                                const QByteArray &name)
 {
     bool trashGone = false;
     Outcome moved;
@@ -118,8 +119,8 @@ Trash::Outcome Trash::moveEntry(int folderFd, const QByteArray &folderPath, cons
         QString problem;
         if (!choose(folderFd, folderPath, problem))
             return noTrash(problem);
-        RemovalSeam::at(RemovalSeam::Moment::TrashChecked, folderFd, entry);
-        moved = moveInto(folderFd, entry, name, trashGone);
+        RemovalSeam::at(RemovalSeam::Moment::TrashChecked, entryFd, entry);
+        moved = moveInto(entryFd, entry, name, trashGone);
         if (!trashGone)
             break;
         closeTrash(); // gone since the look: found, or made, once more
@@ -127,7 +128,7 @@ Trash::Outcome Trash::moveEntry(int folderFd, const QByteArray &folderPath, cons
     return moved;
 }
 
-Trash::Outcome Trash::moveInto(int folderFd, const char *entry, const QByteArray &name, bool &trashGone)
+Trash::Outcome Trash::moveInto(int entryFd, const char *entry, const QByteArray &name, bool &trashGone)
 {
     trashGone = false;
     const QByteArray date = TrashInfo::deletionDate();
@@ -168,7 +169,7 @@ Trash::Outcome Trash::moveInto(int folderFd, const char *entry, const QByteArray
             return noTrash(reasonOf(error));
         }
         RemovalSeam::at(RemovalSeam::Moment::TrashNamed, m_files.get(), candidate.constData());
-        if (RenameNoReplace::rename(folderFd, entry, m_files.get(), candidate.constData()) == 0) {
+        if (RenameNoReplace::rename(entryFd, entry, m_files.get(), candidate.constData()) == 0) {
             if (attempt > 1)
                 m_lastAttempt.insert(clashKey, attempt);
             return {Result::Moved, QString()};
@@ -180,7 +181,7 @@ Trash::Outcome Trash::moveInto(int folderFd, const char *entry, const QByteArray
         if (moveError == ENOENT) {
             // Either side may be missing: only an entry that is no longer in
             // its folder is gone; one still there met a files/ removed.
-            if (::fstatat(folderFd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            if (::fstatat(entryFd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
                 return {Result::Gone, QString()};
             trashGone = true;
         }

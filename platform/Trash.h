@@ -34,7 +34,8 @@ public:
     Trash &operator=(const Trash &) = delete;
 
     // Moves the entry `entry` (one name, no '/') of the folder open as
-    // `folderFd`, whose full path is `folderPath`, into a trash on the same
+    // `entryFd`, a folder in the folder open as `folderFd` (or that folder
+    // itself) whose full path is `folderPath`, into a trash on the same
     // mount, the one TrashLocation::find() gives: the home trash when that
     // lies on the folder's mount, else the trash at the root of the folder's
     // mount. `name` is the file's own name, which the entry may not bear
@@ -44,15 +45,16 @@ public:
     // (TrashInfo::trashName()), the .trashinfo written to info/ first with
     // an exclusive create, then the entry renamed into files/ without
     // replacing anything; when the rename fails, the .trashinfo is removed.
-    // The entry is renamed from `folderFd`, so the folder the caller checked
-    // is the one it leaves.
+    // The entry is renamed from `entryFd`, so the folder the caller checked
+    // is the one it leaves; the trash is chosen for `folderFd`.
     //
     // The trash folders found for one folder are kept open for the next
     // entry of it, until release(), and serve only while files/ and info/
     // still stand at the trash's path: a trash renamed meanwhile would take
     // files no trash window finds, and one removed is made again. A trash
     // that goes away between that look and the move is looked for once more.
-    Outcome moveEntry(int folderFd, const QByteArray &folderPath, const char *entry, const QByteArray &name);
+    Outcome moveEntry(int folderFd, const QByteArray &folderPath, int entryFd, const char *entry,
+                      const QByteArray &name);
 
     // Closes what is kept open between calls.
     void release();
@@ -63,7 +65,7 @@ private:
     bool choose(int folderFd, const QByteArray &folderPath, QString &problem);
     bool standsStill() const;
     // `trashGone` when files/ or info/ went away under the move.
-    Outcome moveInto(int folderFd, const char *entry, const QByteArray &name, bool &trashGone);
+    Outcome moveInto(int entryFd, const char *entry, const QByteArray &name, bool &trashGone);
 
     // What the trash kept open was chosen for.
     quint64 m_folderDevice = 0;

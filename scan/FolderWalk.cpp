@@ -145,9 +145,11 @@ bool FolderWalk::listFolder(const PendingFolder &folder, FolderJob &job, Pending
                 return false;
         }
         if (e.length == 0 || e.name[0] == '.') {
-            // Hidden, and "." and "..". A file a deletion was interrupted on
-            // is hidden under its private name: the user is told of it.
-            if ((e.kind == FolderListing::Kind::Regular || e.kind == FolderListing::Kind::NeedsLookup)
+            // Hidden, and "." and "..". The private folder of a deletion that
+            // was interrupted (or a file so named by an older version) is
+            // hidden under its private name: the user is told of it, and it
+            // is never entered.
+            if (e.kind != FolderListing::Kind::Link && e.kind != FolderListing::Kind::Other
                 && PrivateName::isPrivate(e.name, e.length))
                 m_batch.unreadable.push_back({folder.text + u'/' + PathCodec::decode(e.name, qsizetype(e.length)),
                                               UnreadableParts::leftByInterruptedDeletion(),

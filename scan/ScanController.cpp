@@ -5,6 +5,7 @@
 #include "scan/ScanWorker.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -16,7 +17,14 @@ namespace {
 // waits for the next turn of the event loop.
 constexpr qint64 HandOverBudgetMs = 15;
 
+// How long the search that runs took, for the log. One search runs at a time.
+QElapsedTimer searchClock;
+
 } // namespace
+
+// A search's start and end: its places, what it found, how long it took and
+// what it could not read. Off unless QT_LOGGING_RULES="quorvex.scan=true".
+Q_LOGGING_CATEGORY(lcScan, "quorvex.scan", QtWarningMsg)
 
 ScanController::ScanController(Workspace &ws, QObject *parent)
     : QObject(parent)
@@ -73,18 +81,17 @@ void ScanController::retire()
     m_channel.reset();
 }
 
-void ScanController::wake(const QStringList &places)
+void ScanController::startSearch(const QStringList &places)
 {
-    if (!ScanStarting)
-        return;
     m_ws.fileList.clear();
     m_extensionKeys.clear();
     forgetUnreadable();
-    ScanStarting = false;
     m_ws.totalSize = 0;
     m_searching = true;
     m_reportTimer->stop();
     m_sinceReport.invalidate();
+    qCInfo(lcScan) << "search started over" << places;
+    searchClock.start();
     Q_EMIT searchStarted();
     {
         std::lock_guard lock(m_channel->mutex);
@@ -164,6 +171,10 @@ void ScanController::handOver()
         m_reportTimer->stop();
         report();
         m_searching = false;
+        qCInfo(lcScan) << "search ended:" << m_ws.fileList.count() << "files," << m_ws.totalSize << "bytes in"
+                       << searchClock.elapsed() << "ms; not read:" << m_unreadable.count(UnreadableParts::Kind::Folder)
+                       << "folders," << m_unreadable.count(UnreadableParts::Kind::File) << "files,"
+                       << m_unreadable.count(UnreadableParts::Kind::Leftover) << "left by an interrupted deletion";
         Q_EMIT searchFinished();
         return;
     }

@@ -35,15 +35,10 @@ public:
     static constexpr int ReportIntervalMs = 100;
     StatusPanels panels{3};
 
-    // Set by Search before it wakes the scanner: the next wake starts a new
-    // search.
-    bool ScanStarting = false;
-
-    // Wakes the scanner. When ScanStarting is set this is the queue step of
-    // a new search: the file list and totalSize start from nothing,
-    // ScanStarting is cleared and the walk starts over `places`, also when a
-    // walk is still running (its lines not yet handed over are dropped).
-    void wake(const QStringList &places);
+    // Starts a new search over `places`: the file list and totalSize start
+    // from nothing and the walk starts over, also when a walk is still
+    // running (its lines not yet handed over are dropped).
+    void startSearch(const QStringList &places);
 
     // Abandons the running scanner and puts a fresh, not yet started one in
     // its place.
@@ -54,7 +49,7 @@ public:
     // loop), and at the end of the walk reports searchFinished().
     void handOver();
 
-    // True from wake() until the end of the walk or stop().
+    // True from startSearch() until the end of the walk or stop().
     bool isSearching() const { return m_searching; }
 
     // What the current or last search could not read, as far as handed

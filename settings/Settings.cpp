@@ -5,7 +5,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+
+// Reads and writes of the settings file that did not succeed. Off unless
+// QT_LOGGING_RULES="quorvex.settings=true".
+Q_LOGGING_CATEGORY(lcSettings, "quorvex.settings", QtWarningMsg)
 
 namespace Settings {
 
@@ -51,14 +56,20 @@ QString filePath(const QString &programFolder, const QString &configFolder)
 
 QString readStyle(const QString &file, const QString &fallback)
 {
-    return IniFile::read(file, Section, Key).value_or(fallback);
+    const std::optional<QString> style = IniFile::read(file, Section, Key);
+    if (!style)
+        qCInfo(lcSettings) << "no style read from" << file << "- using" << fallback;
+    return style.value_or(fallback);
 }
 
 bool writeStyle(const QString &file, const QString &style)
 {
     // The user's configuration folder may not exist yet.
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return IniFile::write(file, Section, Key, style);
+    const bool written = IniFile::write(file, Section, Key, style);
+    if (!written)
+        qCInfo(lcSettings) << "cannot write the style to" << file;
+    return written;
 }
 
 namespace {
@@ -82,7 +93,10 @@ bool writeOption(const QString &file, const QString &key, bool on)
     if (!on && !IniFile::read(file, OptionsSection, key))
         return true;
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return IniFile::write(file, OptionsSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool written = IniFile::write(file, OptionsSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!written)
+        qCInfo(lcSettings) << "cannot write the option" << key << "to" << file;
+    return written;
 }
 
 } // namespace

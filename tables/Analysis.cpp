@@ -43,7 +43,7 @@ void analyzeFileList(Workspace &ws)
     clearTables(ws);
 
     const FileList &list = ws.fileList;
-    const Fold folded = fold(list, ws.CountOnDisk);
+    const Fold folded = fold(list, ws.countOnDisk);
     ws.totalSize = folded.total;
     if (folded.order.empty())
         return;
@@ -92,7 +92,7 @@ void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
 
 void refold(Workspace &ws)
 {
-    const Fold folded = fold(ws.fileList, ws.CountOnDisk);
+    const Fold folded = fold(ws.fileList, ws.countOnDisk);
     ws.totalSize = folded.total;
     refoldTable(ws.availableExtensions, ws.fileList, folded);
     refoldTable(ws.selectedExtensions, ws.fileList, folded);

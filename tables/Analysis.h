@@ -15,7 +15,7 @@ void clearTables(Workspace &ws);
 // Empties the four tables and folds the file list into "Available
 // extensions": one row per distinct extension, in order of first appearance,
 // with the file count, the byte sum and its share of all (the fold's measure
-// is ws.CountOnDisk; totalSize becomes the fold's total). The table is not
+// is ws.countOnDisk; totalSize becomes the fold's total). The table is not
 // ordered here.
 void analyzeFileList(Workspace &ws);
 

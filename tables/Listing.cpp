@@ -86,7 +86,7 @@ void listChosenExtension(Workspace &ws)
             cells.push_back(FileNameOf(path));
             cells.push_back(lastDirectory);
         }
-        cells.push_back(groupedSize(fileWeight(list, i, ws.CountOnDisk)));
+        cells.push_back(groupedSize(fileWeight(list, i, ws.countOnDisk)));
     }
     ws.availableFiles.appendRows(std::move(cells));
 }
@@ -103,7 +103,7 @@ void remeasureFiles(Workspace &ws)
             const QString path = grid->cell(1, row) + NativeSeparator + grid->cell(0, row);
             const int line = list.indexOfPath(path);
             if (line >= 0)
-                grid->setCell(2, row, groupedSize(fileWeight(list, line, ws.CountOnDisk)));
+                grid->setCell(2, row, groupedSize(fileWeight(list, line, ws.countOnDisk)));
         }
     }
 }

@@ -12,7 +12,7 @@ namespace Listing {
 void listChosenExtension(Workspace &ws);
 
 // Writes the Size of every row of "Available files" and "Selected files"
-// again in the measure ws.CountOnDisk names, from the file each row lists;
+// again in the measure ws.countOnDisk names, from the file each row lists;
 // the rows and their order stay.
 void remeasureFiles(Workspace &ws);
 

@@ -6,29 +6,7 @@ namespace StatusSummary {
 
 qint64 cellNumber(const QString &cell)
 {
-    // Same as reading the text with its blanks removed, without building it:
-    // blanks are skipped wherever they stand.
-    qsizetype i = 0;
-    const qsizetype length = cell.size();
-    const auto skipBlanks = [&] {
-        while (i < length && cell.at(i) == u' ')
-            ++i;
-    };
-    while (i < length && (cell.at(i) == u' ' || cell.at(i).isSpace()))
-        ++i;
-    bool negative = false;
-    if (i < length && (cell.at(i) == u'+' || cell.at(i) == u'-')) {
-        negative = cell.at(i) == u'-';
-        ++i;
-    }
-    quint64 value = 0;
-    for (skipBlanks(); i < length; ++i, skipBlanks()) {
-        const char16_t c = cell.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? qint64(0 - value) : qint64(value);
+    return GroupedTextToInt64(cell);
 }
 
 namespace {
@@ -80,15 +58,15 @@ void showStatus(Workspace &ws)
 
     // Files moved to the trash are not gone from the disk: they are counted
     // under their own words.
-    const qint64 gone = ws.deletedFileCount - ws.TrashedFileCount;
+    const qint64 gone = ws.deletedFileCount - ws.trashedFileCount;
     QString deleted = gone == 0
         ? QString()
-        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.deletedSize - ws.TrashedSize));
-    if (ws.TrashedFileCount > 0) {
+        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.deletedSize - ws.trashedSize));
+    if (ws.trashedFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += figures(QStringLiteral("Moved to trash: "), Int64ToText(ws.TrashedFileCount),
-                           Int64ToText(ws.TrashedSize));
+        deleted += figures(QStringLiteral("Moved to trash: "), Int64ToText(ws.trashedFileCount),
+                           Int64ToText(ws.trashedSize));
     }
     // Files a run did not find where they were listed are counted apart.
     if (ws.notFoundFileCount > 0) {

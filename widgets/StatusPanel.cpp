@@ -2,9 +2,9 @@
 
 #include <QFontMetrics>
 
-StatusPanel::StatusPanel(int designWidth, const QString &sample, QWidget *parent)
+StatusPanel::StatusPanel(int preferredWidth, const QString &sample, QWidget *parent)
     : QLabel(parent)
-    , m_designWidth(designWidth)
+    , m_preferredWidth(preferredWidth)
     , m_sample(sample)
 {
     setTextFormat(Qt::PlainText);
@@ -13,7 +13,7 @@ StatusPanel::StatusPanel(int designWidth, const QString &sample, QWidget *parent
 
 QSize StatusPanel::sizeHint() const
 {
-    return {std::max(m_designWidth, minimumSizeHint().width()), QLabel::sizeHint().height()};
+    return {std::max(m_preferredWidth, minimumSizeHint().width()), QLabel::sizeHint().height()};
 }
 
 QSize StatusPanel::minimumSizeHint() const

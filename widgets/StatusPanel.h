@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-// One panel of a status bar: as wide as the design asks when there is room,
+// One panel of a status bar: as wide as its window asks when there is room,
 // and never narrower than the widest text it is made for (`sample`), so that
 // a smaller window squeezes the panels' spare room, not their texts. A text
 // is shown as plain text.
@@ -11,12 +11,12 @@ class StatusPanel : public QLabel
     Q_OBJECT
 
 public:
-    StatusPanel(int designWidth, const QString &sample, QWidget *parent = nullptr);
+    StatusPanel(int preferredWidth, const QString &sample, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 private:
-    int m_designWidth;
+    int m_preferredWidth;
     QString m_sample;
 };

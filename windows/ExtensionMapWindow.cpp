@@ -52,7 +52,7 @@ void ExtensionMapWindow::rebuild()
 {
     m_pending->stop();
     TreemapBuilder::Options options;
-    options.onDisk = m_ws.CountOnDisk;
+    options.onDisk = m_ws.countOnDisk;
     Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList,
                                        options));
 }

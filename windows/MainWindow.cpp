@@ -13,6 +13,7 @@
 #include "widgets/StatusPanel.h"
 #include "widgets/Styles.h"
 #include "widgets/UnreadableButton.h"
+#include "windows/TablePane.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -49,20 +50,12 @@ QPushButton *glyphButton(const QString &caption, const QIcon &glyph)
     return button;
 }
 
-QGroupBox *gridBox(const QString &caption, GridView *grid)
-{
-    auto *box = new QGroupBox(caption);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(grid);
-    return box;
-}
-
 } // namespace
 
-MainWindow::MainWindow(Workspace &workspace, QWidget *parent)
+MainWindow::MainWindow(Workspace &workspace, ScanController &scanner, QWidget *parent)
     : QMainWindow(parent)
     , ws(workspace)
+    , m_scanner(&scanner)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvex"));
@@ -80,7 +73,6 @@ MainWindow::MainWindow(Workspace &workspace, QWidget *parent)
     buildMenus();
     bindStatusBar();
 
-    m_scanner = new ScanController(ws, this);
     m_unreadableButton = new UnreadableButton(m_scanner->unreadableParts(), ws.dialogs);
     statusBar()->addPermanentWidget(m_unreadableButton);
     connect(m_scanner, &ScanController::unreadablePartsChanged, this, [this] {
@@ -115,9 +107,12 @@ void MainWindow::buildLayout()
     // Left column: folder picker over the places list.
     m_folderPanel = plainPanel();
     m_driveBox = new DriveComboBox;
+    m_driveBox->setObjectName(QStringLiteral("driveBox"));
     m_folderList = new FolderListBox;
+    m_folderList->setObjectName(QStringLiteral("folderList"));
     m_driveBox->bind(m_folderList);
     m_addPlaceButton = glyphButton(QStringLiteral("Add to selected places"), m_glyphs.value(0));
+    m_addPlaceButton->setObjectName(QStringLiteral("addPlaceButton"));
     m_folderPanel->layout()->addWidget(m_driveBox);
     m_folderPanel->layout()->addWidget(m_folderList);
     m_folderPanel->layout()->addWidget(m_addPlaceButton);
@@ -127,10 +122,12 @@ void MainWindow::buildLayout()
     auto *placesLayout = new QVBoxLayout(m_placesBox);
     placesLayout->setContentsMargins(4, 4, 4, 4);
     m_placesList = new QListWidget;
+    m_placesList->setObjectName(QStringLiteral("placesList"));
     m_placesList->setUniformItemSizes(true);
     m_placesList->setContextMenuPolicy(Qt::CustomContextMenu);
     placesLayout->addWidget(m_placesList);
     m_searchButton = glyphButton(QStringLiteral("Search"), m_glyphs.value(1));
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_placesPanel->layout()->addWidget(m_placesBox);
     m_placesPanel->layout()->addWidget(m_searchButton);
 
@@ -145,43 +142,43 @@ void MainWindow::buildLayout()
     m_placesColumn->layout()->addWidget(m_placesSplitter);
 
     // Middle column: the extension tables.
-    m_availableExtensionsView = new GridView;
-    m_availableExtensionsView->setObjectName(QStringLiteral("availableExtensionsView"));
-    m_availableExtensionsView->setGrid(&ws.availableExtensions);
-    m_selectedExtensionsView = new GridView;
-    m_selectedExtensionsView->setObjectName(QStringLiteral("selectedExtensionsView"));
-    m_selectedExtensionsView->setGrid(&ws.selectedExtensions);
-    m_availableExtensionsBox = gridBox(QStringLiteral("Available extensions"), m_availableExtensionsView);
-    m_selectedExtensionsBox = gridBox(QStringLiteral("Selected extensions"), m_selectedExtensionsView);
+    m_availableExtensionsPane = new TablePane(ws, 1, TablePane::Kind::Extensions, TablePane::Side::Available,
+                                              QStringLiteral("Available extensions"), QStringLiteral("availableExtensions"));
+    m_selectedExtensionsPane = new TablePane(ws, 2, TablePane::Kind::Extensions, TablePane::Side::Selected,
+                                             QStringLiteral("Selected extensions"), QStringLiteral("selectedExtensions"));
+    TablePane::pair(*m_availableExtensionsPane, *m_selectedExtensionsPane);
+    m_availableExtensionsView = m_availableExtensionsPane->view();
+    m_selectedExtensionsView = m_selectedExtensionsPane->view();
     m_extensionsSplitter = new QSplitter(Qt::Vertical);
-    m_extensionsSplitter->addWidget(m_availableExtensionsBox);
-    m_extensionsSplitter->addWidget(m_selectedExtensionsBox);
+    m_extensionsSplitter->addWidget(m_availableExtensionsPane);
+    m_extensionsSplitter->addWidget(m_selectedExtensionsPane);
     m_extensionsSplitter->setChildrenCollapsible(false);
     m_extensionsSplitter->setStretchFactor(0, 1);
     m_extensionsSplitter->setStretchFactor(1, 0);
     m_extensionsSplitter->setSizes({552 - 233 - 39, 233});
     m_deleteExtensionsButton = glyphButton(QStringLiteral("Delete garbage files with selected extensions"), m_glyphs.value(2));
+    m_deleteExtensionsButton->setObjectName(QStringLiteral("deleteExtensionsButton"));
     m_extensionsColumn = plainPanel();
     m_extensionsColumn->layout()->addWidget(m_extensionsSplitter);
     m_extensionsColumn->layout()->addWidget(m_deleteExtensionsButton);
 
     // Right column: the file tables.
-    m_availableFilesView = new GridView;
-    m_availableFilesView->setObjectName(QStringLiteral("availableFilesView"));
-    m_availableFilesView->setGrid(&ws.availableFiles);
-    m_selectedFilesView = new GridView;
-    m_selectedFilesView->setObjectName(QStringLiteral("selectedFilesView"));
-    m_selectedFilesView->setGrid(&ws.selectedFiles);
-    m_availableFilesBox = gridBox(QStringLiteral("Available files"), m_availableFilesView);
-    m_selectedFilesBox = gridBox(QStringLiteral("Selected files"), m_selectedFilesView);
+    m_availableFilesPane = new TablePane(ws, 3, TablePane::Kind::Files, TablePane::Side::Available,
+                                         QStringLiteral("Available files"), QStringLiteral("availableFiles"));
+    m_selectedFilesPane = new TablePane(ws, 4, TablePane::Kind::Files, TablePane::Side::Selected,
+                                        QStringLiteral("Selected files"), QStringLiteral("selectedFiles"));
+    TablePane::pair(*m_availableFilesPane, *m_selectedFilesPane);
+    m_availableFilesView = m_availableFilesPane->view();
+    m_selectedFilesView = m_selectedFilesPane->view();
     m_filesSplitter = new QSplitter(Qt::Vertical);
-    m_filesSplitter->addWidget(m_availableFilesBox);
-    m_filesSplitter->addWidget(m_selectedFilesBox);
+    m_filesSplitter->addWidget(m_availableFilesPane);
+    m_filesSplitter->addWidget(m_selectedFilesPane);
     m_filesSplitter->setChildrenCollapsible(false);
     m_filesSplitter->setStretchFactor(0, 1);
     m_filesSplitter->setStretchFactor(1, 0);
     m_filesSplitter->setSizes({552 - 230 - 39, 230});
     m_deleteFilesButton = glyphButton(QStringLiteral("Delete selected files"), m_glyphs.value(3));
+    m_deleteFilesButton->setObjectName(QStringLiteral("deleteFilesButton"));
     m_filesColumn = plainPanel();
     m_filesColumn->layout()->addWidget(m_filesSplitter);
     m_filesColumn->layout()->addWidget(m_deleteFilesButton);
@@ -209,8 +206,10 @@ void MainWindow::buildLayout()
 
     connect(m_addPlaceButton, &QPushButton::clicked, this, &MainWindow::addHighlightedFolder);
     connect(m_searchButton, &QPushButton::clicked, this, &MainWindow::startSearch);
-    connect(m_deleteExtensionsButton, &QPushButton::clicked, this, &MainWindow::confirmExtensionDeletion);
-    connect(m_deleteFilesButton, &QPushButton::clicked, this, &MainWindow::confirmFileDeletion);
+    connect(m_deleteExtensionsButton, &QPushButton::clicked, this,
+            [this] { confirmDeletion(DeletionRun::Source::SelectedExtensions); });
+    connect(m_deleteFilesButton, &QPushButton::clicked, this,
+            [this] { confirmDeletion(DeletionRun::Source::SelectedFiles); });
     // A double click anywhere in the list, its empty part too, takes the
     // selected place off the list.
     m_placesList->viewport()->installEventFilter(this);
@@ -229,15 +228,14 @@ void MainWindow::buildLayout()
             m_fileTable = now == m_availableFilesView ? 3 : 4;
     });
     connect(m_selectedExtensionsView, &GridView::cellSelected, this, &MainWindow::listFilesOfSelectedExtension);
-    connect(m_availableExtensionsView, &GridView::gridDoubleClicked, this, &MainWindow::addHighlightedExtensions);
-    connect(m_selectedExtensionsView, &GridView::gridDoubleClicked, this, &MainWindow::removeHighlightedExtensions);
-    connect(m_availableFilesView, &GridView::gridDoubleClicked, this, &MainWindow::addHighlightedFiles);
-    connect(m_selectedFilesView, &GridView::gridDoubleClicked, this, &MainWindow::removeHighlightedFiles);
-    using namespace std::placeholders;
-    m_availableExtensionsView->setDrawCell(std::bind(&MainWindow::drawAvailableExtensionCell, this, _1, _2, _3, _4, _5));
-    m_selectedExtensionsView->setDrawCell(std::bind(&MainWindow::drawSelectedExtensionCell, this, _1, _2, _3, _4, _5));
-    m_availableFilesView->setDrawCell(std::bind(&MainWindow::drawAvailableFileCell, this, _1, _2, _3, _4, _5));
-    m_selectedFilesView->setDrawCell(std::bind(&MainWindow::drawSelectedFileCell, this, _1, _2, _3, _4, _5));
+    // An ordered extension table is due in the extension map; the selected
+    // tables are summed up in the status bar.
+    connect(m_availableExtensionsPane, &TablePane::reordered, this, &MainWindow::extensionTablesChanged);
+    connect(m_selectedExtensionsPane, &TablePane::reordered, this, [this] {
+        updateStatusSummary();
+        Q_EMIT extensionTablesChanged();
+    });
+    connect(m_selectedFilesPane, &TablePane::reordered, this, &MainWindow::updateStatusSummary);
 }
 
 void MainWindow::bindStatusBar()
@@ -245,7 +243,7 @@ void MainWindow::bindStatusBar()
     const int widths[6] = {100, 300, 300, 300, 300, 50};
     // The texts the panels are made for, at their longest in practice: a
     // million files and ten terabytes stay readable at the smallest size of
-    // the window, which is the design's width; a longer text widens the
+    // the window, its fixed first width; a longer text widens the
     // window's smallest size.
     const QString figures = QStringLiteral("999 999 / 9 999 999 999 999");
     const QString samples[6] = {QString(),
@@ -383,8 +381,8 @@ void MainWindow::readSettings()
     applyStyle(m_styleName);
     ws.moveToTrash = Settings::readMoveToTrash(Settings::filePath(ws.programFolder));
     m_moveToTrashAction->setChecked(ws.moveToTrash);
-    ws.CountOnDisk = Settings::readCountOnDisk(Settings::filePath(ws.programFolder));
-    m_countOnDiskAction->setChecked(ws.CountOnDisk);
+    ws.countOnDisk = Settings::readCountOnDisk(Settings::filePath(ws.programFolder));
+    m_countOnDiskAction->setChecked(ws.countOnDisk);
 }
 
 void MainWindow::toggleMoveToTrash()
@@ -397,45 +395,14 @@ void MainWindow::toggleMoveToTrash()
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
 }
 
-void MainWindow::selectStyle(QAction *item, const QString &name)
+void MainWindow::useStyle(const QString &name)
 {
-    item->setChecked(true);
-    applyStyle(name);
-}
-
-void MainWindow::useAquaGraphiteStyle()
-{
-    selectStyle(m_aquaGraphiteAction, styleName(0));
-}
-void MainWindow::useCyanNightStyle()
-{
-    selectStyle(m_cyanNightAction, styleName(1));
-}
-void MainWindow::useEmeraldLightSlateStyle()
-{
-    selectStyle(m_emeraldLightSlateAction, styleName(2));
-}
-void MainWindow::useGoldenGraphiteStyle()
-{
-    selectStyle(m_goldenGraphiteAction, styleName(3));
-}
-void MainWindow::useIcebergClassicoStyle()
-{
-    selectStyle(m_icebergClassicoAction, styleName(4));
-}
-void MainWindow::useLavenderClassicoStyle()
-{
-    selectStyle(m_lavenderClassicoAction, styleName(5));
-}
-void MainWindow::useLightStyle()
-{
-    selectStyle(m_lightAction, styleName(6));
-}
-void MainWindow::useLunaStyle()
-{
-    selectStyle(m_lunaAction, styleName(7));
-}
-void MainWindow::useMetropolisUIBlackStyle()
-{
-    selectStyle(m_metropolisUIBlackAction, styleName(8));
+    const QList<QAction *> items = m_styleGroup->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        if (styleName(i) == name) {
+            items[i]->setChecked(true);
+            applyStyle(name);
+            return;
+        }
+    }
 }

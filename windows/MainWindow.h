@@ -1,10 +1,13 @@
 #pragma once
 
+#include "delete/DeletionRun.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 
 class GridView;
+class TablePane;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -34,13 +37,15 @@ class Workspace;
 // Its handlers are spread over files by subject, all in windows/:
 // MainWindow.cpp (layout, status bar, styles, settings, closing),
 // MainWindowMenus.cpp, MainWindowPlaces.cpp (places and Search),
-// MainWindowTables.cpp, MainWindowDeletion.cpp, MainWindowHelp.cpp.
+// MainWindowTables.cpp, MainWindowDeletion.cpp, MainWindowHelp.cpp. Each of
+// the four tables is a TablePane with its own menu, order and moves.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(Workspace &workspace, QWidget *parent = nullptr);
+    // `scanner` runs the searches this window starts; the program owns it.
+    MainWindow(Workspace &workspace, ScanController &scanner, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Workspace &ws;
@@ -68,16 +73,16 @@ public:
     QPushButton *m_searchButton = nullptr;
     QWidget *m_extensionsColumn = nullptr;
     QSplitter *m_extensionsSplitter = nullptr;
-    QGroupBox *m_availableExtensionsBox = nullptr;
+    TablePane *m_availableExtensionsPane = nullptr;
     GridView *m_availableExtensionsView = nullptr;
-    QGroupBox *m_selectedExtensionsBox = nullptr;
+    TablePane *m_selectedExtensionsPane = nullptr;
     GridView *m_selectedExtensionsView = nullptr;
     QPushButton *m_deleteExtensionsButton = nullptr;
     QWidget *m_filesColumn = nullptr;
     QSplitter *m_filesSplitter = nullptr;
-    QGroupBox *m_availableFilesBox = nullptr;
+    TablePane *m_availableFilesPane = nullptr;
     GridView *m_availableFilesView = nullptr;
-    QGroupBox *m_selectedFilesBox = nullptr;
+    TablePane *m_selectedFilesPane = nullptr;
     GridView *m_selectedFilesView = nullptr;
     QPushButton *m_deleteFilesButton = nullptr;
     QList<QLabel *> m_statusPanels;
@@ -114,61 +119,11 @@ public:
     QAction *m_removePlaceAction = nullptr;
     QAction *m_clearPlacesAction = nullptr;
 
-    // m_commandsMenu: commands that handlers run directly; shown by no control.
-    QMenu *m_commandsMenu = nullptr;
-    QAction *m_analyzeAction = nullptr;
-    QAction *m_listFilesAction = nullptr;
-    QAction *m_statusSummaryAction = nullptr;
-    QAction *m_clearTablesAction = nullptr;
-
-    // m_availableExtensionsMenu ("Available extensions").
-    QMenu *m_availableExtensionsMenu = nullptr;
-    QAction *m_addExtensionsAction = nullptr;
-    QAction *m_addAllExtensionsAction = nullptr;
+    // "Information about this extension" in the pop-up menu of "Available
+    // extensions".
     QMenu *m_extensionInfoMenu = nullptr;
     QAction *m_firstReferenceSiteAction = nullptr;
     QAction *m_secondReferenceSiteAction = nullptr;
-    QAction *m_sortAvailableExtensionsByNameAction = nullptr;
-    QAction *m_sortAvailableExtensionsByFilesAction = nullptr;
-    QAction *m_sortAvailableExtensionsByAmountAction = nullptr;
-    QAction *m_reverseAvailableExtensionsAction = nullptr;
-    QAction *m_reorderAvailableExtensionsAction = nullptr;
-
-    // m_selectedExtensionsMenu ("Selected extensions").
-    QMenu *m_selectedExtensionsMenu = nullptr;
-    QAction *m_removeExtensionsAction = nullptr;
-    QAction *m_removeAllExtensionsAction = nullptr;
-    QAction *m_sortSelectedExtensionsByNameAction = nullptr;
-    QAction *m_sortSelectedExtensionsByFilesAction = nullptr;
-    QAction *m_sortSelectedExtensionsByAmountAction = nullptr;
-    QAction *m_reverseSelectedExtensionsAction = nullptr;
-    QAction *m_reorderSelectedExtensionsAction = nullptr;
-
-    // m_availableFilesMenu ("Available files").
-    QMenu *m_availableFilesMenu = nullptr;
-    QAction *m_addFilesAction = nullptr;
-    QAction *m_addAllFilesAction = nullptr;
-    QAction *m_openAvailableFileAction = nullptr;
-    QAction *m_showAvailableFileInFolderAction = nullptr;
-    QAction *m_copyAvailableFilePathAction = nullptr;
-    QAction *m_sortAvailableFilesByNameAction = nullptr;
-    QAction *m_sortAvailableFilesByFolderAction = nullptr;
-    QAction *m_sortAvailableFilesBySizeAction = nullptr;
-    QAction *m_reverseAvailableFilesAction = nullptr;
-    QAction *m_reorderAvailableFilesAction = nullptr;
-
-    // m_selectedFilesMenu ("Selected files").
-    QMenu *m_selectedFilesMenu = nullptr;
-    QAction *m_removeFilesAction = nullptr;
-    QAction *m_removeAllFilesAction = nullptr;
-    QAction *m_openSelectedFileAction = nullptr;
-    QAction *m_showSelectedFileInFolderAction = nullptr;
-    QAction *m_copySelectedFilePathAction = nullptr;
-    QAction *m_sortSelectedFilesByNameAction = nullptr;
-    QAction *m_sortSelectedFilesByFolderAction = nullptr;
-    QAction *m_sortSelectedFilesBySizeAction = nullptr;
-    QAction *m_reverseSelectedFilesAction = nullptr;
-    QAction *m_reorderSelectedFilesAction = nullptr;
 
     // The style whose menu item is checked, in menu order; "Iceberg Classico"
     // when none is.
@@ -187,15 +142,9 @@ public Q_SLOTS:
     // last, available or selected, as CSV.
     void saveExtensionTable();
     void saveFileList();
-    void useAquaGraphiteStyle();
-    void useCyanNightStyle();
-    void useEmeraldLightSlateStyle();
-    void useGoldenGraphiteStyle();
-    void useIcebergClassicoStyle();
-    void useLavenderClassicoStyle();
-    void useLightStyle();
-    void useLunaStyle();
-    void useMetropolisUIBlackStyle();
+    // A Style menu item: its check mark, the cell palette and the look of
+    // every window follow `name` (one of the nine in menu order).
+    void useStyle(const QString &name);
 
     // Places and search.
     void addHighlightedFolder();
@@ -203,60 +152,22 @@ public Q_SLOTS:
     void removeSelectedPlace();
     void clearPlaces();
 
-    // Tables: analysis, ordering, drawing, moves, listing, status.
+    // Tables: analysis, listing, status, width linking. Each table orders
+    // and moves its own rows (TablePane).
     void analyzeFileList();
     void clearTables();
     void listFilesOfCurrentExtension();
     void updateStatusSummary();
-    void reorderAvailableExtensions();
-    void reorderSelectedExtensions();
-    void reorderAvailableFiles();
-    void reorderSelectedFiles();
-    void sortAvailableExtensionsByName();
-    void sortAvailableExtensionsByFiles();
-    void sortAvailableExtensionsByAmount();
-    void sortSelectedExtensionsByName();
-    void sortSelectedExtensionsByFiles();
-    void sortSelectedExtensionsByAmount();
-    void sortAvailableFilesByName();
-    void sortAvailableFilesByFolder();
-    void sortAvailableFilesBySize();
-    void sortSelectedFilesByName();
-    void sortSelectedFilesByFolder();
-    void sortSelectedFilesBySize();
-    void reverseAvailableExtensions();
-    void reverseSelectedExtensions();
-    void reverseAvailableFiles();
-    void reverseSelectedFiles();
     void listFilesOfAvailableExtension();
     void listFilesOfSelectedExtension();
-    void addHighlightedExtensions();
-    void removeHighlightedExtensions();
-    void addHighlightedFiles();
-    void removeHighlightedFiles();
-    void addAllExtensions();
-    void removeAllExtensions();
-    void addAllFiles();
-    void removeAllFiles();
-    void drawAvailableExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void drawSelectedExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void drawAvailableFileCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
-    void drawSelectedFileCell(QPainter &painter, int col, int row, const QRect &rect, bool selected);
     void linkColumnWidths();
 
     // Deletion.
-    void confirmExtensionDeletion();
-    void confirmFileDeletion();
+    // "Delete garbage files with selected extensions" or "Delete selected
+    // files": asks first, then the program shows that deletion window.
+    void confirmDeletion(DeletionRun::Source source);
 
     // Shell actions and help.
-    void openAvailableFile();
-    void openSelectedFile();
-    void showAvailableFileInFolder();
-    void showSelectedFileInFolder();
-    // "Copy path": the full path of the current file as text on the
-    // clipboard.
-    void copyAvailableFilePath();
-    void copySelectedFilePath();
     // Folders dropped on "Selected places" (from a file manager) are added
     // in the order dropped; a dropped file adds its folder.
     void dropPlaces(const QList<QUrl> &urls);
@@ -316,7 +227,6 @@ private:
     void buildMenus();
     void bindStatusBar();
     void readSettings();
-    void selectStyle(QAction *item, const QString &name);
     // The smallest size at which every button caption and every status text
     // shows whole.
     void keepReadable();

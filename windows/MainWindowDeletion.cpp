@@ -6,37 +6,30 @@
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
 #include "tables/Analysis.h"
+#include "windows/TablePane.h"
 
-void MainWindow::confirmExtensionDeletion()
+void MainWindow::confirmDeletion(DeletionRun::Source source)
 {
+    const bool extensions = source == DeletionRun::Source::SelectedExtensions;
     // While a search runs (its window closed by the user) the tables are
     // about to be replaced: nothing is deleted.
     if (m_scanner->isSearching())
         return;
-    if (ws.selectedExtensions.cell(1, 1).isEmpty())
-        return; // no extension selected
-    const QString detail
-        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedExtensions), ws.moveToTrash);
-    const QString question = ws.moveToTrash ? QStringLiteral("Move the files of the selected extensions to the trash?")
-                                            : QStringLiteral("Delete selected extensions?");
+    // Nothing selected: column 1 of "Selected extensions" (its file count),
+    // column 0 of "Selected files" (its name).
+    if (extensions ? ws.selectedExtensions.cell(1, 1).isEmpty() : ws.selectedFiles.cell(0, 1).isEmpty())
+        return;
+    const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, source), ws.moveToTrash);
+    const QString question = ws.moveToTrash
+        ? (extensions ? QStringLiteral("Move the files of the selected extensions to the trash?")
+                      : QStringLiteral("Move selected files to the trash?"))
+        : (extensions ? QStringLiteral("Delete selected extensions?") : QStringLiteral("Delete selected files?"));
     if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
         return;
-    Q_EMIT extensionDeletionWanted();
-}
-
-void MainWindow::confirmFileDeletion()
-{
-    if (m_scanner->isSearching())
-        return;
-    if (ws.selectedFiles.cell(0, 1).isEmpty())
-        return; // no file selected
-    const QString detail
-        = DeletionRun::previewText(DeletionRun::preview(ws, DeletionRun::Source::SelectedFiles), ws.moveToTrash);
-    const QString question = ws.moveToTrash ? QStringLiteral("Move selected files to the trash?")
-                                            : QStringLiteral("Delete selected files?");
-    if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
-        return;
-    Q_EMIT fileDeletionWanted();
+    if (extensions)
+        Q_EMIT extensionDeletionWanted();
+    else
+        Q_EMIT fileDeletionWanted();
 }
 
 void MainWindow::refoldExtensions()
@@ -44,14 +37,14 @@ void MainWindow::refoldExtensions()
     // The extension tables show what is still listed: figures of what is
     // left, no row without files.
     Analysis::refold(ws);
-    reorderSelectedExtensions();
-    reorderAvailableExtensions();
+    m_selectedExtensionsPane->reorder();
+    m_availableExtensionsPane->reorder();
 }
 
 void MainWindow::fileDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
-        reorderSelectedFiles();
+        m_selectedFilesPane->reorder();
     refoldExtensions();
     updateStatusSummary();
     Q_EMIT extensionTablesChanged();
@@ -60,7 +53,7 @@ void MainWindow::fileDeletionEnded(bool rowsKept)
 void MainWindow::extensionDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
-        reorderSelectedExtensions();
+        m_selectedExtensionsPane->reorder();
     refoldExtensions();
     // "Available files" is listed again from the file list, which no longer
     // holds the deleted files.

@@ -26,8 +26,7 @@ void MainWindow::startSearch()
     // from the old list can be deleted meanwhile.
     clearTables();
     ws.chosenExtension.clear();
-    m_scanner->ScanStarting = true;
-    m_scanner->wake(places);
+    m_scanner->startSearch(places);
     updateStatusSummary();
     Q_EMIT searchWindowWanted();
 }

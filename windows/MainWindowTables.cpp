@@ -1,6 +1,7 @@
-// MainWindow, the main window: the handlers of the four tables: analysis, ordering, moves,
-// listing, status, drawing and width linking. Each reads the widget state it
-// needs and calls one rule in core.
+// MainWindow, the main window: what the four tables do together: analysis,
+// listing, status, width linking, the extension map's requests and saving.
+// Each reads the widget state it needs and calls one rule in core; each
+// table orders and moves its own rows (TablePane).
 #include "windows/MainWindow.h"
 #include "model/CellPalette.h"
 #include "model/Workspace.h"
@@ -10,15 +11,11 @@
 #include "tables/CellLook.h"
 #include "tables/Export.h"
 #include "tables/Listing.h"
-#include "tables/Moves.h"
-#include "tables/Ordering.h"
 #include "tables/StatusSummary.h"
 #include "tables/TreemapBuilder.h"
 #include "tables/WidthLink.h"
-#include "widgets/CellPainter.h"
 #include "widgets/GridView.h"
-
-#include <QAction>
+#include "windows/TablePane.h"
 
 namespace {
 
@@ -56,7 +53,7 @@ void widenToFit(const GridView *view, const Workspace &ws, GridModel &grid, Grid
 void MainWindow::analyzeFileList()
 {
     Analysis::analyzeFileList(ws);
-    reorderAvailableExtensions();
+    m_availableExtensionsPane->reorder();
     widenToFit(m_availableExtensionsView, ws, ws.availableExtensions, ws.selectedExtensions, {1, 2, 3});
 }
 
@@ -69,7 +66,7 @@ void MainWindow::clearTables()
 void MainWindow::listFilesOfCurrentExtension()
 {
     Listing::listChosenExtension(ws);
-    reorderAvailableFiles();
+    m_availableFilesPane->reorder();
     widenToFit(m_availableFilesView, ws, ws.availableFiles, ws.selectedFiles, {2});
 }
 
@@ -80,182 +77,18 @@ void MainWindow::updateStatusSummary()
 
 void MainWindow::setCountOnDisk(bool on)
 {
-    ws.CountOnDisk = on;
+    ws.countOnDisk = on;
     m_countOnDiskAction->setChecked(on);
     const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeCountOnDisk(file, on))
         ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
     Analysis::refold(ws);
     Listing::remeasureFiles(ws);
-    reorderSelectedExtensions();
-    reorderAvailableExtensions();
-    reorderAvailableFiles();
-    reorderSelectedFiles();
+    m_selectedExtensionsPane->reorder();
+    m_availableExtensionsPane->reorder();
+    m_availableFilesPane->reorder();
+    m_selectedFilesPane->reorder();
     updateStatusSummary();
-}
-
-namespace {
-
-// The key items and the direction item of table 1 to 4.
-struct SortItems
-{
-    QAction *keys[3];
-    QAction *reverse;
-};
-
-SortItems sortItems(MainWindow &form, int table)
-{
-    switch (table) {
-    case 1: return {{form.m_sortAvailableExtensionsByNameAction, form.m_sortAvailableExtensionsByFilesAction, form.m_sortAvailableExtensionsByAmountAction}, form.m_reverseAvailableExtensionsAction};
-    case 2: return {{form.m_sortSelectedExtensionsByNameAction, form.m_sortSelectedExtensionsByFilesAction, form.m_sortSelectedExtensionsByAmountAction}, form.m_reverseSelectedExtensionsAction};
-    case 3: return {{form.m_sortAvailableFilesByNameAction, form.m_sortAvailableFilesByFolderAction, form.m_sortAvailableFilesBySizeAction}, form.m_reverseAvailableFilesAction};
-    default: return {{form.m_sortSelectedFilesByNameAction, form.m_sortSelectedFilesByFolderAction, form.m_sortSelectedFilesBySizeAction}, form.m_reverseSelectedFilesAction};
-    }
-}
-
-// Orders table 1 to 4 by its state in the workspace and shows that state in
-// its pop-up menu, which is the user's view of it.
-void refreshTable(MainWindow &form, int table)
-{
-    const SortState &state = form.ws.sort[table - 1];
-    const SortItems items = sortItems(form, table);
-    items.keys[state.key]->setChecked(true);
-    items.reverse->setChecked(state.reverse);
-    Ordering::reorder(form.ws.grid(table), state);
-}
-
-// A key item was chosen: it is the checked one from now on.
-void chooseKey(MainWindow &form, int table, int key)
-{
-    form.ws.sort[table - 1].key = key;
-}
-
-// "Reverse order" has already toggled its check mark.
-void takeDirection(MainWindow &form, int table)
-{
-    form.ws.sort[table - 1].reverse = sortItems(form, table).reverse->isChecked();
-}
-
-} // namespace
-
-void MainWindow::reorderAvailableExtensions()
-{
-    refreshTable(*this, 1);
-    Q_EMIT extensionTablesChanged();
-}
-
-void MainWindow::reorderSelectedExtensions()
-{
-    refreshTable(*this, 2);
-    updateStatusSummary();
-    Q_EMIT extensionTablesChanged();
-}
-
-void MainWindow::reorderAvailableFiles()
-{
-    refreshTable(*this, 3);
-}
-
-void MainWindow::reorderSelectedFiles()
-{
-    refreshTable(*this, 4);
-    updateStatusSummary();
-}
-
-void MainWindow::sortAvailableExtensionsByName()
-{
-    chooseKey(*this, 1, 0);
-    reorderAvailableExtensions();
-}
-
-void MainWindow::sortAvailableExtensionsByFiles()
-{
-    chooseKey(*this, 1, 1);
-    reorderAvailableExtensions();
-}
-
-void MainWindow::sortAvailableExtensionsByAmount()
-{
-    chooseKey(*this, 1, 2);
-    reorderAvailableExtensions();
-}
-
-void MainWindow::sortSelectedExtensionsByName()
-{
-    chooseKey(*this, 2, 0);
-    reorderSelectedExtensions();
-}
-
-void MainWindow::sortSelectedExtensionsByFiles()
-{
-    chooseKey(*this, 2, 1);
-    reorderSelectedExtensions();
-}
-
-void MainWindow::sortSelectedExtensionsByAmount()
-{
-    chooseKey(*this, 2, 2);
-    reorderSelectedExtensions();
-}
-
-void MainWindow::sortAvailableFilesByName()
-{
-    chooseKey(*this, 3, 0);
-    reorderAvailableFiles();
-}
-
-void MainWindow::sortAvailableFilesByFolder()
-{
-    chooseKey(*this, 3, 1);
-    reorderAvailableFiles();
-}
-
-void MainWindow::sortAvailableFilesBySize()
-{
-    chooseKey(*this, 3, 2);
-    reorderAvailableFiles();
-}
-
-void MainWindow::sortSelectedFilesByName()
-{
-    chooseKey(*this, 4, 0);
-    reorderSelectedFiles();
-}
-
-void MainWindow::sortSelectedFilesByFolder()
-{
-    chooseKey(*this, 4, 1);
-    reorderSelectedFiles();
-}
-
-void MainWindow::sortSelectedFilesBySize()
-{
-    chooseKey(*this, 4, 2);
-    reorderSelectedFiles();
-}
-
-void MainWindow::reverseAvailableExtensions()
-{
-    takeDirection(*this, 1);
-    reorderAvailableExtensions();
-}
-
-void MainWindow::reverseSelectedExtensions()
-{
-    takeDirection(*this, 2);
-    reorderSelectedExtensions();
-}
-
-void MainWindow::reverseAvailableFiles()
-{
-    takeDirection(*this, 3);
-    reorderAvailableFiles();
-}
-
-void MainWindow::reverseSelectedFiles()
-{
-    takeDirection(*this, 4);
-    reorderSelectedFiles();
 }
 
 void MainWindow::listFilesOfAvailableExtension()
@@ -268,86 +101,6 @@ void MainWindow::listFilesOfSelectedExtension()
 {
     ws.chosenExtension = ws.selectedExtensions.cell(0, ws.selectedExtensions.Row());
     listFilesOfCurrentExtension();
-}
-
-void MainWindow::addHighlightedExtensions()
-{
-    if (Moves::moveHighlightedRows(ws.availableExtensions, ws.selectedExtensions))
-        reorderSelectedExtensions();
-}
-
-void MainWindow::removeHighlightedExtensions()
-{
-    if (Moves::moveHighlightedRows(ws.selectedExtensions, ws.availableExtensions))
-        reorderAvailableExtensions();
-}
-
-void MainWindow::addHighlightedFiles()
-{
-    if (Moves::moveHighlightedRows(ws.availableFiles, ws.selectedFiles))
-        reorderSelectedFiles();
-}
-
-void MainWindow::removeHighlightedFiles()
-{
-    if (Moves::moveHighlightedRows(ws.selectedFiles, ws.availableFiles))
-        reorderAvailableFiles();
-}
-
-void MainWindow::addAllExtensions()
-{
-    if (Moves::moveAllRows(ws.availableExtensions, ws.selectedExtensions))
-        reorderSelectedExtensions();
-}
-
-void MainWindow::removeAllExtensions()
-{
-    if (Moves::moveAllRows(ws.selectedExtensions, ws.availableExtensions))
-        reorderAvailableExtensions();
-}
-
-void MainWindow::addAllFiles()
-{
-    if (Moves::moveAllRows(ws.availableFiles, ws.selectedFiles))
-        reorderSelectedFiles();
-}
-
-void MainWindow::removeAllFiles()
-{
-    if (Moves::moveAllRows(ws.selectedFiles, ws.availableFiles))
-        reorderAvailableFiles();
-}
-
-namespace {
-
-// "Selected" is the table's selected range, which always holds the current
-// cell; the view keeps that range in step with what the user does.
-void drawCell(const Workspace &ws, const GridModel &grid, QPainter &painter, int col, int row, const QRect &rect)
-{
-    const bool selected = CellLooks::isSelected(grid, col, row);
-    CellPainter::paint(painter, rect, CellLooks::lookOf(ws.palette, grid, col, row, selected));
-}
-
-} // namespace
-
-void MainWindow::drawAvailableExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool)
-{
-    drawCell(ws, ws.availableExtensions, painter, col, row, rect);
-}
-
-void MainWindow::drawSelectedExtensionCell(QPainter &painter, int col, int row, const QRect &rect, bool)
-{
-    drawCell(ws, ws.selectedExtensions, painter, col, row, rect);
-}
-
-void MainWindow::drawAvailableFileCell(QPainter &painter, int col, int row, const QRect &rect, bool)
-{
-    drawCell(ws, ws.availableFiles, painter, col, row, rect);
-}
-
-void MainWindow::drawSelectedFileCell(QPainter &painter, int col, int row, const QRect &rect, bool)
-{
-    drawCell(ws, ws.selectedFiles, painter, col, row, rect);
 }
 
 void MainWindow::linkColumnWidths()
@@ -378,10 +131,10 @@ void MainWindow::moveExtension(const QString &extension)
     // selected one goes back.
     if (const int row = TreemapBuilder::rowOfExtension(ws.availableExtensions, extension)) {
         ws.availableExtensions.setRow(row);
-        addHighlightedExtensions();
+        m_availableExtensionsPane->moveHighlightedRows();
     } else if (const int selected = TreemapBuilder::rowOfExtension(ws.selectedExtensions, extension)) {
         ws.selectedExtensions.setRow(selected);
-        removeHighlightedExtensions();
+        m_selectedExtensionsPane->moveHighlightedRows();
     }
 }
 

@@ -18,7 +18,9 @@
 #include "windows/DeleteFilesWindow.h"
 #include "windows/MainWindow.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -91,7 +93,7 @@ int deleteFiles(DriveContext &context, const QString &value)
     ws.availableExtensions.setRow(row);
     program.mainWindow->listFilesOfAvailableExtension();
     program.mainWindow->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
-    runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->confirmFileDeletion(); });
+    runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); });
     printAfterRun(context);
     return 0;
 }
@@ -113,7 +115,7 @@ int deleteExtensions(DriveContext &context, const QString &value)
         program.mainWindow->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
-    runAndPrint(*program.deleteExtensionsWindow, [&] { program.mainWindow->confirmExtensionDeletion(); });
+    runAndPrint(*program.deleteExtensionsWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); });
     printAfterRun(context);
     return 0;
 }

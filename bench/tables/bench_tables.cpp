@@ -11,6 +11,7 @@
 #include "widgets/GridView.h"
 #include "windows/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>

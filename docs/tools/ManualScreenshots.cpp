@@ -20,6 +20,7 @@
 #include "windows/ExtensionMapWindow.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/TablePane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -233,7 +235,7 @@ int main(int argc, char *argv[])
         form.startSearch(); // modal until the search ends
 
         if (scene == u"extensions" || scene == u"amount") {
-            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.m_availableExtensionsBox)}; });
+            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.m_availableExtensionsPane)}; });
             if (scene == u"amount")
                 captureSoon([&] { return QList<QWidget *>{&form}; });
             return;
@@ -251,7 +253,7 @@ int main(int argc, char *argv[])
         chooseExtension(form, QStringLiteral("LOG"));
         if (scene == u"confirm-extensions") {
             dialogs.captureQuestion = true;
-            form.confirmExtensionDeletion();
+            form.findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
             return;
         }
         if (scene == u"multimove") {
@@ -273,12 +275,12 @@ int main(int argc, char *argv[])
                 const QString moved = QDir::tempPath() + QStringLiteral("/quorvex-demo/Projects/app");
                 QDir().rename(moved, moved + QStringLiteral(".old"));
                 captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
-                form.confirmFileDeletion();
+                form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
                 return;
             }
             if (scene == u"confirm-files") {
                 dialogs.captureQuestion = true;
-                form.confirmFileDeletion();
+                form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
                 return;
             }
             if (scene == u"errorbox") {
@@ -288,10 +290,10 @@ int main(int argc, char *argv[])
                 makeFile(victim, 2048);
                 dialogs.captureError = true;
                 dialogs.around = {program.deleteFilesWindow.get()};
-                form.confirmFileDeletion();
+                form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
                 return;
             }
-            form.confirmFileDeletion(); // modal until the run ends
+            form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); // modal until the run ends
             program.deleteFilesWindow->show();
             captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
             return;

@@ -136,8 +136,9 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
     QCOMPARE(o.status, 0);
     QVERIFY(o.err.isEmpty());
 
-    // What the report says, row by row: extension bytes, files, bytes.
-    QList<std::tuple<QByteArray, qint64, qint64>> reported;
+    // What the report says, row by row: extension bytes, files, bytes and
+    // the share, as the window's "%" column shows it.
+    QList<std::tuple<QByteArray, qint64, qint64, QByteArray>> reported;
     if (format == "json") {
         const QJsonArray rows = QJsonDocument::fromJson(o.out).array();
         QVERIFY(!rows.isEmpty());
@@ -145,7 +146,8 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
             const QJsonObject row = v.toObject();
             reported.append({Export::unescape(row.value(QStringLiteral("extension")).toString().toUtf8()),
                              qint64(row.value(QStringLiteral("files")).toDouble()),
-                             qint64(row.value(QStringLiteral("bytes")).toDouble())});
+                             qint64(row.value(QStringLiteral("bytes")).toDouble()),
+                             QByteArray::number(row.value(QStringLiteral("share")).toDouble(), 'f', 2)});
         }
     } else {
         QList<QByteArray> lines = o.out.split('\n');
@@ -160,7 +162,7 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
                 continue;
             const QList<QByteArray> fields = line.split(separator);
             QCOMPARE(fields.size(), 4);
-            reported.append({Export::unescape(fields[0]), fields[1].toLongLong(), fields[2].toLongLong()});
+            reported.append({Export::unescape(fields[0]), fields[1].toLongLong(), fields[2].toLongLong(), fields[3]});
         }
     }
     // Largest first.
@@ -176,10 +178,10 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
     QTimer::singleShot(60000, program.fileListWindow.get(), &QWidget::close);
     program.mainWindow->startSearch();
     const GridModel &table = program.ws->availableExtensions;
-    QList<std::tuple<QByteArray, qint64, qint64>> shown;
+    QList<std::tuple<QByteArray, qint64, qint64, QByteArray>> shown;
     for (int row = 1; row < table.RowCount(); ++row)
         shown.append({PathCodec::encode(table.cell(0, row)), StatusSummary::cellNumber(table.cell(1, row)),
-                      StatusSummary::cellNumber(table.cell(2, row))});
+                      StatusSummary::cellNumber(table.cell(2, row)), table.cell(3, row).trimmed().toLatin1()});
     std::sort(reported.begin(), reported.end());
     std::sort(shown.begin(), shown.end());
     QCOMPARE(reported, shown);

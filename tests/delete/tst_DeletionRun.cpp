@@ -163,7 +163,7 @@ void tst_DeletionRun::secondOfThreeFails()
     for (const auto &box : s.dialogs.shown()) {
         QCOMPARE(box.text, QStringLiteral("Can't delete file!"));
         QCOMPARE(box.caption, QStringLiteral("Deleting error"));
-        // Under the design's words: which file, and why it stayed.
+        // Under the error box's words: which file, and why it stayed.
         QCOMPARE(box.detail, pathOf.value(QStringLiteral("b")) + QStringLiteral("\nRefused by the test"));
     }
     QVERIFY(existsRaw(pathOf.value(QStringLiteral("b"))));
@@ -226,7 +226,8 @@ void tst_DeletionRun::rowsReorderedMidRunKeepTheFilesLeft()
     // The worker removes a.txt and is refused b.txt; before the run records
     // the removal, "Selected files" is sorted by filename, reversed, so
     // b.txt now stands where a.txt stood. The row of b.txt, which stays on
-    // disk, must not be marked as deleted and dropped.
+    // disk, must not be marked as deleted and dropped; the row of a.txt,
+    // now the second, must go.
     Setup s;
     const QString a = s.listed("a.txt");
     const QString b = s.listed("b.txt");
@@ -245,8 +246,8 @@ void tst_DeletionRun::rowsReorderedMidRunKeepTheFilesLeft()
     QCOMPARE(run.skippedCount(), 1);
     run.finish();
     QVERIFY(existsRaw(b));
-    QVERIFY(TableFixture::rows(s.ws.selectedFiles)
-                .contains(QStringLiteral("b.txt|") + DirectoryOf(b) + QStringLiteral("|1")));
+    QCOMPARE(TableFixture::rows(s.ws.selectedFiles),
+             QStringList(QStringLiteral("b.txt|") + DirectoryOf(b) + QStringLiteral("|1")));
 }
 
 void tst_DeletionRun::trashInsteadOfDeleting()

@@ -264,7 +264,7 @@ void tst_DeletionFaults::retryManyTimesThenAbort()
         s.dialogs.script.script(DialogAnswer::Retry);
     s.dialogs.script.script(DialogAnswer::Abort);
     guard(s.program.deleteFilesWindow.get());
-    s.program.mainWindow->confirmFileDeletion(); // on the real timer, until Abort closes the window
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); // on the real timer, until Abort closes the window
 
     QVERIFY(!s.program.deleteFilesWindow->isVisible());
     QCOMPARE(s.dialogs.script.pending(), 0);
@@ -294,7 +294,7 @@ void tst_DeletionFaults::closeBoxInTheMiddleOfARun()
     };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Retry});
     guard(&form);
-    s.program.mainWindow->confirmFileDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
 
     QVERIFY(!form.isVisible());
     QVERIFY(!form.m_tickTimer->isActive());
@@ -320,7 +320,7 @@ void tst_DeletionFaults::closeBoxWhileTheErrorBoxWaits()
     s.dialogs.whileAsking = [&form] { form.close(); };
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Ignore});
     guard(&form);
-    s.program.mainWindow->confirmFileDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
 
     QVERIFY(!form.isVisible());
     QCOMPARE(s.fs.removed, QStringList{paths[0]});
@@ -359,7 +359,7 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
         },
         Qt::QueuedConnection);
     guard(&form);
-    s.program.mainWindow->confirmExtensionDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
 
     QVERIFY(!form.isVisible());
     QVERIFY(stayed);
@@ -431,7 +431,7 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     // A run with skipped files keeps its window open for the user to read.
     connect(&form.run(), &DeletionRun::finished, &form, &QWidget::close, Qt::QueuedConnection);
     guard(&form);
-    program.mainWindow->confirmExtensionDeletion();
+    program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
     QVERIFY(!form.isVisible());
 
     DeletionRun &run = form.run();

@@ -10,11 +10,13 @@
 #include "support/LogLines.h"
 
 #include "support/ScopedMount.h"
+#include "support/SystemCallHook.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -46,6 +48,7 @@ private:
 private Q_SLOTS:
     void unreadablePartsAreNamed_data();
     void unreadablePartsAreNamed();
+    void listingThatBreaksOffIsSaid();
     void folderChangesDuringTheSearch_data();
     void folderChangesDuringTheSearch();
     void folderSwappedAfterItsListing_data();
@@ -121,6 +124,30 @@ void tst_FolderFaults::unreadablePartsAreNamed()
     for (const QString &line : said)
         want << s.dir.path() + u'/' + line;
     QCOMPARE(got, want);
+}
+
+void tst_FolderFaults::listingThatBreaksOffIsSaid()
+{
+    // A folder whose listing fails part way, as on a disk that cannot be
+    // read: what could be read is listed, and the folder is named with the
+    // system's reason, never shown whole.
+    Setup s;
+    makeFolder(s.root() + "/p/bad");
+    makeFile(s.root() + "/p/top.txt", 1);
+    makeFile(s.root() + "/p/bad/b.txt", 2);
+    const QByteArray bad = QByteArray::fromStdString(s.root() + "/p/bad");
+    std::atomic<bool> failed{false};
+    FileList list;
+    QStringList got;
+    {
+        const ScopedSystemCallHook hook([&](SystemCallHook::Call call, const char *path) {
+            return call == SystemCallHook::Call::ReadFolder && bad == path && !failed.exchange(true) ? EIO : 0;
+        });
+        got = walkSaying({s.at("p")}, list);
+    }
+    QVERIFY(failed);
+    QCOMPARE(sortedPaths(list), QStringList{s.at("p/top.txt")});
+    QCOMPARE(got, QStringList{saidOf(s, "p/bad", FolderListing::reasonOf(EIO))});
 }
 
 void tst_FolderFaults::folderChangesDuringTheSearch_data()
@@ -252,10 +279,13 @@ void tst_FolderFaults::parentsOpenedAgainListTheSameTree()
 {
     // Folders kept open or opened again from their places, level by level,
     // give the same lines in the same order; odd names and a place that
-    // ends in a separator included.
+    // ends in a separator included, and folders whose names begin with a
+    // sibling's name (made in either order, as the listing order follows
+    // it on some file systems).
     Setup s;
     const std::string r = s.root();
-    for (const char *folder : {"/p/a\xff/b c/d", "/p/a\xff/b c/e\tf", "/p/g/h/i/j", "/p/g/k", "/q/x/y"}) {
+    for (const char *folder : {"/p/a\xff/b c/d", "/p/a\xff/b c/e\tf", "/p/g/h/i/j", "/p/gh/h/i/j", "/p/g/k",
+                               "/p/mn/o/q/r", "/p/m/o/q/r", "/q/x/y"}) {
         makeFolder(r + folder);
         makeFile(r + folder + "/f.txt", std::strlen(folder));
         makeFile(r + std::string(folder).substr(0, std::string(folder).rfind('/')) + "/up.dat", 1);
@@ -265,7 +295,7 @@ void tst_FolderFaults::parentsOpenedAgainListTheSameTree()
     FileList reopened;
     QCOMPARE(walkSaying(places, kept), QStringList());
     QCOMPARE(walkSaying(places, reopened, [](FolderWalk &walk) { walk.setDescriptorBudget(0); }), QStringList());
-    QCOMPARE(kept.count(), 9);
+    QCOMPARE(kept.count(), 15);
     QCOMPARE(lines(reopened), lines(kept));
 }
 

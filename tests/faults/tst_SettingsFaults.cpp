@@ -6,6 +6,8 @@
 #include "settings/Settings.h"
 #include "support/FaultFixture.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
+#include "support/SystemCallHook.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,46 +29,6 @@ using namespace FaultFixture;
 namespace {
 
 const QString DefaultStyle = QStringLiteral("Iceberg Classico");
-
-// Lowers the soft limit on the size of files this process writes, so that a
-// write past it fails with EFBIG as on a full disk. SIGXFSZ, which would end
-// the process, is ignored meanwhile. Only the soft limit moves, so it can be
-// raised back without privilege.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        if (::getrlimit(RLIMIT_FSIZE, &m_old) != 0 || (m_old.rlim_max != RLIM_INFINITY && m_old.rlim_max < bytes))
-            return;
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        if (::sigaction(SIGXFSZ, &ignore, &m_oldAction) != 0)
-            return;
-        struct rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        m_active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-        if (!m_active)
-            ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active) {
-            ::setrlimit(RLIMIT_FSIZE, &m_old);
-            ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
-        }
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool active() const { return m_active; }
-
-private:
-    struct rlimit m_old = {};
-    struct sigaction m_oldAction = {};
-    bool m_active = false;
-};
 
 // The entry at a path itself, a link not followed: its kind, or where the
 // link points.
@@ -206,6 +168,9 @@ private Q_SLOTS:
     void anotherWriterBeforeTheReplace();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void fifoPutInPlaceAfterTheLook();
+    void failedSyncKeepsTheOldFile_data();
+    void failedSyncKeepsTheOldFile();
     void immutableFileIsKept();
     void immutableFolderSendsTheFileToTheUser();
     void unreadableFileGivesTheDefaultAndIsKept();
@@ -366,6 +331,71 @@ void tst_SettingsFaults::fullDiskKeepsTheOldFile()
     }
     QVERIFY(!written);
     QCOMPARE(readAll(file), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorvex.ini")});
+}
+
+void tst_SettingsFaults::fifoPutInPlaceAfterTheLook()
+{
+    // A regular file when looked at, a FIFO by the time it is opened: what
+    // was opened is what counts, and it is not replaced.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Quorvex.ini"));
+    const QByteArray name = QFile::encodeName(file);
+    QVERIFY(writeAll(file, "[FORM]\nSTYLE=Light\n"));
+    bool swapped = false;
+    bool written = true;
+    {
+        const ScopedSystemCallHook hook([&](SystemCallHook::Call call, const char *path) {
+            if (call == SystemCallHook::Call::Open && name == path && !swapped) {
+                swapped = true;
+                if (::unlink(name.constData()) != 0 || ::mkfifo(name.constData(), 0644) != 0)
+                    return errno;
+            }
+            return 0;
+        });
+        written = Settings::writeStyle(file, QStringLiteral("Luna"));
+    }
+    QVERIFY(swapped);
+    QVERIFY(!written);
+    QCOMPARE(leadsTo(file), QByteArray("FIFO"));
+}
+
+void tst_SettingsFaults::failedSyncKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("an I/O error") << EIO << false;
+    QTest::newRow("the disk full") << ENOSPC << false;
+    QTest::newRow("a file system that cannot sync") << EINVAL << true;
+}
+
+void tst_SettingsFaults::failedSyncKeepsTheOldFile()
+{
+    // The new file is synced before it replaces the old one: a sync that
+    // failed leaves the old file, whole, and says so; a file system that
+    // does not sync files at all is written as it can be.
+    QFETCH(int, error);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Quorvex.ini"));
+    const QByteArray before("[FORM]\nSTYLE=Light\n");
+    QVERIFY(writeAll(file, before));
+    int syncs = 0;
+    bool saved = false;
+    {
+        const ScopedSystemCallHook hook([&](SystemCallHook::Call call, const char *) {
+            if (call != SystemCallHook::Call::Fsync)
+                return 0;
+            ++syncs;
+            return error;
+        });
+        saved = Settings::writeStyle(file, QStringLiteral("Luna"));
+    }
+    QVERIFY(syncs > 0);
+    QCOMPARE(saved, written);
+    QCOMPARE(readAll(file), written ? QByteArray("[FORM]\nSTYLE=Luna\n") : before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorvex.ini")});
 }
 

@@ -455,6 +455,9 @@ private Q_SLOTS:
         QTest::newRow("empty, space kept") << qint64(0) << qint64(1'700'000'000) << quint64(8) << true;
         QTest::newRow("sparse") << qint64(1) << qint64(1'700'000'000) << quint64(0) << true;
         QTest::newRow("sparse, huge") << (qint64(1) << 50) << qint64(0) << quint64(8) << true;
+        // Half of 2 TiB taken: what 1 TiB, where sizes stop fitting in place,
+        // would imply.
+        QTest::newRow("huge, half taken") << (qint64(1) << 41) << qint64(1'700'000'000) << (quint64(1) << 31) << true;
         QTest::newRow("before 1970") << qint64(10) << qint64(-2'000'000'000) << quint64(8) << true;
         QTest::newRow("far future") << qint64(10) << qint64(32'503'680'000) << quint64(8) << true;
         QTest::newRow("second name") << qint64(4096) << qint64(1'700'000'000) << quint64(8) << false;

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "platform/StatX.h"
+#include "platform/UniqueFd.h"
 #include "support/FaultFixture.h"
 #include "support/RemovalHook.h"
 #include "support/ScopedMount.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -90,14 +92,36 @@ QByteArrayList contentsIn(const QByteArray &folder, bool *privateName = nullptr)
         const QByteArray name(e->d_name);
         if (name == "." || name == "..")
             continue;
-        if (privateName && name.startsWith(".quorvex-deleting-"))
-            *privateName = true;
+        if (name.startsWith(".quorvex-deleting-")) {
+            if (privateName)
+                *privateName = true;
+            // A private folder left behind: what it holds is in the folder too.
+            struct stat st;
+            if (::lstat(folder + '/' + name, &st) == 0 && S_ISDIR(st.st_mode)) {
+                contents << contentsIn(folder + '/' + name);
+                continue;
+            }
+        }
         contents << readFile(folder + '/' + name);
     }
     if (dir)
         ::closedir(dir);
     std::sort(contents.begin(), contents.end());
     return contents;
+}
+
+// The names in `folder` that start as a deletion's private folder's does.
+QByteArrayList privateNamesIn(const QByteArray &folder)
+{
+    QByteArrayList names;
+    DIR *dir = ::opendir(folder.constData());
+    while (const dirent *e = dir ? ::readdir(dir) : nullptr) {
+        if (QByteArray(e->d_name).startsWith(".quorvex-deleting-"))
+            names << e->d_name;
+    }
+    if (dir)
+        ::closedir(dir);
+    return names;
 }
 
 // An ext4 volume made with 128-byte inodes, which keep no birth time, loop
@@ -169,6 +193,11 @@ private Q_SLOTS:
     void nameSwappedDuringTheRemoval_data();
     void nameSwappedDuringTheRemoval();
     void goneUnderTheCheck();
+    void exchangedAfterTheLastCheck_data();
+    void exchangedAfterTheLastCheck();
+    void privateFolder_data();
+    void privateFolder();
+    void fullVolume();
     void withoutBirthTime_data();
     void withoutBirthTime();
     void reusedInodeOnAVolumeWithoutBirthTime();
@@ -198,6 +227,9 @@ void tst_FileSystem::deleteListedFile_data()
         << "folder" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("d/a.txt");
     QTest::newRow("a link to a file in its place")
         << "link" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("target");
+    // The link leads to the listed file itself: it is still no file to delete.
+    QTest::newRow("moved aside, a link to it in its place")
+        << "kept link" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("kept");
     QTest::newRow("another file moved over it")
         << "moved over" << QByteArray("d/a.txt") << Result::Failed << changed << QByteArray("d/a.txt");
     QTest::newRow("removed and made anew")
@@ -208,6 +240,9 @@ void tst_FileSystem::deleteListedFile_data()
         << "other folder" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("d/a.txt");
     QTest::newRow("folder removed and made anew with the file")
         << "folder anew" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("d/a.txt");
+    // The same device and inode number, born later: another folder.
+    QTest::newRow("folder made anew under its old inode number, with the file")
+        << "folder reused" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("d/a.txt");
     QTest::newRow("folder replaced by a link to a copy")
         << "folder link" << QByteArray("d/a.txt") << Result::Failed << folderChanged << QByteArray("copy/a.txt");
     QTest::newRow("a path that names a folder")
@@ -250,6 +285,9 @@ void tst_FileSystem::deleteListedFile()
     } else if (change == u"link") {
         QCOMPARE(::unlink(at), 0);
         QCOMPARE(::symlink(root + "target", at), 0);
+    } else if (change == u"kept link") {
+        QCOMPARE(::rename(at, root + "kept"), 0);
+        QCOMPARE(::symlink(root + "kept", at), 0);
     } else if (change == u"moved over") {
         QVERIFY(makeFile(root + "big", 2048));
         QCOMPARE(::rename(root + "big", at), 0);
@@ -273,6 +311,23 @@ void tst_FileSystem::deleteListedFile()
         QCOMPARE(::rename(root + "d", root + "old"), 0);
         QCOMPARE(::mkdir(root + "d", 0755), 0);
         QVERIFY(makeFile(at, 7));
+    } else if (change == u"folder reused") {
+        // ext4 gives a freed inode number out again at once: the folder is
+        // removed and made anew, with its files, until it has its old one.
+        const FileIdentity old = identityAt(root + "d", AT_SYMLINK_NOFOLLOW);
+        bool reused = false;
+        for (int i = 0; i < 2000 && !reused; ++i) {
+            QCOMPARE(::unlink(at), 0);
+            QCOMPARE(::unlink(root + "d/a.txt2"), 0);
+            QCOMPARE(::rmdir(root + "d"), 0);
+            QCOMPARE(::mkdir(root + "d", 0755), 0);
+            QVERIFY(makeFile(at, 7));
+            QVERIFY(makeFile(root + "d/a.txt2"));
+            const FileIdentity now = identityAt(root + "d", AT_SYMLINK_NOFOLLOW);
+            reused = now.sameNode(old) && now != old;
+        }
+        if (!reused)
+            QSKIP("this file system gave the folder's inode number to no new folder");
     } else if (change == u"folder link") {
         QCOMPARE(::mkdir(root + "copy", 0755), 0);
         QVERIFY(makeFile(root + "copy/a.txt", 7));
@@ -644,11 +699,13 @@ void tst_FileSystem::nameSwappedDuringTheRemoval()
     const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
     qputenv("XDG_DATA_HOME", root + "home");
 
+    // Under the private name only this user (root here) can act.
+    const UniqueFd d(::open(root + "d", O_PATH | O_DIRECTORY | O_CLOEXEC));
     bool swapped = false;
     const ScopedRemovalHook hook([&](RemovalSeam::Moment at, int folder, const char *name) {
         if (at != moment || swapped)
             return;
-        swapped = ::renameat2(folder, name, folder, ".keep", RENAME_EXCHANGE) == 0;
+        swapped = ::renameat2(folder, name, d.get(), ".keep", RENAME_EXCHANGE) == 0;
         if (retake)
             write(root + "d/a.tmp", "new");
     });
@@ -694,6 +751,201 @@ void tst_FileSystem::goneUnderTheCheck()
     fs.releaseFolders();
     QCOMPARE(outcome.result, Result::NotFound);
     QCOMPARE(contentsIn(root + "d"), QByteArrayList());
+}
+
+void tst_FileSystem::exchangedAfterTheLastCheck_data()
+{
+    QTest::addColumn<bool>("toTrash");
+    QTest::newRow("delete") << false;
+    QTest::newRow("trash") << true;
+}
+
+void tst_FileSystem::exchangedAfterTheLastCheck()
+{
+    // Another user who may write in the folder d watches it and acts right
+    // after the file was checked under its private name, before it goes:
+    // they exchange what stands there with their .keep, and the private
+    // folder itself with a folder of theirs holding an a.tmp of their own.
+    // Only the listed file goes; .keep and their a.tmp stay as they were.
+    QFETCH(bool, toTrash);
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    QVERIFY(makeTree(root, {"d", "d/theirs", "home"}, {}));
+    const auto write = [](const QByteArray &path, const QByteArray &content) {
+        QFile f(QFile::decodeName(path));
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+    };
+    QVERIFY(write(root + "d/a.tmp", "listed"));
+    QVERIFY(write(root + "d/.keep", "keep"));
+    QVERIFY(write(root + "d/theirs/a.tmp", "theirs"));
+    QVERIFY(FaultFixture::setMode(root, 0755));
+    QVERIFY(FaultFixture::setMode(root + "d", 0777));
+    QVERIFY(FaultFixture::setMode(root + "d/theirs", 0777));
+    const ListedFile listed = listedBelow(root + "d", root + "d", root + "d/a.tmp");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+    qputenv("XDG_DATA_HOME", root + "home");
+
+    QByteArray privateName;
+    int exchangedInside = -1;
+    int exchangedFolder = -1;
+    bool otherUser = true;
+    const ScopedRemovalHook hook([&](RemovalSeam::Moment at, int, const char *name) {
+        if (at != RemovalSeam::Moment::Verified || exchangedInside != -1)
+            return;
+        privateName = privateNamesIn(root + "d").value(0);
+        FaultFixture::AsOrdinaryUser user;
+        otherUser = user.active();
+        const QByteArray inside = root + "d/" + privateName + '/' + name;
+        exchangedInside = ::renameat2(AT_FDCWD, inside, AT_FDCWD, root + "d/.keep", RENAME_EXCHANGE);
+        exchangedFolder
+            = ::renameat2(AT_FDCWD, root + "d/" + privateName, AT_FDCWD, root + "d/theirs", RENAME_EXCHANGE);
+    });
+    FileSystem &fs = FileSystem::native();
+    const QString path = PathCodec::decode(root + "d/a.tmp");
+    const DeleteOutcome outcome = toTrash ? fs.trashListedFile(path, listed) : fs.deleteListedFile(path, listed);
+    fs.releaseFolders();
+    if (!otherUser)
+        QSKIP("this process cannot take an ordinary user's identity");
+    QVERIFY(!privateName.isEmpty());
+    QCOMPARE(exchangedInside, -1);
+    QCOMPARE(exchangedFolder, 0);
+    QVERIFY2(outcome.removed(), qPrintable(outcome.reason));
+    QCOMPARE(readFile(root + "d/.keep"), QByteArray("keep"));
+    QCOMPARE(readFile(root + "d/" + privateName + "/a.tmp"), QByteArray("theirs"));
+    QVERIFY(!standsAt(root + "d/a.tmp"));
+    QCOMPARE(toTrash ? readFile(root + "home/Trash/files/a.tmp") : QByteArray(), QByteArray(toTrash ? "listed" : ""));
+}
+
+void tst_FileSystem::fullVolume()
+{
+    // A volume with no inode left: no private folder can be made. In a
+    // folder only this user writes in, the file goes under a private name
+    // beside itself; in one others may write in, it stays and the box says
+    // why.
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path());
+    if (::mount("tmpfs", root.constData(), "tmpfs", 0, "nr_inodes=64,size=1m") != 0)
+        QSKIP("this process may not mount a tmpfs");
+    const auto unmount = qScopeGuard([&] { ::umount2(root.constData(), MNT_DETACH); });
+    const QByteArray place = root + '/';
+    QVERIFY(makeTree(place, {"mine", "shared"}, {"mine/a.txt", "shared/b.txt"}));
+    QVERIFY(FaultFixture::setMode(place + "mine", 0755));
+    QVERIFY(FaultFixture::setMode(place + "shared", 0777));
+    const ListedFile a = listedBelow(place, place + "mine", place + "mine/a.txt");
+    const ListedFile b = listedBelow(place, place + "shared", place + "shared/b.txt");
+    int filled = 0;
+    const auto fill = [&] {
+        while (::mkdirat(AT_FDCWD, place + "fill" + QByteArray::number(filled), 0700) == 0)
+            ++filled;
+        return errno == ENOSPC && filled < 100;
+    };
+    QVERIFY(fill());
+
+    FileSystem &fs = FileSystem::native();
+    const DeleteOutcome mine = fs.deleteListedFile(PathCodec::decode(place + "mine/a.txt"), a);
+    QVERIFY(fill()); // the inode that file freed
+    const DeleteOutcome shared = fs.deleteListedFile(PathCodec::decode(place + "shared/b.txt"), b);
+    fs.releaseFolders();
+    QVERIFY2(mine.removed(), qPrintable(mine.reason));
+    QVERIFY(!standsAt(place + "mine/a.txt"));
+    QCOMPARE(contentsIn(place + "mine"), QByteArrayList());
+    QCOMPARE(shared.result, Result::Failed);
+    QCOMPARE(shared.reason, QStringLiteral("No private folder can be made for the removal: No space left on device"));
+    QVERIFY(standsAt(place + "shared/b.txt"));
+}
+
+void tst_FileSystem::privateFolder_data()
+{
+    // The files d1/a.txt and d2/b.txt are deleted one after the other.
+    // `plant`: what happens to the private folder of d1 right after it was
+    // made; `user`: the run's user is an ordinary one, with d1 read-only.
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<bool>("user");
+    QTest::addColumn<QString>("reason"); // for d1/a.txt, which stays; empty: deleted
+
+    QTest::newRow("made, used and removed in each folder") << "" << false << "";
+    QTest::newRow("swapped for another user's folder")
+        << "theirs" << false << "No private folder can be made for the removal: Operation not permitted";
+    QTest::newRow("swapped for a folder of ours open to all")
+        << "open" << false << "No private folder can be made for the removal: Operation not permitted";
+    // Another user who may write in d1 can rename the private folder (not
+    // what is in it): the file still goes, and what they put under the
+    // private name stays.
+    QTest::newRow("renamed away, another folder in its place") << "renamed" << false << "";
+    QTest::newRow("swapped for a link to a folder of ours")
+        << "link" << false << "No private folder can be made for the removal: Not a directory";
+    QTest::newRow("no right to make it") << "" << true << "Permission denied";
+}
+
+void tst_FileSystem::privateFolder()
+{
+    QFETCH(QString, plant);
+    QFETCH(bool, user);
+    QFETCH(QString, reason);
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    QVERIFY(makeTree(root, {"d1", "d2", "ours"}, {"d1/a.txt", "d2/b.txt"}));
+    const ListedFile a = listedBelow(root, root + "d1", root + "d1/a.txt");
+    const ListedFile b = listedBelow(root, root + "d2", root + "d2/b.txt");
+    QVERIFY(FaultFixture::setMode(root, 0777));
+    QVERIFY(FaultFixture::setMode(root + "d1", user ? 0555 : 0755));
+    QVERIFY(FaultFixture::setMode(root + "d2", 0777));
+    QVERIFY(FaultFixture::setMode(root + "ours", 0700)); // as private as the private folder
+    QByteArrayList seenWhileD2; // private folders in d1 while d2's file goes
+    bool planted = false;
+    const ScopedRemovalHook hook([&](RemovalSeam::Moment at, int folder, const char *name) {
+        if (at == RemovalSeam::Moment::PrivateMade && std::exchange(planted, true))
+            return;
+        if (at == RemovalSeam::Moment::PrivateMade && plant == u"theirs") {
+            ::unlinkat(folder, name, AT_REMOVEDIR);
+            ::mkdirat(folder, name, 0700);
+            ::fchownat(folder, name, 65534, 65534, AT_SYMLINK_NOFOLLOW);
+        } else if (at == RemovalSeam::Moment::PrivateMade && plant == u"open") {
+            ::fchmodat(folder, name, 0777, 0);
+        } else if (at == RemovalSeam::Moment::PrivateMade && plant == u"link") {
+            ::unlinkat(folder, name, AT_REMOVEDIR);
+            ::symlinkat(root + "ours", folder, name);
+        }
+        if (at == RemovalSeam::Moment::Checked && QByteArray(name) == "a.txt" && plant == u"renamed") {
+            const QByteArray made = privateNamesIn(root + "d1").value(0);
+            ::renameat(folder, made, folder, "away");
+            ::mkdirat(folder, made, 0700);
+        }
+        if (at == RemovalSeam::Moment::Checked && QByteArray(name) == "b.txt")
+            seenWhileD2 = privateNamesIn(root + "d1");
+    });
+    FileSystem &fs = FileSystem::native();
+    DeleteOutcome first;
+    DeleteOutcome second;
+    {
+        std::optional<FaultFixture::AsOrdinaryUser> asUser;
+        if (user) {
+            asUser.emplace();
+            if (!asUser->active())
+                QSKIP("this process cannot take an ordinary user's identity");
+        }
+        first = fs.deleteListedFile(PathCodec::decode(root + "d1/a.txt"), a);
+        second = fs.deleteListedFile(PathCodec::decode(root + "d2/b.txt"), b);
+        fs.releaseFolders();
+    }
+    QCOMPARE(first.reason, reason);
+    QCOMPARE(first.result, reason.isEmpty() ? Result::Deleted : Result::Failed);
+    QCOMPARE(standsAt(root + "d1/a.txt"), !reason.isEmpty());
+    QVERIFY2(second.removed(), qPrintable(second.reason));
+    // The private folder goes when the run leaves its folder, and at the
+    // run's end; one put in its place by someone else is not ours to remove.
+    bool leftInD1 = false;
+    bool leftInD2 = false;
+    contentsIn(root + "d1", &leftInD1);
+    contentsIn(root + "d2", &leftInD2);
+    QCOMPARE(seenWhileD2.size() > 0, !plant.isEmpty());
+    QCOMPARE(leftInD1, !plant.isEmpty());
+    QVERIFY(!leftInD2);
+    QVERIFY(standsAt(root + "ours"));
 }
 
 void tst_FileSystem::withoutBirthTime_data()

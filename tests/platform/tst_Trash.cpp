@@ -5,6 +5,7 @@
 #include "platform/PathCodec.h"
 #include "support/RemovalHook.h"
 #include "support/ScopedMount.h"
+#include "support/SystemCallHook.h"
 #include "support/SystemIdentity.h"
 #include "support/TempTree.h"
 
@@ -180,6 +181,7 @@ private Q_SLOTS:
     void oneRunAcrossVolumes();
     void keptTrashIsCheckedBeforeEachUse_data();
     void keptTrashIsCheckedBeforeEachUse();
+    void recordNamesWhereTheFolderIsNow();
 };
 
 void tst_Trash::trashListedFile_data()
@@ -248,6 +250,12 @@ void tst_Trash::trashListedFile_data()
     QTest::newRow("shared .Trash without the sticky bit is passed over")
         << "tmpfs"
         << ".Trash plain" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt")
+        << QString();
+    // Swapped between the look at its entry and the open: what was opened
+    // is checked again.
+    QTest::newRow("shared .Trash swapped for a folder without the sticky bit is passed over")
+        << "tmpfs"
+        << ".Trash swapped" << QByteArray("vol/d/a.txt") << Result::Trashed << ownTop << QByteArray("d/a.txt")
         << QString();
     QTest::newRow("shared .Trash a link to a sticky folder is passed over")
         << "tmpfs"
@@ -319,6 +327,7 @@ void tst_Trash::trashListedFile()
     const ListedFile listed = listedAs(at);
     QVERIFY(listed.folder.isKnown() && listed.file != 0);
 
+    std::optional<ScopedSystemCallHook> swap;
     bool immutable = false;
     const auto unfreeze = qScopeGuard([&] {
         if (immutable)
@@ -331,6 +340,17 @@ void tst_Trash::trashListedFile()
     } else if (setup == u".Trash sticky" || setup == u".Trash plain") {
         QCOMPARE(::mkdir(vol + ".Trash", 0777), 0);
         QCOMPARE(::chmod(vol + ".Trash", setup == u".Trash sticky" ? 01777 : 0777), 0);
+    } else if (setup == u".Trash swapped") {
+        QCOMPARE(::mkdir(vol + ".Trash", 0777), 0);
+        QCOMPARE(::chmod(vol + ".Trash", 01777), 0);
+        swap.emplace([&, swapped = false](SystemCallHook::Call call, const char *name) mutable {
+            if (call == SystemCallHook::Call::OpenAt && std::strcmp(name, ".Trash") == 0 && !swapped) {
+                swapped = true;
+                if (::rename(vol + ".Trash", vol + "sticky") == 0 && ::mkdir(vol + ".Trash", 0777) == 0)
+                    ::chmod(vol + ".Trash", 0777);
+            }
+            return 0;
+        });
     } else if (setup == u".Trash link") {
         QCOMPARE(::mkdir(vol + "shared", 0777), 0);
         QCOMPARE(::chmod(vol + "shared", 01777), 0);
@@ -408,8 +428,8 @@ void tst_Trash::trashListedFile()
     }
     if (setup == u"files link")
         QCOMPARE(namesIn(root + "home/elsewhere"), QByteArrayList{e.name});
-    if (setup == u".Trash plain" || setup == u".Trash link")
-        QCOMPARE(namesIn(vol + (setup == u".Trash plain" ? ".Trash" : "shared")), QByteArrayList());
+    if (setup == u".Trash plain" || setup == u".Trash swapped" || setup == u".Trash link")
+        QCOMPARE(namesIn(vol + (setup == u".Trash link" ? "shared" : ".Trash")), QByteArrayList());
 
     // Put back where Path= says, it is the file it was.
     const QByteArray restoreTo = e.path.startsWith('/') ? e.path : vol + e.path;
@@ -566,6 +586,41 @@ void tst_Trash::keptTrashIsCheckedBeforeEachUse()
         if (e.name != "1.txt")
             QVERIFY2(standsAt(trash + "/files/" + e.name), e.name.constData());
     }
+}
+
+void tst_Trash::recordNamesWhereTheFolderIsNow()
+{
+    // The place is a link the user named. Between two files of its folder,
+    // the folders above are moved and the link made to lead to it again: the
+    // same folder, at another path, which the second file's record names so
+    // that a restore puts it back there.
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    EnvironmentGuard env;
+    env.set("XDG_DATA_HOME", root + "data");
+    QCOMPARE(::mkdir(root + "A", 0755), 0);
+    QCOMPARE(::mkdir(root + "A/d", 0755), 0);
+    QVERIFY(makeFile(root + "A/d/1.txt", "one"));
+    QVERIFY(makeFile(root + "A/d/2.txt", "two"));
+    QCOMPARE(::symlink(root + "A/d", root + "L"), 0);
+    const ListedFile one = listedAs(root + "L/1.txt");
+    const ListedFile two = listedAs(root + "L/2.txt");
+
+    FileSystem &fs = FileSystem::native();
+    QCOMPARE(fs.trashListedFile(PathCodec::decode(root + "L/1.txt"), one).result, Result::Trashed);
+    QCOMPARE(::rename(root + "A", root + "B"), 0);
+    QCOMPARE(::unlink(root + "L"), 0);
+    QCOMPARE(::symlink(root + "B/d", root + "L"), 0);
+    const DeleteOutcome outcome = fs.trashListedFile(PathCodec::decode(root + "L/2.txt"), two);
+    fs.releaseFolders();
+    QVERIFY2(outcome.result == Result::Trashed, qPrintable(outcome.reason));
+    QByteArrayList recorded;
+    for (const TrashEntry &e : entriesOf(root + "data/Trash"))
+        recorded << e.name + " from " + e.path;
+    std::sort(recorded.begin(), recorded.end());
+    const QByteArray real = realPathOf(root);
+    QCOMPARE(recorded, (QByteArrayList{"1.txt from " + real + "/A/d/1.txt", "2.txt from " + real + "/B/d/2.txt"}));
 }
 
 QTEST_GUILESS_MAIN(tst_Trash)

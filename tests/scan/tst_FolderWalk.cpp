@@ -243,19 +243,26 @@ private Q_SLOTS:
 
     void leftoversOfAnInterruptedDeletionAreNamed()
     {
-        // A file left under a deletion's private name is hidden, so not
-        // listed, but the user is told of it; names that only look alike
-        // are hidden files like any other.
-        makeFolder(root() + "/p/.quorvex-deleting-0123456789abcdef");
+        // A deletion's private folder left behind, or a file under such a
+        // name, is hidden, so neither listed nor entered, but the user is
+        // told of it; names that only look alike are hidden files like any
+        // other.
+        const std::string folder = std::string(PrivateName::Prefix) + "0123456789abcdef";
+        makeFolder(root() + "/p/" + folder);
+        makeFile(root() + "/p/" + folder + "/chosen.txt", 4);
         const std::string left = std::string(PrivateName::Prefix) + "00ff00ff00ff00ff";
         makeFile(root() + "/p/" + left, 4);
         makeFile(root() + "/p/.quorvex-deleting-00ff00ff00ff00f", 4);
         makeFile(root() + "/p/.quorvex-deleting-00FF00FF00FF00FF", 4);
         makeFile(root() + "/p/kept.txt", 1);
         FileList list;
-        const QStringList said = walkSaying({at("p")}, list);
+        QStringList said = walkSaying({at("p")}, list);
         QCOMPARE(sortedPaths(list), QStringList(at("p/kept.txt")));
-        QCOMPARE(said, QStringList(at("p/") + QString::fromLatin1(left) + u": left by an interrupted deletion"_qs));
+        const QString why = u": left by an interrupted deletion"_qs;
+        QStringList expected{at("p/") + QString::fromLatin1(folder) + why, at("p/") + QString::fromLatin1(left) + why};
+        said.sort();
+        expected.sort();
+        QCOMPARE(said, expected);
     }
 
     void fileSystemsBelowAPlace_data()

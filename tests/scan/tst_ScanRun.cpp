@@ -216,12 +216,10 @@ private Q_SLOTS:
         ScanController *scanner = form1().m_scanner;
         scanner->setBatchLines(1);
         QSignalSpy finished(scanner, &ScanController::searchFinished);
-        scanner->ScanStarting = true;
-        scanner->wake({at("big")});
+        scanner->startSearch({at("big")});
         QVERIFY(QSignalSpy(scanner, &ScanController::handedOver).wait(10000));
         QVERIFY(ws().fileList.count() > 0);
-        scanner->ScanStarting = true;
-        scanner->wake({at("small")});
+        scanner->startSearch({at("small")});
         QCOMPARE(ws().fileList.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(sorted(lines(ws().fileList)), writtenOut("small", 3));
@@ -238,8 +236,7 @@ private Q_SLOTS:
         scanner->stop();
         QSignalSpy finished(scanner, &ScanController::searchFinished);
         QSignalSpy handed(scanner, &ScanController::handedOver);
-        scanner->ScanStarting = true;
-        scanner->wake({at("small")});
+        scanner->startSearch({at("small")});
         QVERIFY(finished.wait(30000));
         const QStringList small = writtenOut("small", 3);
         QCOMPARE(sorted(lines(ws().fileList)), small);
@@ -256,20 +253,17 @@ private Q_SLOTS:
         // Stopped in the middle of a walk: while the next search runs to its
         // end, no line of the stopped walk lands.
         scanner->setBatchLines(1);
-        scanner->ScanStarting = true;
-        scanner->wake({at("big")});
+        scanner->startSearch({at("big")});
         QVERIFY(handed.wait(10000));
         scanner->stop();
         QVERIFY(!scanner->isSearching());
-        scanner->ScanStarting = true;
-        scanner->wake({at("small")});
+        scanner->startSearch({at("small")});
         QVERIFY(finished.wait(30000));
         QCOMPARE(sorted(lines(ws().fileList)), small);
         QCOMPARE(ws().totalSize, 6);
 
         // Running when the program ends: it goes away without waiting.
-        scanner->ScanStarting = true;
-        scanner->wake({at("big")});
+        scanner->startSearch({at("big")});
         QVERIFY(handed.wait(10000));
         m_program.reset();
         init();

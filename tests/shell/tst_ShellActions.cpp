@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(snapshot(f.ws), before);
     }
 
-    void aboutProgramShowsTheAboutBoxModally()
+    void aboutProgramShowsTheAboutWindowModally()
     {
         Fixture f;
         AboutWindow &about = *f.program.aboutWindow;

@@ -62,7 +62,7 @@ void TestAnalysis::foldsByMeasure()
     FakeShell shell;
     Workspace ws(dialogs, shell, FileSystem::native());
     listHome(ws.fileList);
-    ws.CountOnDisk = onDisk;
+    ws.countOnDisk = onDisk;
     Analysis::analyzeFileList(ws);
     QCOMPARE(TableFixture::rows(ws.availableExtensions), rows);
     QCOMPARE(ws.totalSize, total);

@@ -5,10 +5,14 @@
 #include "platform/PathCodec.h"
 #include "support/CsvReader.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempTree.h"
 #include "tables/Export.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -77,7 +81,11 @@ private Q_SLOTS:
     void saveReplacesOnlyARegularFile_data();
     void saveReplacesOnlyARegularFile();
     void somethingElsePutInPlaceMeanwhileIsKept();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
     void csvNamesAreTextAndComeBackExactly();
+    void controlBytesKeepEachRecordWhole_data();
+    void controlBytesKeepEachRecordWhole();
 };
 
 void tst_Export::saveReplacesOnlyARegularFile_data()
@@ -167,6 +175,39 @@ void tst_Export::somethingElsePutInPlaceMeanwhileIsKept()
     QCOMPARE(namesIn(dir.path()), QStringList{QStringLiteral("table.csv")}); // no new file left beside it
 }
 
+void tst_Export::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    // Within QFileDevice's 16 KiB write buffer, only the last flush before
+    // the replace meets the full disk.
+    QTest::newRow("last buffered flush") << 3000 << 1024;
+    QTest::newRow("a write on the way") << 200000 << 65536;
+}
+
+void tst_Export::fullDiskKeepsTheOldFile()
+{
+    // A save that could not write all of the new file fails and leaves the
+    // old one whole, with nothing beside it.
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    const QByteArray old("old bytes\n");
+    QVERIFY(writeAll(path, old));
+    Export::Saved saved = Export::Saved::Yes;
+    {
+        FileSizeLimit full{rlim_t(limit)};
+        if (!full.active())
+            QSKIP("the limit on file size cannot be lowered here");
+        saved = Export::save(path, QByteArray(size, 'x'));
+    }
+    QCOMPARE(saved, Export::Saved::Failed);
+    QCOMPARE(entryAt(path), "file: " + old);
+    QCOMPARE(namesIn(dir.path()), QStringList{QStringLiteral("table.csv")});
+}
+
 void tst_Export::csvNamesAreTextAndComeBackExactly()
 {
     // Each table as the window saves it and as the report prints it: no
@@ -211,4 +252,56 @@ void tst_Export::csvNamesAreTextAndComeBackExactly()
 }
 
 QTEST_GUILESS_MAIN(tst_Export)
+void tst_Export::controlBytesKeepEachRecordWhole_data()
+{
+    QTest::addColumn<Export::Format>("format");
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name : {"a\tb.txt", "a\nb.txt", "a\rb.txt", "a\x01b.txt",
+                             "a\x1f"
+                             "b.txt",
+                             "a\x7f"
+                             "b.txt"}) {
+        const QByteArray bytes(name);
+        const QByteArray shown = QByteArray::number(quint8(bytes[1]), 16).rightJustified(2, '0');
+        QTest::addRow("tsv, 0x%s", shown.constData()) << Export::Format::Tsv << bytes;
+        QTest::addRow("csv, 0x%s", shown.constData()) << Export::Format::Csv << bytes;
+        QTest::addRow("json, 0x%s", shown.constData()) << Export::Format::Json << bytes;
+    }
+}
+
+void tst_Export::controlBytesKeepEachRecordWhole()
+{
+    // A file's name may hold any byte but "/" and 0: in every format the
+    // file stays one record, read back by the format's own rules, and its
+    // name comes back exactly.
+    QFETCH(Export::Format, format);
+    QFETCH(QByteArray, name);
+    const QByteArray out = Export::writeFiles({{QString(), PathCodec::decode(name), 7}}, format, false);
+    QByteArrayList names;
+    if (format == Export::Format::Json) {
+        // Strings hold no control character unescaped, however lenient a
+        // reader may be; only the line breaks between entries stand raw.
+        for (const char c : out)
+            QVERIFY2(quint8(c) >= 0x20 || c == '\n', out.toHex(' ').constData());
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        for (const QJsonValue &v : doc.array())
+            names << Export::unescape(v.toObject().value(QStringLiteral("path")).toString().toUtf8());
+    } else if (format == Export::Format::Csv) {
+        QList<QByteArrayList> records = CsvReader::records(out);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[1].size(), 2);
+        names << Export::unescape(records[1][0]);
+    } else {
+        // As text readers take it, a carriage return ends a line too.
+        QByteArrayList lines = QByteArray(out).replace('\r', '\n').split('\n');
+        QCOMPARE(lines.size(), 3); // the header, the file, and nothing after the last line break
+        const QByteArrayList fields = lines[1].split('\t');
+        QCOMPARE(fields.size(), 2);
+        names << Export::unescape(fields[0]);
+    }
+    QCOMPARE(names, QByteArrayList{name});
+}
+
 #include "tst_Export.moc"

@@ -155,8 +155,8 @@ void TestStatusSummary::movedToTrashIsNotDeleted()
     Workspace ws(dialogs, shell, FileSystem::native());
     ws.deletedFileCount = deletedCount;
     ws.deletedSize = deletedSize;
-    ws.TrashedFileCount = trashedCount;
-    ws.TrashedSize = trashedSize;
+    ws.trashedFileCount = trashedCount;
+    ws.trashedSize = trashedSize;
     StatusSummary::showStatus(ws);
     QCOMPARE(ws.status.text(4), panel);
 }

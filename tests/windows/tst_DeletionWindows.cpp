@@ -14,6 +14,7 @@
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -134,7 +135,7 @@ void tst_DeletionWindows::selectedFilesFromTheButton()
     const QString other = s.listed("d.txt");
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(s.program.deleteFilesWindow.get());
-    s.program.mainWindow->confirmFileDeletion(); // returns when the window has closed itself
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); // returns when the window has closed itself
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected files?"));
@@ -166,7 +167,7 @@ void tst_DeletionWindows::selectedExtensionsFromTheButton()
     addSelectedExtension(s.ws, QStringLiteral("BAK"), 1);
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(s.program.deleteExtensionsWindow.get());
-    s.program.mainWindow->confirmExtensionDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
 
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].text, QStringLiteral("Delete selected extensions?"));
@@ -213,9 +214,9 @@ void tst_DeletionWindows::nothingWithoutYes()
         s.dialogs.script.script(DialogAnswer::No);
     }
     if (extensions)
-        s.program.mainWindow->confirmExtensionDeletion();
+        s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
     else
-        s.program.mainWindow->confirmFileDeletion();
+        s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
     QCOMPARE(s.dialogs.script.shown().size(), selected ? 1 : 0);
     if (selected) {
         QCOMPARE(s.dialogs.script.shown()[0].text, question);
@@ -350,7 +351,7 @@ void tst_DeletionWindows::abortClosesTheWindow()
     s.fs.refuse(paths[1]);
     s.dialogs.script.script({DialogAnswer::Yes, DialogAnswer::Abort});
     guard(s.program.deleteFilesWindow.get());
-    s.program.mainWindow->confirmFileDeletion();
+    s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
     QVERIFY(!s.program.deleteFilesWindow->isVisible());
     QVERIFY(existsRaw(paths[2]));
     // The rows left are ordered again by the table's own ordering.
@@ -426,10 +427,9 @@ void tst_DeletionWindows::extensionTablesAfterARun()
     }
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(byExtension ? static_cast<QWidget *>(s.program.deleteExtensionsWindow.get()) : s.program.deleteFilesWindow.get());
-    if (byExtension)
-        form1.confirmExtensionDeletion();
-    else
-        form1.confirmFileDeletion();
+    form1.findChild<QPushButton *>(byExtension ? QStringLiteral("deleteExtensionsButton")
+                                               : QStringLiteral("deleteFilesButton"))
+        ->click();
     QVERIFY(!existsRaw(iso));
 
     QStringList rows = TableFixture::rows(s.ws.availableExtensions);

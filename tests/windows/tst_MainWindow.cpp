@@ -18,6 +18,7 @@
 #include "windows/DeleteFilesWindow.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/TablePane.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -191,7 +192,7 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     // whatever style is in force when they are made, and after a switch.
     std::vector<QPointer<QWidget>> widgets;
     for (QWidget *window : std::initializer_list<QWidget *>{&form, m_program->fileListWindow.get(), m_program->deleteFilesWindow.get(),
-                                                            m_program->deleteExtensionsWindow.get()}) {
+                                                          m_program->deleteExtensionsWindow.get()}) {
         for (QWidget *w : window->findChildren<QWidget *>()) {
             if (w->window() == window)
                 widgets.emplace_back(w);
@@ -211,8 +212,8 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     form.m_aquaGraphiteAction->trigger();
     QCOMPARE(form.size(), before);
     // The other windows take their font in again when they next show.
-    for (QDialog *window :
-         std::initializer_list<QDialog *>{m_program->fileListWindow.get(), m_program->deleteFilesWindow.get(), m_program->deleteExtensionsWindow.get()}) {
+    for (QDialog *window : std::initializer_list<QDialog *>{m_program->fileListWindow.get(), m_program->deleteFilesWindow.get(),
+                                                          m_program->deleteExtensionsWindow.get()}) {
         window->show();
         window->hide();
     }
@@ -341,9 +342,6 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
                           QStringLiteral("-"), QStringLiteral("About program")}));
     QCOMPARE(itemsOf(form.m_placesMenu),
              (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
-    QCOMPARE(itemsOf(form.m_commandsMenu),
-             (QStringList{QStringLiteral("Analyze files info"), QStringLiteral("Show files with extension"),
-                          QStringLiteral("Show status"), QStringLiteral("Clear tables")}));
 
     const QStringList extensionSort = {QStringLiteral("Sort by extension()"),
                                        QStringLiteral("Sort by files()"),
@@ -385,10 +383,10 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
         QCOMPARE(key->actionGroup()->actions().size(), 3);
     }
     QVERIFY(form.findChild<QAction *>(QStringLiteral("availableExtensionsSortByAmountAction"))->actionGroup() != form.findChild<QAction *>(QStringLiteral("selectedExtensionsSortByAmountAction"))->actionGroup());
-    // Objects keep their design names.
+    // Objects are named by their role.
     QCOMPARE(form.m_lunaAction->objectName(), QStringLiteral("lunaAction"));
     QCOMPARE(form.m_metropolisUIBlackAction->objectName(), QStringLiteral("metropolisUIBlackAction"));
-    QVERIFY(form.findChild<QAction *>(QStringLiteral("N23")));
+    QVERIFY(form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton")));
 }
 
 void tst_MainWindow::smallestWindowStaysReadable()
@@ -406,13 +404,13 @@ void tst_MainWindow::smallestWindowStaysReadable()
     m_program->ws->status.setText(3, QStringLiteral("Sel.files: ") + figures);
     m_program->ws->status.setText(4, QStringLiteral("Deleted files: ") + figures);
 
-    // Taller than designed, the upper tables get the height; the lower ones
+    // Taller than its first size, the upper tables get the height; the lower ones
     // keep theirs.
-    const int lower = form.m_selectedExtensionsBox->height();
-    const int upper = form.m_availableExtensionsBox->height();
+    const int lower = form.m_selectedExtensionsPane->height();
+    const int upper = form.m_availableExtensionsPane->height();
     form.resize(form.width(), form.height() + 200);
-    QTRY_VERIFY(form.m_availableExtensionsBox->height() > upper);
-    QCOMPARE(form.m_selectedExtensionsBox->height(), lower);
+    QTRY_VERIFY(form.m_availableExtensionsPane->height() > upper);
+    QCOMPARE(form.m_selectedExtensionsPane->height(), lower);
 
     form.resize(1, 1);
     QTRY_COMPARE(form.size(), form.minimumSize());

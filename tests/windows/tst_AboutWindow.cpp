@@ -48,7 +48,7 @@ int shownPicture(const AboutWindow &about)
 
 } // namespace
 
-class TestAboutBox : public QObject
+class TestAboutWindow : public QObject
 {
     Q_OBJECT
 
@@ -172,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAboutBox)
-#include "tst_AboutBox.moc"
+QTEST_MAIN(TestAboutWindow)
+#include "tst_AboutWindow.moc"
