@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "model/Workspace.h"
 #include "scan/ScanController.h"
+#include "tables/StatusFollower.h"
 #include "windows/AboutWindow.h"
 #include "windows/DeleteExtensionsWindow.h"
 #include "windows/DeleteFilesWindow.h"
@@ -62,6 +63,9 @@ void Program::wire()
     QObject::connect(map, &ExtensionMapWindow::extensionClicked, window, &MainWindow::chooseExtension);
     QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, window, &MainWindow::moveExtension);
     QObject::connect(map, &ExtensionMapWindow::fileClicked, window, &MainWindow::chooseFile);
+
+    // The status bar follows every change of the four tables.
+    new StatusFollower(*ws, ws.get());
 }
 
 Program::~Program()

@@ -6,6 +6,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "scan/FolderWalk.h"
+#include "tables/Analysis.h"
 #include "tables/Export.h"
 #include "tables/FileFilter.h"
 
@@ -24,8 +25,8 @@ namespace ReportMode {
 namespace {
 
 const char Usage[] = "Usage: quorvex [--help] [--version]\n"
-                     "       quorvex --report [--format tsv|csv|json] [FILTER...] PLACE...\n"
-                     "       quorvex --report [--format tsv|csv|json] [FILTER...] --list EXT PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [--on-disk | FILTER...] PLACE...\n"
+                     "       quorvex --report [--format tsv|csv|json] [--on-disk | FILTER...] --list EXT PLACE...\n"
                      "       quorvex --report [--format tsv|csv|json] [FILTER...] --by year PLACE...\n"
                      "\n"
                      "Without options, opens the main window.\n"
@@ -37,7 +38,10 @@ const char Usage[] = "Usage: quorvex [--help] [--version]\n"
                      "                  also --list=EXT\n"
                      "  --by year       print the table of years of last modification (year, files,\n"
                      "                  bytes, share), oldest first; --by extension is the default\n"
-                     "  --help          print this help and exit\n"
+                     "  --on-disk       count the space files take on disk (their allocated\n"
+                     "                  blocks, each file once however many names it has)\n"
+                     "                  instead of their sizes; not with --by year or a filter\n"
+                     "  -h, --help      print this help and exit\n"
                      "  --version       print the version and exit\n"
                      "  --              the arguments after it are places, even if they start with -\n"
                      "\n"
@@ -174,9 +178,14 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     // own; a report refuses them wherever they stand.
     QByteArray windowOption;
     bool ownArguments = false;
+    bool onDisk = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray &a = arguments[i];
-        if (isOption(a, "--help") || isOption(a, "--version") || isOption(a, "--report")) {
+        if (a == "-h")
+            return write(out, err, Usage) ? 0 : 1;
+        if (a == "--on-disk") {
+            ownArguments = onDisk = true;
+        } else if (isOption(a, "--help") || isOption(a, "--version") || isOption(a, "--report")) {
             if (a.contains('='))
                 return fail(err, "option '" + a.left(a.indexOf('=')) + "' takes no value");
             if (a == "--help")
@@ -228,9 +237,11 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     if (!ownArguments)
         return std::nullopt;
     if (!report)
-        return fail(err, "--format, --list, --by and the filter options go with --report");
+        return fail(err, "--format, --list, --by, --on-disk and the filter options go with --report");
     if (listing && byYear)
         return fail(err, "--list and --by year go apart: one table at a time");
+    if (onDisk && (byYear || filter.isSet()))
+        return fail(err, "--on-disk goes without --by year and the filter options: one measure at a time");
     if (!windowOption.isEmpty())
         return fail(err, "unknown option '" + windowOption + "'");
     if (places.isEmpty())
@@ -283,13 +294,16 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     if (listing) {
         // EXT as the table spells it: upper-cased as extensions are.
         const QString wanted = FileList::upperExtension(u'.' + PathCodec::decode(extension));
-        table = Export::writeFiles(test.isSet() ? Export::filesOf(list, wanted, test) : Export::filesOf(list, wanted),
+        table = Export::writeFiles(test.isSet() ? Export::filesOf(list, wanted, test)
+                                                : Export::filesOf(list, wanted, onDisk),
                                    format, false);
     } else if (byYear) {
         table = Export::writeYears(Export::yearsOf(list, test), format);
+    } else if (test.isSet()) {
+        table = Export::writeExtensions(Export::extensionsOf(list, test), format);
     } else {
-        table = Export::writeExtensions(
-            test.isSet() ? Export::extensionsOf(list, test) : Export::extensionsOf(list, total), format);
+        const qint64 measured = onDisk ? Analysis::fold(list, true).total : total;
+        table = Export::writeExtensions(Export::extensionsOf(list, measured, onDisk), format);
     }
     if (!write(out, err, table))
         return 1;

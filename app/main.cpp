@@ -10,6 +10,8 @@
 #include "windows/MainWindow.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -41,6 +43,24 @@ private:
     Dialogs &m_dialogs;
 };
 
+// Qt ends the process with an abort when it finds no window system to
+// connect to (status 134, a core dump). While the application starts, such
+// an end says what is missing and leaves with status 1 instead.
+void noDisplay(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    const QByteArray text = message.toLocal8Bit();
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", text.constData());
+        return;
+    }
+    std::fprintf(stderr,
+                 "quorvex: no display to show the windows on (%s).\n"
+                 "Start it in a desktop session, or use 'quorvex --report PLACE...' without one.\n",
+                 text.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,7 +75,9 @@ int main(int argc, char *argv[])
         return *status;
 
     MessageDialogs dialogs;
+    const QtMessageHandler before = qInstallMessageHandler(noDisplay);
     Application app(argc, argv, dialogs);
+    qInstallMessageHandler(before);
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     // No display name: window titles stay exactly the windows' own ("Files
     // list", not "Files list - Quorvex"). The desktop file's name lets docks

@@ -1,4 +1,5 @@
 #include "delete/DeletionRun.h"
+#include "model/FileWeight.h"
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
@@ -182,7 +183,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
     for (int i = 0; i < files.count(); ++i) {
         if (chosen[size_t(files.extensionKey(i))] && (!ws.filterKeeps || ws.filterKeeps(files, i))) {
             ++p.files;
-            p.bytes += files.size(i);
+            p.bytes += fileWeight(files, i, ws.countOnDisk);
         }
     }
     return p;
@@ -191,9 +192,8 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
 QString DeletionRun::previewText(const Preview &preview, bool toTrash)
 {
     return GroupDigits(Int64ToText(preview.files))
-        + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, "))
-        + GroupDigits(Int64ToText(preview.bytes))
-        + (preview.bytes == 1 ? QStringLiteral(" byte, ") : QStringLiteral(" bytes, "))
+        + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, ")) + SizeWithBytes(preview.bytes)
+        + QStringLiteral(", ")
         + (toTrash ? QStringLiteral("moved to the trash.") : QStringLiteral("deleted permanently."));
 }
 
@@ -360,8 +360,9 @@ void DeletionRun::publish()
     }
     if (m_next == 0)
         return; // nothing handled yet: the panels keep their texts
-    m_panels.setText(
-        0, QStringLiteral("Deleted files: ") + IntToText(m_deleted) + QStringLiteral(" from ") + IntToText(m_total));
+    m_panels.setText(0,
+                     (m_toTrash ? QStringLiteral("Moved to trash: ") : QStringLiteral("Deleted files: "))
+                         + IntToText(m_deleted) + QStringLiteral(" from ") + IntToText(m_total));
     // A file not found is not left to delete either: its row and line go.
     m_panels.setText(1, QStringLiteral("Left: ") + IntToText(m_total - m_deleted - m_notFound));
     if (m_skipped > 0)
@@ -426,8 +427,10 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;
-            const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(QStringLiteral("Can't delete file!"), detail,
-                                                                         QStringLiteral("Deleting error"), owner);
+            const QString text
+                = m_toTrash ? QStringLiteral("Can't move file to trash!") : QStringLiteral("Can't delete file!");
+            const DialogAnswer answer
+                = m_ws.dialogs.askAbortRetryIgnore(text, detail, QStringLiteral("Deleting error"), owner);
             if (!m_active)
                 return Step::Empty; // the run was finished while the box waited
             if (answer == DialogAnswer::Abort)
@@ -454,7 +457,12 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
     ++m_ws.deletedFileCount;
     // What the file held when it went; a file already gone counts with the
     // size the search saw.
-    m_ws.deletedSize += outcome.size >= 0 ? outcome.size : item.size;
+    const qint64 size = outcome.size >= 0 ? outcome.size : item.size;
+    m_ws.deletedSize += size;
+    if (outcome.result == DeleteOutcome::Result::Trashed) {
+        ++m_ws.trashedFileCount;
+        m_ws.trashedSize += size;
+    }
     markDeleted();
     ++m_next;
     if (!m_batching)

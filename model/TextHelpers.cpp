@@ -203,3 +203,38 @@ void SortTexts(QString *texts, int count)
         }
     }
 }
+
+QString SizeInUnits(qint64 bytes)
+{
+    const quint64 magnitude = bytes < 0 ? quint64(0) - quint64(bytes) : quint64(bytes);
+    const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
+    if (magnitude < 1000)
+        return sign + QString::number(magnitude)
+            + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    static const char *const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    // Three significant digits, rounded; a value that rounds up to 1000 of
+    // one unit reads as 1.00 of the next.
+    double value = double(magnitude);
+    int unit = -1;
+    while (value >= 1000.0 && unit < 5) {
+        value /= 1000.0;
+        ++unit;
+    }
+    int decimals = value < 10.0 ? 2 : value < 100.0 ? 1 : 0;
+    QString digits = QString::number(value, 'f', decimals);
+    if (digits.toDouble() >= 1000.0 && unit < 5) {
+        value /= 1000.0;
+        ++unit;
+        decimals = 2;
+        digits = QString::number(value, 'f', decimals);
+    }
+    return sign + digits + u' ' + QLatin1String(units[unit]);
+}
+
+QString SizeWithBytes(qint64 bytes)
+{
+    const quint64 magnitude = bytes < 0 ? quint64(0) - quint64(bytes) : quint64(bytes);
+    if (magnitude < 1000)
+        return SizeInUnits(bytes);
+    return SizeInUnits(bytes) + QStringLiteral(" (") + GroupDigits(Int64ToText(bytes)) + QStringLiteral(" bytes)");
+}

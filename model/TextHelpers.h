@@ -63,6 +63,16 @@ qint64 TextToInt64(const QString &text);
 // every blank (" ") taken out: "4 650 000" is 4650000.
 qint64 GroupedTextToInt64(const QString &text);
 
+// A byte count as people read it, in decimal units (1 kB = 1000 bytes, as
+// the desktop's file manager counts) with three significant digits: "999
+// bytes", "1 byte", "4.65 MB", "12.3 GB", "100 kB". Negative counts keep
+// their sign.
+QString SizeInUnits(qint64 bytes);
+
+// The units and the exact bytes beside them: "4.65 MB (4 650 000 bytes)".
+// Below 1000 bytes the units are the bytes: "999 bytes", "1 byte".
+QString SizeWithBytes(qint64 bytes);
+
 // Ordinal comparison of UTF-16 code units; a proper prefix sorts first.
 inline bool OrdinalLess(const QString &a, const QString &b)
 {

@@ -55,10 +55,16 @@ public:
     // "Move to trash instead of deleting" (File menu): deletion runs move
     // each file to the desktop trash instead of deleting it.
     bool moveToTrash = false;
+    // "Count space on disk" (View menu): the figures count the blocks files
+    // take on their volume, each file once, instead of their sizes.
+    bool countOnDisk = false;
     QString chosenExtension;
     qint64 totalSize = 0;
     qint64 deletedFileCount = 0;
     qint64 deletedSize = 0;
+    // The part of the deleted files that went to the trash.
+    qint64 trashedFileCount = 0;
+    qint64 trashedSize = 0;
     // Files the deletion runs did not find where they were listed (moved
     // away, or removed by another program); never among the deleted.
     qint64 notFoundFileCount = 0;

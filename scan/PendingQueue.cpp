@@ -85,12 +85,18 @@ void PendingQueue::pop(const QStringList &places, const std::vector<QByteArray> 
     std::memcpy(folder.bytes.data(), m_lastPopped.data(), m_lastPopped.size());
     const qsizetype placeLength = placeBytes[folder.placeIndex].size();
     const char *below = folder.bytes.constData() + placeLength;
-    const qsizetype belowLength = folder.bytes.size() - placeLength;
+    qsizetype belowLength = folder.bytes.size() - placeLength;
     // Built in the storage of the folder before: a folder costs no
     // allocation of its own.
     folder.text.resize(0);
     folder.text.append(places[qsizetype(folder.placeIndex)]);
     if (!folder.place) {
+        // Below a place that ends in "/" (the root) the text has its
+        // separator already: "/tmp", never "//tmp". The bytes keep theirs.
+        if (belowLength > 0 && *below == '/' && folder.text.endsWith(u'/')) {
+            ++below;
+            --belowLength;
+        }
         if (PathCodec::isPlain(below, belowLength)) {
             folder.text.append(QLatin1String(below, belowLength));
         } else {

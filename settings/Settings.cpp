@@ -79,22 +79,46 @@ const QString TrashKey = QStringLiteral("MoveToTrash");
 
 } // namespace
 
+namespace {
+
+bool readOption(const QString &file, const QString &key)
+{
+    return IniFile::read(file, OptionsSection, key).value_or(QString()) == u"1";
+}
+
+bool writeOption(const QString &file, const QString &key, bool on)
+{
+    // A file that never held the key is left without it while the option is
+    // off: a user who never touches it sees the file as before.
+    if (!on && !IniFile::read(file, OptionsSection, key))
+        return true;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const bool written = IniFile::write(file, OptionsSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!written)
+        qCInfo(lcSettings) << "cannot write the option" << key << "to" << file;
+    return written;
+}
+
+} // namespace
+
 bool readMoveToTrash(const QString &file)
 {
-    return IniFile::read(file, OptionsSection, TrashKey).value_or(QString()) == u"1";
+    return readOption(file, TrashKey);
 }
 
 bool writeMoveToTrash(const QString &file, bool on)
 {
-    // A file that never held the key is left without it while the option is
-    // off: a user who never touches it sees the file as before.
-    if (!on && !IniFile::read(file, OptionsSection, TrashKey))
-        return true;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool written = IniFile::write(file, OptionsSection, TrashKey, on ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!written)
-        qCInfo(lcSettings) << "cannot write the trash option to" << file;
-    return written;
+    return writeOption(file, TrashKey, on);
+}
+
+bool readCountOnDisk(const QString &file)
+{
+    return readOption(file, QStringLiteral("CountOnDisk"));
+}
+
+bool writeCountOnDisk(const QString &file, bool on)
+{
+    return writeOption(file, QStringLiteral("CountOnDisk"), on);
 }
 
 } // namespace Settings

@@ -41,4 +41,9 @@ bool readMoveToTrash(const QString &file);
 // file without the key is not touched. False when the file cannot be written.
 bool writeMoveToTrash(const QString &file, bool on);
 
+// "Count space on disk", key "CountOnDisk" of section "OPTIONS", read and
+// stored as "Move to trash instead of deleting" is.
+bool readCountOnDisk(const QString &file);
+bool writeCountOnDisk(const QString &file, bool on);
+
 } // namespace Settings

@@ -1,8 +1,7 @@
 #include "tables/Analysis.h"
+#include "model/FileWeight.h"
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
-
-#include <vector>
 
 namespace Analysis {
 
@@ -18,29 +17,85 @@ QString shareText(qint64 amount, qint64 total)
     return QString::asprintf("%6.2f", share);
 }
 
+Fold fold(const FileList &list, bool onDisk)
+{
+    Fold out;
+    if (!onDisk) {
+        list.tally(out.files, out.bytes, out.order);
+    } else {
+        out.files.assign(size_t(list.extensionKeyCount()), 0);
+        out.bytes.assign(size_t(list.extensionKeyCount()), 0);
+        const int lines = list.count();
+        for (int i = 0; i < lines; ++i) {
+            const size_t key = size_t(list.extensionKey(i));
+            if (out.files[key]++ == 0)
+                out.order.push_back(int(key));
+            out.bytes[key] += fileWeight(list, i, true);
+        }
+    }
+    for (int key : out.order)
+        out.total += out.bytes[size_t(key)];
+    return out;
+}
+
 void analyzeFileList(Workspace &ws)
 {
     clearTables(ws);
 
-    // Count per interned extension, remembering the order in which each
-    // extension first appears.
     const FileList &list = ws.fileList;
-    std::vector<qint64> files;
-    std::vector<qint64> amount;
-    std::vector<int> order;
-    list.tally(files, amount, order);
-    if (order.empty())
+    const Fold folded = fold(list, ws.countOnDisk);
+    ws.totalSize = folded.total;
+    if (folded.order.empty())
         return;
 
     std::vector<QString> cells;
-    cells.reserve(order.size() * 4);
-    for (int key : order) {
+    cells.reserve(folded.order.size() * 4);
+    for (int key : folded.order) {
         cells.push_back(list.extensionOfKey(key));
-        cells.push_back(GroupDigits(Int64ToText(files[size_t(key)])));
-        cells.push_back(GroupDigits(Int64ToText(amount[size_t(key)])));
-        cells.push_back(shareText(amount[size_t(key)], ws.totalSize));
+        cells.push_back(GroupDigits(Int64ToText(folded.files[size_t(key)])));
+        cells.push_back(GroupDigits(Int64ToText(folded.bytes[size_t(key)])));
+        cells.push_back(shareText(folded.bytes[size_t(key)], folded.total));
     }
     ws.availableExtensions.appendRows(std::move(cells));
+}
+
+namespace {
+
+// Rewrites the figures of every row of an extension table from `folded` and
+// drops the rows with no file left, keeping the order of the rest.
+void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
+{
+    if (grid.isEmpty())
+        return;
+    GridModel::Batch batch(grid);
+    int write = 1;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const int key = list.keyOfExtension(grid.cell(0, row));
+        const qint64 files = key < 0 ? 0 : folded.files[size_t(key)];
+        if (files == 0)
+            continue;
+        const qint64 bytes = folded.bytes[size_t(key)];
+        if (write != row)
+            grid.setCell(0, write, grid.cell(0, row));
+        grid.setCell(1, write, GroupDigits(Int64ToText(files)));
+        grid.setCell(2, write, GroupDigits(Int64ToText(bytes)));
+        grid.setCell(3, write, shareText(bytes, folded.total));
+        ++write;
+    }
+    if (write == 1)
+        grid.clear();
+    else
+        grid.setRowCount(write);
+}
+
+} // namespace
+
+void refold(Workspace &ws)
+{
+    const Fold folded = fold(ws.fileList, ws.countOnDisk);
+    ws.totalSize = folded.total;
+    refoldTable(ws.availableExtensions, ws.fileList, folded);
+    refoldTable(ws.selectedExtensions, ws.fileList, folded);
 }
 
 } // namespace Analysis

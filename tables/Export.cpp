@@ -1,5 +1,6 @@
 #include "tables/Export.h"
 #include "model/FileList.h"
+#include "model/FileWeight.h"
 #include "model/GridModel.h"
 #include "model/TextHelpers.h"
 #include "platform/PathCodec.h"
@@ -41,7 +42,7 @@ std::vector<FileRow> fileRows(const GridModel &table)
     return rows;
 }
 
-std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total)
+std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total, bool onDisk)
 {
     std::vector<ExtensionRow> rows(size_t(list.extensionKeyCount()));
     for (int key = 0; key < list.extensionKeyCount(); ++key)
@@ -49,7 +50,7 @@ std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total)
     for (int i = 0; i < list.count(); ++i) {
         ExtensionRow &row = rows[size_t(list.extensionKey(i))];
         ++row.files;
-        row.bytes += list.size(i);
+        row.bytes += fileWeight(list, i, onDisk);
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const ExtensionRow &r) { return r.files == 0; }),
                rows.end());
@@ -63,7 +64,7 @@ std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total)
     return rows;
 }
 
-std::vector<FileRow> filesOf(const FileList &list, const QString &extension)
+std::vector<FileRow> filesOf(const FileList &list, const QString &extension, bool onDisk)
 {
     std::vector<FileRow> rows;
     const int key = list.keyOfExtension(extension);
@@ -75,7 +76,7 @@ std::vector<FileRow> filesOf(const FileList &list, const QString &extension)
         QString folder;
         if (!list.folderOf(i, folder))
             folder.clear();
-        rows.push_back({folder, list.nameOf(i), list.size(i)});
+        rows.push_back({folder, list.nameOf(i), fileWeight(list, i, onDisk)});
     }
     return rows;
 }

@@ -54,10 +54,12 @@ std::vector<FileRow> fileRows(const GridModel &table);
 
 // The extension table of a file list: one row per extension with its files,
 // bytes and share of `total`, sorted by bytes, largest first (ties by
-// extension).
-std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total);
-// The files of one extension, in the order of the list.
-std::vector<FileRow> filesOf(const FileList &list, const QString &extension);
+// extension). With `onDisk` bytes are the space the files take, each file
+// once (fileWeight).
+std::vector<ExtensionRow> extensionsOf(const FileList &list, qint64 total, bool onDisk = false);
+// The files of one extension, in the order of the list; with `onDisk` each
+// with the space it takes.
+std::vector<FileRow> filesOf(const FileList &list, const QString &extension, bool onDisk = false);
 // The same over the files that pass `filter`; shares are of their total.
 std::vector<ExtensionRow> extensionsOf(const FileList &list, const FileFilter::Test &filter);
 std::vector<FileRow> filesOf(const FileList &list, const QString &extension, const FileFilter::Test &filter);

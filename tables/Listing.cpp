@@ -1,4 +1,5 @@
 #include "tables/Listing.h"
+#include "model/FileWeight.h"
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 
@@ -85,9 +86,26 @@ void listChosenExtension(Workspace &ws)
             cells.push_back(FileNameOf(path));
             cells.push_back(lastDirectory);
         }
-        cells.push_back(groupedSize(list.size(i)));
+        cells.push_back(groupedSize(fileWeight(list, i, ws.countOnDisk)));
     }
     ws.availableFiles.appendRows(std::move(cells));
+}
+
+void remeasureFiles(Workspace &ws)
+{
+    const FileList &list = ws.fileList;
+    for (GridModel *grid : {&ws.availableFiles, &ws.selectedFiles}) {
+        if (grid->isEmpty())
+            continue;
+        GridModel::Batch batch(*grid);
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            // Joined as a deletion joins them, to the path the list holds.
+            const QString path = grid->cell(1, row) + NativeSeparator + grid->cell(0, row);
+            const int line = list.indexOfPath(path);
+            if (line >= 0)
+                grid->setCell(2, row, groupedSize(fileWeight(list, line, ws.countOnDisk)));
+        }
+    }
 }
 
 } // namespace Listing

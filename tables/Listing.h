@@ -11,4 +11,9 @@ namespace Listing {
 // by blanks. The table is not ordered and the status is not refreshed here.
 void listChosenExtension(Workspace &ws);
 
+// Writes the Size of every row of "Available files" and "Selected files"
+// again in the measure ws.countOnDisk names, from the file each row lists;
+// the rows and their order stay.
+void remeasureFiles(Workspace &ws);
+
 } // namespace Listing

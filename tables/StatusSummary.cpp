@@ -56,9 +56,18 @@ void showStatus(Workspace &ws)
     }
     ws.status.setText(3, selectedFiles);
 
-    QString deleted = ws.deletedFileCount == 0
+    // Files moved to the trash are not gone from the disk: they are counted
+    // under their own words.
+    const qint64 gone = ws.deletedFileCount - ws.trashedFileCount;
+    QString deleted = gone == 0
         ? QString()
-        : figures(QStringLiteral("Deleted files: "), Int64ToText(ws.deletedFileCount), Int64ToText(ws.deletedSize));
+        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.deletedSize - ws.trashedSize));
+    if (ws.trashedFileCount > 0) {
+        if (!deleted.isEmpty())
+            deleted += QStringLiteral("; ");
+        deleted += figures(QStringLiteral("Moved to trash: "), Int64ToText(ws.trashedFileCount),
+                           Int64ToText(ws.trashedSize));
+    }
     // Files a run did not find where they were listed are counted apart.
     if (ws.notFoundFileCount > 0) {
         if (!deleted.isEmpty())

@@ -1,5 +1,6 @@
 #include "tables/TreemapBuilder.h"
 #include "model/FileList.h"
+#include "model/FileWeight.h"
 #include "model/GridModel.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ TreemapInput build(std::vector<TreemapExtension> rows, const FileList &list, con
         Tally &tally = tallies[size_t(key)];
         if (!tally.wanted)
             continue;
-        const qint64 size = list.size(i);
+        const qint64 size = fileWeight(list, i, options.onDisk);
         ++tally.files;
         tally.bytes += size;
         seen += size;

@@ -33,6 +33,8 @@ struct Options
     // Most files of a large list are that small, and turning them away with
     // one comparison keeps the pass fast.
     double minFileShare = 64.0 / (3840.0 * 2160.0);
+    // Files weigh the space they take on disk, each once (fileWeight).
+    bool onDisk = false;
 };
 
 // The rows with the figures of the files listed now, in one pass over

@@ -51,6 +51,8 @@ void ExtensionMapWindow::showEvent(QShowEvent *event)
 void ExtensionMapWindow::rebuild()
 {
     m_pending->stop();
-    Map->setData(
-        TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList));
+    TreemapBuilder::Options options;
+    options.onDisk = m_ws.countOnDisk;
+    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList,
+                                       options));
 }

@@ -381,11 +381,18 @@ void MainWindow::readSettings()
     applyStyle(m_styleName);
     ws.moveToTrash = Settings::readMoveToTrash(Settings::filePath(ws.programFolder));
     m_moveToTrashAction->setChecked(ws.moveToTrash);
+    ws.countOnDisk = Settings::readCountOnDisk(Settings::filePath(ws.programFolder));
+    m_countOnDiskAction->setChecked(ws.countOnDisk);
 }
 
 void MainWindow::toggleMoveToTrash()
 {
     ws.moveToTrash = m_moveToTrashAction->isChecked();
+    // Stored the moment it is toggled: File > Exit, which stores nothing,
+    // must not lose it.
+    const QString file = Settings::filePath(ws.programFolder);
+    if (!Settings::writeMoveToTrash(file, ws.moveToTrash))
+        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
 }
 
 void MainWindow::useStyle(const QString &name)

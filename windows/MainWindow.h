@@ -96,6 +96,8 @@ public:
     QAction *m_exitAction = nullptr;
     QMenu *m_viewMenu = nullptr;
     QAction *m_extensionMapAction = nullptr;
+    // View > "Count space on disk": the figures count the blocks files take.
+    QAction *m_countOnDiskAction = nullptr;
     QMenu *m_styleMenu = nullptr;
     QActionGroup *m_styleGroup = nullptr;
     QAction *m_aquaGraphiteAction = nullptr;
@@ -176,6 +178,9 @@ public Q_SLOTS:
     void showAbout();
     // View > "Extension map".
     void showExtensionMap();
+    // Counts sizes or space on disk from now on, stores the choice at once
+    // and writes every figure again in that measure.
+    void setCountOnDisk(bool on);
 
     // What the extension map asks for: the same as a click or a double
     // click on the extension's row, and a click on a file drawn in it makes
@@ -225,6 +230,9 @@ private:
     // The smallest size at which every button caption and every status text
     // shows whole.
     void keepReadable();
+    // After a deletion run: the extension tables' figures from what is
+    // still listed, both tables ordered again.
+    void refoldExtensions();
     // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
     int m_statusLeast = 0; // the status bar's smallest width when last worked out
     // What the last search could not read, at the status bar's right end.

@@ -5,6 +5,7 @@
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
+#include "tables/Analysis.h"
 #include "windows/TablePane.h"
 
 void MainWindow::confirmDeletion(DeletionRun::Source source)
@@ -19,8 +20,10 @@ void MainWindow::confirmDeletion(DeletionRun::Source source)
     if (extensions ? ws.selectedExtensions.cell(1, 1).isEmpty() : ws.selectedFiles.cell(0, 1).isEmpty())
         return;
     const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, source), ws.moveToTrash);
-    const QString question
-        = extensions ? QStringLiteral("Delete selected extensions?") : QStringLiteral("Delete selected files?");
+    const QString question = ws.moveToTrash
+        ? (extensions ? QStringLiteral("Move the files of the selected extensions to the trash?")
+                      : QStringLiteral("Move selected files to the trash?"))
+        : (extensions ? QStringLiteral("Delete selected extensions?") : QStringLiteral("Delete selected files?"));
     if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
         return;
     if (extensions)
@@ -29,10 +32,20 @@ void MainWindow::confirmDeletion(DeletionRun::Source source)
         Q_EMIT fileDeletionWanted();
 }
 
+void MainWindow::refoldExtensions()
+{
+    // The extension tables show what is still listed: figures of what is
+    // left, no row without files.
+    Analysis::refold(ws);
+    m_selectedExtensionsPane->reorder();
+    m_availableExtensionsPane->reorder();
+}
+
 void MainWindow::fileDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
         m_selectedFilesPane->reorder();
+    refoldExtensions();
     updateStatusSummary();
     Q_EMIT extensionTablesChanged();
 }
@@ -41,6 +54,7 @@ void MainWindow::extensionDeletionEnded(bool rowsKept)
 {
     if (rowsKept)
         m_selectedExtensionsPane->reorder();
+    refoldExtensions();
     // "Available files" is listed again from the file list, which no longer
     // holds the deleted files.
     listFilesOfAvailableExtension();

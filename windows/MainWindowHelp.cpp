@@ -1,6 +1,7 @@
 // MainWindow, the main window: the reference pages and the help commands.
 #include "windows/MainWindow.h"
 #include "model/Workspace.h"
+#include "platform/PathClipboard.h"
 #include "platform/Shell.h"
 #include "shell/ShellActions.h"
 #include "shell/WebAddresses.h"

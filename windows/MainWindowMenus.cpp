@@ -53,6 +53,9 @@ void MainWindow::buildMenus()
     m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
     m_extensionMapAction = addItem(m_viewMenu, QStringLiteral("extensionMapAction"), QStringLiteral("Extension map"));
     connect(m_extensionMapAction, &QAction::triggered, this, &MainWindow::showExtensionMap);
+    m_countOnDiskAction = addItem(m_viewMenu, QStringLiteral("countOnDiskAction"), QStringLiteral("Count space on disk"));
+    m_countOnDiskAction->setCheckable(true);
+    connect(m_countOnDiskAction, &QAction::triggered, this, &MainWindow::setCountOnDisk);
 
     m_styleMenu = m_menuBar->addMenu(QStringLiteral("&Style"));
     m_styleMenu->setObjectName(QStringLiteral("styleMenu"));

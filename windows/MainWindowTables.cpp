@@ -6,6 +6,7 @@
 #include "model/CellPalette.h"
 #include "model/Workspace.h"
 #include "platform/Dialogs.h"
+#include "settings/Settings.h"
 #include "tables/Analysis.h"
 #include "tables/CellLook.h"
 #include "tables/Export.h"
@@ -72,6 +73,22 @@ void MainWindow::listFilesOfCurrentExtension()
 void MainWindow::updateStatusSummary()
 {
     StatusSummary::showStatus(ws);
+}
+
+void MainWindow::setCountOnDisk(bool on)
+{
+    ws.countOnDisk = on;
+    m_countOnDiskAction->setChecked(on);
+    const QString file = Settings::filePath(ws.programFolder);
+    if (!Settings::writeCountOnDisk(file, on))
+        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
+    Analysis::refold(ws);
+    Listing::remeasureFiles(ws);
+    m_selectedExtensionsPane->reorder();
+    m_availableExtensionsPane->reorder();
+    m_availableFilesPane->reorder();
+    m_selectedFilesPane->reorder();
+    updateStatusSummary();
 }
 
 void MainWindow::listFilesOfAvailableExtension()

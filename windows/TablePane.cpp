@@ -1,6 +1,7 @@
 // TablePane: one table of the main window with its box, view and pop-up menu.
 #include "windows/TablePane.h"
 #include "model/Workspace.h"
+#include "platform/PathClipboard.h"
 #include "shell/ShellActions.h"
 #include "tables/CellLook.h"
 #include "tables/Moves.h"
@@ -65,13 +66,13 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
         QAction *show = addItem(m_menu, role + QStringLiteral("ShowInFolderAction"), QStringLiteral("Show in folder"));
         connect(show, &QAction::triggered, this,
                 [this] { ShellActions::showCurrentFileInFolder(grid(), m_ws.shell, m_ws.dialogs, window()); });
-        // "Copy path": the full path of the current file as text on the
-        // clipboard.
+        // "Copy path": the full path of the current file on the clipboard,
+        // as its exact bytes.
         QAction *copy = addItem(m_menu, role + QStringLiteral("CopyPathAction"), QStringLiteral("Copy path"));
         connect(copy, &QAction::triggered, this, [this] {
             const QString path = ShellActions::currentFilePath(grid());
             if (!path.isEmpty())
-                QGuiApplication::clipboard()->setText(path);
+                QGuiApplication::clipboard()->setMimeData(pathMimeData(path));
         });
         m_beforeKeys = m_menu->addSeparator();
     }

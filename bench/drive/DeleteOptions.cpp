@@ -64,6 +64,20 @@ void runAndPrint(DeletionWindow &window, const std::function<void()> &press)
     std::fflush(stdout);
 }
 
+// After a run: "Available extensions" again and the status bar's texts, one
+// "status" line per panel that says something, so that a check outside can
+// hold them against the disk.
+void printAfterRun(DriveContext &context)
+{
+    context.printExtensionTable();
+    const StatusPanels &status = context.program.ws->status;
+    for (int panel = 0; panel < status.count(); ++panel) {
+        if (!status.text(panel).isEmpty())
+            std::printf("status\t%d\t%s\n", panel, PathCodec::encode(status.text(panel)).constData());
+    }
+    std::fflush(stdout);
+}
+
 int deleteFiles(DriveContext &context, const QString &value)
 {
     Program &program = context.program;
@@ -80,6 +94,7 @@ int deleteFiles(DriveContext &context, const QString &value)
     program.mainWindow->listFilesOfAvailableExtension();
     program.mainWindow->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); });
+    printAfterRun(context);
     return 0;
 }
 
@@ -101,6 +116,7 @@ int deleteExtensions(DriveContext &context, const QString &value)
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
     runAndPrint(*program.deleteExtensionsWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); });
+    printAfterRun(context);
     return 0;
 }
 

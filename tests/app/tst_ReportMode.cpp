@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void yearsAgreeWithFind();
     void badFilterValuesNameTheOption_data();
     void badFilterValuesNameTheOption();
+    void onDiskCountsBlocksOnce();
 
 private:
     // A tree of files with known modification times and sizes.
@@ -352,6 +354,11 @@ void tst_ReportMode::wrongCallsSayWhyAndExit2_data()
     QTest::newRow("bad format") << QByteArrayList{"--report", "--format", "xml", "/"} << QByteArray("unknown format");
     QTest::newRow("format without value") << QByteArrayList{"--report", "--format"} << QByteArray("needs a value");
     QTest::newRow("list without report") << QByteArrayList{"--list", "txt", "/"} << QByteArray("go with --report");
+    // Space on disk is not a measure the filters and the years count in.
+    QTest::newRow("on disk with a filter")
+        << QByteArrayList{"--report", "--on-disk", "--older-than", "1y", "/"} << QByteArray("one measure at a time");
+    QTest::newRow("on disk by year") << QByteArrayList{"--report", "--by", "year", "--on-disk", "/"}
+                                     << QByteArray("one measure at a time");
     // An empty argument is no place, not the current folder.
     QTest::newRow("empty place") << QByteArrayList{"--report", ""} << QByteArray("empty place ''");
     QTest::newRow("empty place after a folder") << QByteArrayList{"--report", "/", ""} << QByteArray("empty place ''");
@@ -502,6 +509,7 @@ void tst_ReportMode::helpVersionAndNoDisplay()
     const Outcome help = runCommand({"--help"});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith("Usage: quorvex"));
+    QCOMPARE(runCommand({"-h"}).out, help.out);
     const Outcome version = runCommand({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QByteArray("quorvex " QUORVEX_VERSION "\n"));
@@ -521,6 +529,52 @@ void tst_ReportMode::helpVersionAndNoDisplay()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(program.readAllStandardOutput().startsWith("Extension\tFiles\tBytes\tShare\n"));
+
+    // The windows need one: the program says so and fails, without a crash.
+    program.start(QStringLiteral(QUORVEX_PROGRAM), QStringList{});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("quorvex: no display"));
+}
+
+// A sparse image takes its blocks, not its size; two names of one file
+// take its blocks once.
+void tst_ReportMode::onDiskCountsBlocksOnce()
+{
+    TempTree dir;
+    const QByteArray root = PathCodec::encode(dir.path());
+    const QByteArray image = root + "/disk.img";
+    const int fd = ::open(image.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::ftruncate(fd, off_t(1) << 30), 0);
+    ::close(fd);
+    makeFile(root + "/a.bin", 20000);
+    QCOMPARE(::link((root + "/a.bin").constData(), (root + "/b.bin").constData()), 0);
+    struct stat imageStat = {};
+    struct stat fileStat = {};
+    QCOMPARE(::stat(image.constData(), &imageStat), 0);
+    QCOMPARE(::stat((root + "/a.bin").constData(), &fileStat), 0);
+    const qint64 imageBytes = qint64(imageStat.st_blocks) * 512;
+    const qint64 fileBytes = qint64(fileStat.st_blocks) * 512;
+    QVERIFY(imageBytes < (qint64(1) << 30));
+
+    const auto bytesOf = [](const QByteArray &out, const QByteArray &extension) {
+        for (const QByteArray &line : out.split('\n')) {
+            const QList<QByteArray> cells = line.split('\t');
+            if (cells.size() == 4 && cells[0] == extension)
+                return std::make_pair(cells[1].toLongLong(), cells[2].toLongLong());
+        }
+        return std::make_pair(qint64(-1), qint64(-1));
+    };
+    const Outcome bySize = runCommand({"--report", root});
+    QCOMPARE(bySize.status, 0);
+    QCOMPARE(bytesOf(bySize.out, "IMG"), std::make_pair(qint64(1), qint64(1) << 30));
+    QCOMPARE(bytesOf(bySize.out, "BIN"), std::make_pair(qint64(2), qint64(40000)));
+    const Outcome onDisk = runCommand({"--report", "--on-disk", root});
+    QCOMPARE(onDisk.status, 0);
+    QCOMPARE(bytesOf(onDisk.out, "IMG"), std::make_pair(qint64(1), imageBytes));
+    QCOMPARE(bytesOf(onDisk.out, "BIN"), std::make_pair(qint64(2), fileBytes));
 }
 
 void tst_ReportMode::makeAgedTree()

@@ -318,7 +318,7 @@ void tst_DeletionRun::previewTexts_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("one") << qint64(1) << qint64(1) << QStringLiteral("1 file, 1 byte, deleted permanently.");
     QTest::newRow("grouped") << qint64(23) << qint64(4650000)
-                             << QStringLiteral("23 files, 4 650 000 bytes, deleted permanently.");
+                             << QStringLiteral("23 files, 4.65 MB (4 650 000 bytes), deleted permanently.");
     QTest::newRow("thousands of empty files")
         << qint64(12345) << qint64(0) << QStringLiteral("12 345 files, 0 bytes, deleted permanently.");
 }
@@ -422,7 +422,9 @@ void tst_DeletionRun::notFoundIsNeverDeleted()
     QCOMPARE(run.deletedCount(), deleted);
     QCOMPARE(s.ws.deletedFileCount, deleted);
     QCOMPARE(s.ws.deletedSize, 3 * deleted);
-    QCOMPARE(run.panels().text(0), u"Deleted files: %1 from 2"_qs.arg(deleted));
+    // Trash mode says so in the run's count too.
+    QCOMPARE(run.panels().text(0),
+             (toTrash ? u"Moved to trash: %1 from 2"_qs : u"Deleted files: %1 from 2"_qs).arg(deleted));
     QCOMPARE(run.panels().text(1), QStringLiteral("Left: 0"));
     QCOMPARE(run.panels().text(3), u"Not found: %1"_qs.arg(notFound));
     QCOMPARE(s.ws.fileList.count(), 0);

@@ -5,6 +5,7 @@
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
+#include "settings/Settings.h"
 #include "support/FakeShell.h"
 #include "widgets/GridView.h"
 #include "widgets/MessageDialogs.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +236,10 @@ void WholeRoad::trashThenRestore()
     QVERIFY(QDir().mkpath(place) && QDir().mkpath(home));
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    // The option is stored the moment it is toggled: in a settings file of
+    // this test's own, never beside the test program where others read it.
+    Settings::setProgramFolder(tmp.path());
+    const auto restoreFolder = qScopeGuard([] { Settings::setProgramFolder(QString()); });
     QHash<QString, QByteArray> before;
     for (const QString &name : {QStringLiteral("one.bak"), QStringLiteral("two.bak"), QStringLiteral("keep.txt")}) {
         QFile f(place + u'/' + name);

@@ -55,6 +55,9 @@ for f in usr/share/applications/io.github.quorvex.Quorvex.desktop \
          usr/share/man/man1/quorvex.1.gz; do
     [ -f "$root/$f" ] || fail "missing /$f"
 done
+# Docks group the window (WM_CLASS "Quorvex") with its launcher by this key.
+grep -qx 'StartupWMClass=Quorvex' "$root/usr/share/applications/io.github.quorvex.Quorvex.desktop" \
+    || fail "the desktop entry does not name the window's class"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/usr/share/applications/io.github.quorvex.Quorvex.desktop" || fail "desktop entry"
 fi

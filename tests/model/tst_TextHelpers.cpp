@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <limits>
 
 Q_DECLARE_METATYPE(PathRules)
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void sortTextsEdgeCases_data();
     void sortTextsEdgeCases();
     void sortTextsMatchesStdSort();
+    void sizes_data();
+    void sizes();
 };
 
 void tst_TextHelpers::getField_data()
@@ -303,6 +306,31 @@ void tst_TextHelpers::sortTextsMatchesStdSort()
         SortTexts(texts, int(texts.size()));
         QCOMPARE(texts, expected);
     }
+}
+
+void tst_TextHelpers::sizes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one byte") << qint64(1) << QStringLiteral("1 byte");
+    QTest::newRow("no bytes") << qint64(0) << QStringLiteral("0 bytes");
+    QTest::newRow("below a kB") << qint64(999) << QStringLiteral("999 bytes");
+    QTest::newRow("a kB is 1000") << qint64(1000) << QStringLiteral("1.00 kB (1 000 bytes)");
+    QTest::newRow("three digits") << qint64(4650000) << QStringLiteral("4.65 MB (4 650 000 bytes)");
+    QTest::newRow("tens") << qint64(12345678) << QStringLiteral("12.3 MB (12 345 678 bytes)");
+    QTest::newRow("hundreds") << qint64(113245219) << QStringLiteral("113 MB (113 245 219 bytes)");
+    QTest::newRow("rounds up into the next unit") << qint64(999999) << QStringLiteral("1.00 MB (999 999 bytes)");
+    QTest::newRow("4 GiB") << qint64(4294967296) << QStringLiteral("4.29 GB (4 294 967 296 bytes)");
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                             << QStringLiteral("9.22 EB (9223372036854775807 bytes)");
+    QTest::newRow("negative") << qint64(-2500) << QStringLiteral("-2.50 kB (-2 500 bytes)");
+}
+
+void tst_TextHelpers::sizes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(SizeWithBytes(bytes), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TextHelpers)

@@ -349,13 +349,14 @@ private Q_SLOTS:
 
     void placeOfOnlyDotsAndTrailingSeparator()
     {
-        // A place ending in a separator gives doubled separators, which still
-        // reach the files; "..." is an ordinary folder name when given as a place.
+        // Below a place ending in a separator (as the root "/" does) paths
+        // have one separator, never "//in"; "..." is an ordinary folder name
+        // when given as a place.
         makeFolder(root() + "/.../in");
         makeFile(root() + "/.../in/f.bin", 1);
         FileList list;
         walk({at("...") + u'/'}, list);
-        QCOMPARE(lines(list), QStringList(u"BIN\t"_qs + at("...") + u"//in/f.bin\t1"_qs));
+        QCOMPARE(lines(list), QStringList(u"BIN\t"_qs + at("...") + u"/in/f.bin\t1"_qs));
     }
 
     void sizesAbove4GiB()

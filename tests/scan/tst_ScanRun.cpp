@@ -319,8 +319,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("shares") << qint64(2050)
                                 << QStringList({u"TXT|2|2 000| 97.56"_qs, u"DOC|1|50|  2.44"_qs, u"|2|0|  0.00"_qs});
-        QTest::newRow("no total") << qint64(0)
-                                  << QStringList({u"TXT|2|2 000|  0.00"_qs, u"DOC|1|50|  0.00"_qs, u"|2|0|  0.00"_qs});
+        // The shares are of what the list holds, whatever total was kept.
+        QTest::newRow("stale total") << qint64(
+            0) << QStringList({u"TXT|2|2 000| 97.56"_qs, u"DOC|1|50|  2.44"_qs, u"|2|0|  0.00"_qs});
     }
 
     void analysis()

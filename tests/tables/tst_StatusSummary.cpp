@@ -3,6 +3,8 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/TableFixture.h"
+#include "tables/Moves.h"
+#include "tables/StatusFollower.h"
 #include "tables/StatusSummary.h"
 
 #include <QTest>
@@ -19,6 +21,10 @@ private Q_SLOTS:
     void writesThePanels_data();
     void writesThePanels();
     void leavesTheLastPanelAlone();
+    void movedToTrashIsNotDeleted_data();
+    void movedToTrashIsNotDeleted();
+    void followsEveryChangeOfTheTables_data();
+    void followsEveryChangeOfTheTables();
 };
 
 void TestStatusSummary::readsCellNumbers_data()
@@ -120,6 +126,82 @@ void TestStatusSummary::leavesTheLastPanelAlone()
     ws.status.setText(5, QStringLiteral("kept"));
     StatusSummary::showStatus(ws);
     QCOMPARE(ws.status.text(5), QStringLiteral("kept"));
+}
+
+void TestStatusSummary::movedToTrashIsNotDeleted_data()
+{
+    // Deleted counts every file that left the disk or went to the trash;
+    // the trashed ones are its part said apart.
+    QTest::addColumn<qint64>("deletedCount");
+    QTest::addColumn<qint64>("deletedSize");
+    QTest::addColumn<qint64>("trashedCount");
+    QTest::addColumn<qint64>("trashedSize");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("only trashed") << qint64(2) << qint64(5000) << qint64(2) << qint64(5000)
+                                  << QStringLiteral("Moved to trash: 2 / 5 000");
+    QTest::newRow("both") << qint64(5) << qint64(5100) << qint64(2) << qint64(5000)
+                          << QStringLiteral("Deleted files: 3 / 100; Moved to trash: 2 / 5 000");
+}
+
+void TestStatusSummary::movedToTrashIsNotDeleted()
+{
+    QFETCH(qint64, deletedCount);
+    QFETCH(qint64, deletedSize);
+    QFETCH(qint64, trashedCount);
+    QFETCH(qint64, trashedSize);
+    QFETCH(QString, panel);
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws(dialogs, shell, FileSystem::native());
+    ws.deletedFileCount = deletedCount;
+    ws.deletedSize = deletedSize;
+    ws.trashedFileCount = trashedCount;
+    ws.trashedSize = trashedSize;
+    StatusSummary::showStatus(ws);
+    QCOMPARE(ws.status.text(4), panel);
+}
+
+void TestStatusSummary::followsEveryChangeOfTheTables_data()
+{
+    QTest::addColumn<int>("table"); // the selected table: 2 or 4
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("both");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("selected extensions") << 2
+                                         << QStringList{QStringLiteral("JPG|25|113 000 000| 90.00"),
+                                                        QStringLiteral("ZIP|1|245 219|  1.00")}
+                                         << 2 << QStringLiteral("Sel.ext.: 26 / 113 245 219")
+                                         << QStringLiteral("Sel.ext.: 1 / 245 219");
+    QTest::newRow("selected files") << 4 << QStringList{QStringLiteral("a.jpg|/d|3 000"), QStringLiteral("b.zip|/d|45")}
+                                    << 3 << QStringLiteral("Sel.files: 2 / 3 045")
+                                    << QStringLiteral("Sel.files: 1 / 45");
+}
+
+// Moving a row back to the available table, or all of them, rewrites the
+// summary without anyone asking for it.
+void TestStatusSummary::followsEveryChangeOfTheTables()
+{
+    QFETCH(int, table);
+    QFETCH(QStringList, rows);
+    QFETCH(int, panel);
+    QFETCH(QString, both);
+    QFETCH(QString, second);
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws(dialogs, shell, FileSystem::native());
+    StatusFollower follower(ws);
+    GridModel &selected = ws.grid(table);
+    GridModel &available = ws.grid(table - 1);
+
+    fill(selected, rows);
+    QTRY_COMPARE(ws.status.text(panel), both);
+    selected.setRow(1);
+    QVERIFY(Moves::moveCurrentRow(selected, available));
+    QTRY_COMPARE(ws.status.text(panel), second);
+    QVERIFY(Moves::moveAllRows(selected, available));
+    QTRY_COMPARE(ws.status.text(panel), QString());
+    QVERIFY(!follower.pending());
 }
 
 QTEST_GUILESS_MAIN(TestStatusSummary)

@@ -6,6 +6,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
+#include "support/TableFixture.h"
 #include "support/TempTree.h"
 #include "widgets/MemoView.h"
 #include "windows/DeleteExtensionsWindow.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,6 +104,8 @@ private Q_SLOTS:
     void skippedFileKeepsTheWindowOpen();
     void abortClosesTheWindow();
     void noSecondTickWhileTheBoxWaits();
+    void extensionTablesAfterARun_data();
+    void extensionTablesAfterARun();
 };
 
 void tst_DeletionWindows::layout()
@@ -180,17 +185,26 @@ void tst_DeletionWindows::nothingWithoutYes_data()
 {
     QTest::addColumn<bool>("extensions");
     QTest::addColumn<bool>("selected"); // false: the table is empty and no box may appear
-    QTest::newRow("files, No") << false << true;
-    QTest::newRow("files, empty table") << false << false;
-    QTest::newRow("extensions, No") << true << true;
-    QTest::newRow("extensions, empty table") << true << false;
+    QTest::addColumn<bool>("toTrash");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("files, No") << false << true << false << QStringLiteral("Delete selected files?");
+    QTest::newRow("files, empty table") << false << false << false << QString();
+    QTest::newRow("extensions, No") << true << true << false << QStringLiteral("Delete selected extensions?");
+    QTest::newRow("extensions, empty table") << true << false << false << QString();
+    // Trash mode asks in its own words.
+    QTest::newRow("files, trash mode") << false << true << true << QStringLiteral("Move selected files to the trash?");
+    QTest::newRow("extensions, trash mode")
+        << true << true << true << QStringLiteral("Move the files of the selected extensions to the trash?");
 }
 
 void tst_DeletionWindows::nothingWithoutYes()
 {
     QFETCH(bool, extensions);
     QFETCH(bool, selected);
+    QFETCH(bool, toTrash);
+    QFETCH(QString, question);
     Setup s;
+    s.ws.moveToTrash = toTrash;
     const QString path = s.listed("a.txt");
     if (selected) {
         if (extensions)
@@ -204,6 +218,11 @@ void tst_DeletionWindows::nothingWithoutYes()
     else
         s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
     QCOMPARE(s.dialogs.script.shown().size(), selected ? 1 : 0);
+    if (selected) {
+        QCOMPARE(s.dialogs.script.shown()[0].text, question);
+        QVERIFY(
+            s.dialogs.script.shown()[0].detail.endsWith(toTrash ? u"moved to the trash." : u"deleted permanently."));
+    }
     QVERIFY(existsRaw(path));
     QVERIFY(s.fs.removed.isEmpty());
     QVERIFY(!s.program.deleteFilesWindow->isVisible() && !s.program.deleteExtensionsWindow->isVisible());
@@ -361,6 +380,63 @@ void tst_DeletionWindows::noSecondTickWhileTheBoxWaits()
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(form.run().log().count(), 2);
     form.close();
+}
+
+void tst_DeletionWindows::extensionTablesAfterARun_data()
+{
+    QTest::addColumn<bool>("byExtension");
+    QTest::addColumn<QStringList>("available");
+    QTest::addColumn<QString>("all");
+    // The ISO row must leave with its only file; the others show what is
+    // left and their share of it.
+    QTest::newRow("selected files") << false
+                                    << QStringList{QStringLiteral("JPG|1|1 000| 71.43"),
+                                                   QStringLiteral("TXT|1|400| 28.57")}
+                                    << QStringLiteral("All: 2 / 1 400");
+    QTest::newRow("selected extensions") << true
+                                         << QStringList{QStringLiteral("JPG|1|1 000| 50.00"),
+                                                        QStringLiteral("TXT|2|1 000| 50.00")}
+                                         << QStringLiteral("All: 3 / 2 000");
+}
+
+void tst_DeletionWindows::extensionTablesAfterARun()
+{
+    QFETCH(bool, byExtension);
+    QFETCH(QStringList, available);
+    QFETCH(QString, all);
+    Setup s;
+    const QString iso = s.listed("disk.iso", 3000);
+    const QString txt = s.listed("a.txt", 600);
+    s.listed("b.txt", 400);
+    s.listed("c.jpg", 1000);
+    MainWindow &form1 = *s.program.mainWindow;
+    form1.analyzeFileList();
+    if (byExtension) {
+        GridModel &extensions = s.ws.availableExtensions;
+        for (int row = 1; row < extensions.RowCount(); ++row) {
+            if (extensions.cell(0, row) == QStringLiteral("ISO")) {
+                extensions.setRow(row);
+                extensions.setSelection({0, row, 3, row});
+            }
+        }
+        form1.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
+        QCOMPARE(s.ws.selectedExtensions.cell(0, 1), QStringLiteral("ISO"));
+    } else {
+        addSelectedFile(s.ws, iso, 3000);
+        addSelectedFile(s.ws, txt, 600);
+    }
+    s.dialogs.script.script(DialogAnswer::Yes);
+    guard(byExtension ? static_cast<QWidget *>(s.program.deleteExtensionsWindow.get()) : s.program.deleteFilesWindow.get());
+    form1.findChild<QPushButton *>(byExtension ? QStringLiteral("deleteExtensionsButton")
+                                               : QStringLiteral("deleteFilesButton"))
+        ->click();
+    QVERIFY(!existsRaw(iso));
+
+    QStringList rows = TableFixture::rows(s.ws.availableExtensions);
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, available);
+    QVERIFY(s.ws.selectedExtensions.isEmpty());
+    QCOMPARE(s.ws.status.text(1), all);
 }
 
 QTEST_MAIN(tst_DeletionWindows)

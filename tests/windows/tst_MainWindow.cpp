@@ -3,10 +3,12 @@
 #include "platform/FileSystem.h"
 #include "platform/PathCodec.h"
 #include "scan/ScanController.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/StyleTable.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/TableFixture.h"
 #include "support/TempTree.h"
 #include "widgets/GridView.h"
 #include "widgets/Places.h"
@@ -30,13 +32,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -112,6 +114,9 @@ private Q_SLOTS:
     void unknownOrCaseDifferentStoredStyleKeepsIceberg();
     void closingWritesTheCheckedStyle();
     void exitWritesNothing();
+    void optionsAreStoredTheMomentTheyAreToggled_data();
+    void optionsAreStoredTheMomentTheyAreToggled();
+    void spaceOnDiskRewritesEveryFigure();
     void unwritableFileKeepsTheWindowOpen();
     void styleMenuSwitchesPaletteAndLook();
 
@@ -196,9 +201,9 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     const auto checkFonts = [&] {
         for (const QPointer<QWidget> &w : widgets) {
             if (w) {
-                QVERIFY2(w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
-                         qPrintable(w->window()->objectName() + u' '
-                                    + QString::fromLatin1(w->metaObject()->className())));
+                QVERIFY2(
+                    w->font().family() == QStringLiteral("Tahoma") && w->font().pointSize() == 8,
+                    qPrintable(w->window()->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className())));
             }
         }
     };
@@ -319,7 +324,8 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QCOMPARE(bar,
              (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
                           QStringLiteral("&Help")}));
-    QCOMPARE(itemsOf(form.m_viewMenu), QStringList{QStringLiteral("Extension map")});
+    QCOMPARE(itemsOf(form.m_viewMenu),
+             (QStringList{QStringLiteral("Extension map"), QStringLiteral("Count space on disk()")}));
     QCOMPARE(itemsOf(form.m_fileMenu),
              (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
                           QStringLiteral("Save extension table..."), QStringLiteral("Save file list..."),
@@ -486,8 +492,20 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
     m_program->ws->selectedFiles.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
     form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")),
+             QByteArray("file:///home/u/x/a%20b.txt\r\n"));
     form.findChild<QAction *>(QStringLiteral("selectedFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/var/log/c.log"));
+
+    // A name that is not UTF-8 goes as its bytes, in the address alone: no
+    // text with "?" or another look-alike for it.
+    m_program->ws->availableFiles.appendRows(
+        {PathCodec::decode("a\xff.bin"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
+    m_program->ws->availableFiles.setRow(2);
+    form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->data(QStringLiteral("text/uri-list")), QByteArray("file:///home/u/x/a%FF.bin\r\n"));
+    QVERIFY(!copied->hasFormat(QStringLiteral("text/plain")));
 }
 
 void tst_MainWindow::statusBarHasSixEmptyPanels()
@@ -588,6 +606,63 @@ void tst_MainWindow::closingWritesTheCheckedStyle()
     m_program.reset();
     start();
     QVERIFY(m_program->mainWindow->m_metropolisUIBlackAction->isChecked());
+}
+
+void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("move to trash") << QStringLiteral("moveToTrashAction") << QStringLiteral("MoveToTrash");
+    QTest::newRow("count space on disk") << QStringLiteral("countOnDiskAction") << QStringLiteral("CountOnDisk");
+}
+
+// No close is needed: File > Exit, or a crash, keeps what was chosen, and
+// the next start shows it ticked.
+void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    start();
+    auto *item = m_program->mainWindow->findChild<QAction *>(action);
+    QVERIFY(item);
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QCOMPARE(IniFile::read(m_file, QStringLiteral("OPTIONS"), key), std::optional<QString>(QStringLiteral("1")));
+    m_program.reset();
+    start();
+    item = m_program->mainWindow->findChild<QAction *>(action);
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QCOMPARE(IniFile::read(m_file, QStringLiteral("OPTIONS"), key), std::optional<QString>(QStringLiteral("0")));
+}
+
+// A sparse image of 4 GiB that takes no block, a photo under two names.
+void tst_MainWindow::spaceOnDiskRewritesEveryFigure()
+{
+    start();
+    MainWindow &form = *m_program->mainWindow;
+    Workspace &ws = *m_program->ws;
+    ws.fileList.appendLine(QStringLiteral("IMG"), QStringLiteral("/h/disk.img"), qint64(4) << 30, {0, 0, true});
+    ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/a.jpg"), 10000000, {0, 19536, true});
+    ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/b.jpg"), 10000000, {0, 19536, false});
+    form.analyzeFileList();
+    ws.chosenExtension = QStringLiteral("JPG");
+    form.listFilesOfCurrentExtension();
+    QCOMPARE(TableFixture::rows(ws.availableExtensions).first(), QStringLiteral("IMG|1|4 294 967 296| 99.54"));
+
+    form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
+    QCOMPARE(TableFixture::rows(ws.availableExtensions),
+             (QStringList{QStringLiteral("JPG|2|10 002 432|100.00"), QStringLiteral("IMG|1|0|  0.00")}));
+    // The second name of the photo takes no space of its own.
+    QStringList files = TableFixture::rows(ws.availableFiles);
+    files.sort();
+    QCOMPARE(files, (QStringList{QStringLiteral("a.jpg|/h|10 002 432"), QStringLiteral("b.jpg|/h|0")}));
+    QTRY_COMPARE(ws.status.text(1), QStringLiteral("All: 3 / 10 002 432"));
+
+    form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
+    QVERIFY(TableFixture::rows(ws.availableFiles).contains(QStringLiteral("b.jpg|/h|10 000 000")));
+    QTRY_COMPARE(ws.status.text(1), QStringLiteral("All: 3 / 4 314 967 296"));
 }
 
 void tst_MainWindow::exitWritesNothing()
