@@ -528,13 +528,18 @@ void tst_FolderFaults::fewDescriptorsStillListEverything_data()
     QTest::addColumn<int>("budget"); // parents the walk may keep open; 0: a share of the limit
     QTest::addColumn<int>("upper"); // files in each of the 300 folders
     QTest::addColumn<int>("lower"); // files in the subfolder of each
-    QTest::addColumn<bool>("grouped"); // the 300 folders stand in 10 folders of 30, not in the place
-    QTest::newRow("a share of the limit") << 0 << 25 << 1 << false;
+    // 0: the 300 folders stand in the place; 1: in 10 folders of 30 named
+    // alike; 2: in 10 folders of 30 whose names begin with each other's
+    QTest::addColumn<int>("grouped");
+    QTest::newRow("a share of the limit") << 0 << 25 << 1 << 0;
     // Others may hold what the walk's share counted on. Folders with
     // nothing but a subfolder hand their own descriptors over, so the
     // parents kept take every one there is; those let go are opened again
     // from the place down, by names of the same lengths in every group.
-    QTest::newRow("more than is free") << 1000 << 0 << 25 << true;
+    QTest::newRow("more than is free") << 1000 << 0 << 25 << 1;
+    // A folder kept open on the way is used again only for a path that
+    // goes through it, not for one whose name merely begins the same.
+    QTest::newRow("names that begin alike") << 1000 << 0 << 25 << 2;
 }
 
 void tst_FolderFaults::fewDescriptorsStillListEverything()
@@ -547,13 +552,13 @@ void tst_FolderFaults::fewDescriptorsStillListEverything()
     QFETCH(int, budget);
     QFETCH(int, upper);
     QFETCH(int, lower);
-    QFETCH(bool, grouped);
+    QFETCH(int, grouped);
     Setup s;
     constexpr int Folders = 300;
     for (int d = 0; d < Folders; ++d) {
-        const std::string folder = grouped
-            ? s.root() + "/w/x" + std::to_string(10 + d / 30) + "/d" + std::to_string(10 + d % 30)
-            : s.root() + "/w/d" + std::to_string(d);
+        const std::string group = grouped == 1 ? "x" + std::to_string(10 + d / 30) : std::string(1 + d / 30, 'x');
+        const std::string folder = grouped > 0 ? s.root() + "/w/" + group + "/d" + std::to_string(10 + d % 30)
+                                               : s.root() + "/w/d" + std::to_string(d);
         makeFolder(folder + "/in");
         for (int f = 0; f < upper; ++f)
             makeFile(folder + "/f" + std::to_string(f) + ".dat", 1);

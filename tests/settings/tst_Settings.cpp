@@ -147,6 +147,11 @@ void tst_Settings::writeKeepsOtherLines_data()
         << QByteArray("[FORM]\nSTYLE=A\n[FORM]\nSTYLE=B\n") << QByteArray("[FORM]\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
     QTest::newRow("key added to the first section, not a later one")
         << QByteArray("[FORM]\nX=1\n[FORM]\nSTYLE=B\n") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n[FORM]\nSTYLE=B\n");
+    // Far down a long file, past what is read at once: a later section of
+    // the same name is still not the one changed.
+    const QByteArray sections = QByteArray("[FORM]\nSTYLE=B\n").repeated(100000);
+    QTest::newRow("only the first section changes, however far the others")
+        << "[FORM]\nSTYLE=A\n" + sections << "[FORM]\nSTYLE=Luna\n" + sections;
     QTest::newRow("last section without newline")
         << QByteArray("[FORM]\nX=1") << QByteArray("[FORM]\nX=1\nSTYLE=Luna\n");
     QTest::newRow("empty value filled") << QByteArray("[FORM]\nSTYLE=\n") << QByteArray("[FORM]\nSTYLE=Luna\n");
