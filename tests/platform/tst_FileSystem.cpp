@@ -17,8 +17,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -200,6 +202,8 @@ private Q_SLOTS:
     void fullVolume();
     void withoutBirthTime_data();
     void withoutBirthTime();
+    void lookUpRefusedIsNoMissingFile_data();
+    void lookUpRefusedIsNoMissingFile();
     void reusedInodeOnAVolumeWithoutBirthTime();
 };
 
@@ -1038,6 +1042,36 @@ void tst_FileSystem::withoutBirthTime()
     bool leftPrivate = false;
     contentsIn(root + "d", &leftPrivate);
     QVERIFY(!leftPrivate);
+}
+
+void tst_FileSystem::lookUpRefusedIsNoMissingFile_data()
+{
+    QTest::addColumn<bool>("birth");
+    QTest::newRow("looked at before its move") << false;
+    QTest::newRow("looked at once moved") << true;
+}
+
+void tst_FileSystem::lookUpRefusedIsNoMissingFile()
+{
+    // A name the system will not look up is a failure with the system's
+    // reason, whether the file is looked at before its move or after: only
+    // a file that is gone is "not found".
+    QFETCH(bool, birth);
+    TempTree dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = PathCodec::encode(dir.path()) + '/';
+    QVERIFY(makeTree(root, {"d"}, {}));
+    QVERIFY(makeFile(root + "d/a.txt", 7));
+    std::optional<ScopedWithoutBirthTime> noBirth;
+    if (!birth)
+        noBirth.emplace();
+    ListedFile listed = listedBelow(root + "d", root + "d", root + "d/a.txt");
+    QVERIFY(listed.file != 0);
+    const QString path = PathCodec::decode(root + "d/" + QByteArray(NAME_MAX + 1, 'a'));
+    const DeleteOutcome outcome = FileSystem::native().deleteListedFile(path, listed);
+    QCOMPARE(outcome.result, DeleteOutcome::Result::Failed);
+    QVERIFY2(outcome.reason.contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))), qPrintable(outcome.reason));
+    QVERIFY(standsAt(root + "d/a.txt"));
 }
 
 void tst_FileSystem::reusedInodeOnAVolumeWithoutBirthTime()
