@@ -23,21 +23,21 @@ class tst_TextHelpers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void getField_data();
-    void getField();
-    void padLeft_data();
-    void padLeft();
-    void replaceAll_data();
-    void replaceAll();
-    void groupDigits_data();
-    void groupDigits();
+    void fields_data();
+    void fields();
+    void padding_data();
+    void padding();
+    void replacing_data();
+    void replacing();
+    void digitGroups_data();
+    void digitGroups();
     void paths_data();
     void paths();
     void directoryAndNameGiveThePathBack_data();
     void directoryAndNameGiveThePathBack();
     void numbers();
-    void textToInt64_data();
-    void textToInt64();
+    void readingNumbers_data();
+    void readingNumbers();
     void sortTextsEdgeCases_data();
     void sortTextsEdgeCases();
     void sortTextsMatchesStdSort();
@@ -45,7 +45,7 @@ private Q_SLOTS:
     void sizes();
 };
 
-void tst_TextHelpers::getField_data()
+void tst_TextHelpers::fields_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
@@ -65,7 +65,7 @@ void tst_TextHelpers::getField_data()
     QTest::newRow("no delimiter") << QStringLiteral("abc") << 0 << QStringLiteral("abc");
 }
 
-void tst_TextHelpers::getField()
+void tst_TextHelpers::fields()
 {
     QFETCH(QString, text);
     QFETCH(int, index);
@@ -73,7 +73,7 @@ void tst_TextHelpers::getField()
     QCOMPARE(GetField(index, text, u'\t'), expected);
 }
 
-void tst_TextHelpers::padLeft_data()
+void tst_TextHelpers::padding_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
@@ -85,7 +85,7 @@ void tst_TextHelpers::padLeft_data()
     QTest::newRow("negative width") << QStringLiteral("a") << -5 << QStringLiteral("a");
 }
 
-void tst_TextHelpers::padLeft()
+void tst_TextHelpers::padding()
 {
     QFETCH(QString, text);
     QFETCH(int, width);
@@ -93,7 +93,7 @@ void tst_TextHelpers::padLeft()
     QCOMPARE(PadLeft(text, QStringLiteral(" "), width), expected);
 }
 
-void tst_TextHelpers::replaceAll_data()
+void tst_TextHelpers::replacing_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("replacement");
@@ -113,7 +113,7 @@ void tst_TextHelpers::replaceAll_data()
                             << QStringLiteral("abc");
 }
 
-void tst_TextHelpers::replaceAll()
+void tst_TextHelpers::replacing()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, replacement);
@@ -122,7 +122,7 @@ void tst_TextHelpers::replaceAll()
     QCOMPARE(ReplaceAll(pattern, replacement, text), expected);
 }
 
-void tst_TextHelpers::groupDigits_data()
+void tst_TextHelpers::digitGroups_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -135,7 +135,7 @@ void tst_TextHelpers::groupDigits_data()
     QTest::newRow("19 digits") << QStringLiteral("1234567890123456789") << QStringLiteral("1234567890123456789");
 }
 
-void tst_TextHelpers::groupDigits()
+void tst_TextHelpers::digitGroups()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -226,7 +226,7 @@ void tst_TextHelpers::numbers()
     QCOMPARE(NativeSeparator, QChar(u'/'));
 }
 
-void tst_TextHelpers::textToInt64_data()
+void tst_TextHelpers::readingNumbers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("expected");
@@ -245,7 +245,7 @@ void tst_TextHelpers::textToInt64_data()
     QTest::newRow("two signs apart") << QStringLiteral("+ -5") << qint64(0);
 }
 
-void tst_TextHelpers::textToInt64()
+void tst_TextHelpers::readingNumbers()
 {
     QFETCH(QString, text);
     QFETCH(qint64, expected);
