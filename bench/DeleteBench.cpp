@@ -297,8 +297,8 @@ int main(int argc, char **argv)
                 listTree(ws, tree);
                 ws.selectedExtensions.clear();
                 for (const char *ext : Extensions)
-                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
-                                               IntToText(files / 4), QStringLiteral(" 25.00")});
+                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), intToText(files / 4),
+                                               intToText(files / 4), QStringLiteral(" 25.00")});
                 costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); }));
                 break;
             case deleteFilesWindow: {
@@ -310,7 +310,7 @@ int main(int argc, char **argv)
                     for (const FileList::Entry &e : entries) {
                         cells.push_back(e.name);
                         cells.push_back(folder);
-                        cells.push_back(IntToText(e.size));
+                        cells.push_back(intToText(e.size));
                     }
                 }
                 ws.selectedFiles.appendRows(std::move(cells));

@@ -215,7 +215,7 @@ void WholeRoad::searchChooseAndDelete()
     for (const QString &path : gone)
         goneBytes += sizes.value(path);
     QCOMPARE(ws.deletedSize, goneBytes);
-    QCOMPARE(ws.status.text(4), QStringLiteral("Deleted files: 5 / ") + GroupDigits(Int64ToText(goneBytes)));
+    QCOMPARE(ws.status.text(4), QStringLiteral("Deleted files: 5 / ") + groupDigits(int64ToText(goneBytes)));
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         if (gone.contains(it.key()))
             QVERIFY2(!QFileInfo::exists(it.key()), qPrintable(it.key()));

@@ -70,7 +70,7 @@ void tst_TextHelpers::fields()
     QFETCH(QString, text);
     QFETCH(int, index);
     QFETCH(QString, expected);
-    QCOMPARE(GetField(index, text, u'\t'), expected);
+    QCOMPARE(getField(index, text, u'\t'), expected);
 }
 
 void tst_TextHelpers::padding_data()
@@ -90,7 +90,7 @@ void tst_TextHelpers::padding()
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(PadLeft(text, QStringLiteral(" "), width), expected);
+    QCOMPARE(padLeft(text, QStringLiteral(" "), width), expected);
 }
 
 void tst_TextHelpers::replacing_data()
@@ -119,7 +119,7 @@ void tst_TextHelpers::replacing()
     QFETCH(QString, replacement);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ReplaceAll(pattern, replacement, text), expected);
+    QCOMPARE(replaceAll(pattern, replacement, text), expected);
 }
 
 void tst_TextHelpers::digitGroups_data()
@@ -139,8 +139,8 @@ void tst_TextHelpers::digitGroups()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(GroupDigits(text), expected);
-    QCOMPARE(ReplaceAll(QStringLiteral(" "), QString(), GroupDigits(text)), text);
+    QCOMPARE(groupDigits(text), expected);
+    QCOMPARE(replaceAll(QStringLiteral(" "), QString(), groupDigits(text)), text);
 }
 
 void tst_TextHelpers::paths_data()
@@ -191,9 +191,9 @@ void tst_TextHelpers::paths()
     QFETCH(QString, extension);
     QFETCH(QString, name);
     QFETCH(QString, directory);
-    QCOMPARE(ExtensionOf(path, rules), extension);
-    QCOMPARE(FileNameOf(path, rules), name);
-    QCOMPARE(DirectoryOf(path, rules), directory);
+    QCOMPARE(extensionOf(path, rules), extension);
+    QCOMPARE(fileNameOf(path, rules), name);
+    QCOMPARE(directoryOf(path, rules), directory);
 }
 
 void tst_TextHelpers::directoryAndNameGiveThePathBack_data()
@@ -212,17 +212,17 @@ void tst_TextHelpers::directoryAndNameGiveThePathBack()
     QFETCH(PathRules, rules);
     QFETCH(QString, path);
     const QChar separator = rules == PathRules::Windows ? u'\\' : u'/';
-    QCOMPARE(DirectoryOf(path, rules) + separator + FileNameOf(path, rules), path);
+    QCOMPARE(directoryOf(path, rules) + separator + fileNameOf(path, rules), path);
 }
 
 void tst_TextHelpers::numbers()
 {
-    QCOMPARE(IntToText(0), QStringLiteral("0"));
-    QCOMPARE(IntToText(-42), QStringLiteral("-42"));
-    QCOMPARE(IntToText(std::numeric_limits<qint32>::min()), QStringLiteral("-2147483648"));
-    QCOMPARE(Int64ToText(5000000000LL), QStringLiteral("5000000000"));
-    QCOMPARE(Int64ToText(std::numeric_limits<qint64>::max()), QStringLiteral("9223372036854775807"));
-    QCOMPARE(Int64ToText(-1), QStringLiteral("-1"));
+    QCOMPARE(intToText(0), QStringLiteral("0"));
+    QCOMPARE(intToText(-42), QStringLiteral("-42"));
+    QCOMPARE(intToText(std::numeric_limits<qint32>::min()), QStringLiteral("-2147483648"));
+    QCOMPARE(int64ToText(5000000000LL), QStringLiteral("5000000000"));
+    QCOMPARE(int64ToText(std::numeric_limits<qint64>::max()), QStringLiteral("9223372036854775807"));
+    QCOMPARE(int64ToText(-1), QStringLiteral("-1"));
     QCOMPARE(NativeSeparator, QChar(u'/'));
 }
 
@@ -233,7 +233,7 @@ void tst_TextHelpers::readingNumbers_data()
     QTest::newRow("plain") << QStringLiteral("1234") << qint64(1234);
     QTest::newRow("ungrouped 19 digits") << QStringLiteral("9223372036854775807") << std::numeric_limits<qint64>::max();
     QTest::newRow("grouped, blanks removed")
-        << ReplaceAll(QStringLiteral(" "), QString(), QStringLiteral("5 000 000 000")) << qint64(5000000000LL);
+        << replaceAll(QStringLiteral(" "), QString(), QStringLiteral("5 000 000 000")) << qint64(5000000000LL);
     QTest::newRow("empty") << QString() << qint64(0);
     QTest::newRow("leading blanks") << QStringLiteral("  12x") << qint64(12);
     QTest::newRow("negative") << QStringLiteral("-7") << qint64(-7);
@@ -249,9 +249,9 @@ void tst_TextHelpers::readingNumbers()
 {
     QFETCH(QString, text);
     QFETCH(qint64, expected);
-    QCOMPARE(TextToInt64(text), expected);
+    QCOMPARE(textToInt64(text), expected);
     // Grouped digits are read as the same text without its blanks.
-    QCOMPARE(GroupedTextToInt64(text), TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), text)));
+    QCOMPARE(groupedTextToInt64(text), textToInt64(replaceAll(QStringLiteral(" "), QString(), text)));
 }
 
 void tst_TextHelpers::sortTextsEdgeCases_data()
@@ -275,15 +275,15 @@ void tst_TextHelpers::sortTextsEdgeCases()
     QFETCH(QStringList, texts);
     QStringList expected = texts;
     std::sort(expected.begin(), expected.end(), codeUnitLess);
-    SortTexts(texts, int(texts.size()));
+    sortTexts(texts, int(texts.size()));
     QCOMPARE(texts, expected);
 
     // Only the first `count` texts move.
     QStringList partial = {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
-    SortTexts(partial, 2);
+    sortTexts(partial, 2);
     QCOMPARE(partial, (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
-    SortTexts(partial, 0);
-    SortTexts(partial, -3);
+    sortTexts(partial, 0);
+    sortTexts(partial, -3);
     QCOMPARE(partial.size(), 3);
 }
 
@@ -303,7 +303,7 @@ void tst_TextHelpers::sortTextsMatchesStdSort()
         }
         QStringList expected = texts;
         std::sort(expected.begin(), expected.end(), codeUnitLess);
-        SortTexts(texts, int(texts.size()));
+        sortTexts(texts, int(texts.size()));
         QCOMPARE(texts, expected);
     }
 }
@@ -330,7 +330,7 @@ void tst_TextHelpers::sizes()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, expected);
-    QCOMPARE(SizeWithBytes(bytes), expected);
+    QCOMPARE(sizeWithBytes(bytes), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TextHelpers)

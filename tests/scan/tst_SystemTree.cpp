@@ -81,7 +81,7 @@ void tst_SystemTree::extensionTableMatchesFind()
     QMap<QString, Figures> shown;
     for (int row = 1; row < table.RowCount(); ++row) {
         const auto number
-            = [&](int col) { return TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), table.cell(col, row))); };
+            = [&](int col) { return textToInt64(replaceAll(QStringLiteral(" "), QString(), table.cell(col, row))); };
         QVERIFY2(!shown.contains(table.cell(0, row)), qPrintable(table.cell(0, row)));
         shown.insert(table.cell(0, row), {number(1), number(2)});
     }
