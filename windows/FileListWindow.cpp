@@ -111,8 +111,7 @@ void FileListWindow::searchFinished()
 void FileListWindow::stopSearch()
 {
     m_scanner.stop();
-    m_ws.fileList.clear();
-    m_ws.totalSize = 0;
+    m_ws.clearSearch();
     Q_EMIT searchStopped();
     m_tickTimer->stop();
     close();

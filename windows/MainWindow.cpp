@@ -64,9 +64,6 @@ MainWindow::MainWindow(Workspace &workspace, ScanController &scanner, QWidget *p
     font.setPointSize(8);
     setFont(font);
 
-    // The table headers and widths are set up with the tables themselves.
-    ws.deletedFileCount = 0;
-    ws.deletedSize = 0;
     m_glyphs = makeGlyphs();
 
     buildLayout();
