@@ -18,13 +18,6 @@ QAction *addItem(QMenu *menu, const QString &objectName, const QString &caption)
     return action;
 }
 
-QAction *addSeparator(QMenu *menu, const QString &objectName)
-{
-    QAction *action = menu->addSeparator();
-    action->setObjectName(objectName);
-    return action;
-}
-
 } // namespace
 
 void MainWindow::buildMenus()
@@ -39,13 +32,13 @@ void MainWindow::buildMenus()
                                             QStringLiteral("Move to trash instead of deleting"));
     m_moveToTrashAction->setCheckable(true);
     connect(m_moveToTrashAction, &QAction::triggered, this, &MainWindow::toggleMoveToTrash);
-    addSeparator(m_fileMenu, QStringLiteral("N24"));
+    m_fileMenu->addSeparator();
     m_saveExtensionTableAction
         = addItem(m_fileMenu, QStringLiteral("saveExtensionTableAction"), QStringLiteral("Save extension table..."));
     connect(m_saveExtensionTableAction, &QAction::triggered, this, &MainWindow::saveExtensionTable);
     m_saveFileListAction = addItem(m_fileMenu, QStringLiteral("saveFileListAction"), QStringLiteral("Save file list..."));
     connect(m_saveFileListAction, &QAction::triggered, this, &MainWindow::saveFileList);
-    addSeparator(m_fileMenu, QStringLiteral("N25"));
+    m_fileMenu->addSeparator();
     m_exitAction = addItem(m_fileMenu, QStringLiteral("exitAction"), QStringLiteral("Exit"));
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitWithoutSaving);
 
@@ -83,9 +76,9 @@ void MainWindow::buildMenus()
     m_manualAction = addItem(m_helpMenu, QStringLiteral("manualAction"), QStringLiteral("Manual"));
     m_manualAction->setShortcut(QKeySequence::HelpContents);
     m_manualAction->setShortcutContext(Qt::ApplicationShortcut);
-    addSeparator(m_helpMenu, QStringLiteral("N18"));
+    m_helpMenu->addSeparator();
     m_onlineHelpAction = addItem(m_helpMenu, QStringLiteral("onlineHelpAction"), QStringLiteral("On-line help"));
-    addSeparator(m_helpMenu, QStringLiteral("N19"));
+    m_helpMenu->addSeparator();
     m_aboutAction = addItem(m_helpMenu, QStringLiteral("aboutAction"), QStringLiteral("About program"));
     connect(m_manualAction, &QAction::triggered, this, &MainWindow::openManual);
     connect(m_onlineHelpAction, &QAction::triggered, this, &MainWindow::openOnlineHelp);
@@ -94,7 +87,7 @@ void MainWindow::buildMenus()
     m_placesMenu = new QMenu(this);
     m_placesMenu->setObjectName(QStringLiteral("placesMenu"));
     m_removePlaceAction = addItem(m_placesMenu, QStringLiteral("removePlaceAction"), QStringLiteral("Delete from list"));
-    addSeparator(m_placesMenu, QStringLiteral("N1"));
+    m_placesMenu->addSeparator();
     m_clearPlacesAction = addItem(m_placesMenu, QStringLiteral("clearPlacesAction"), QStringLiteral("Clear list"));
     connect(m_removePlaceAction, &QAction::triggered, this, &MainWindow::removeSelectedPlace);
     connect(m_clearPlacesAction, &QAction::triggered, this, &MainWindow::clearPlaces);
