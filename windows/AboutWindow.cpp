@@ -72,7 +72,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
 
     for (int i = 0; i < 9; ++i) {
         auto *image = new QLabel(m_frame);
-        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        image->setObjectName(QStringLiteral("face%1").arg(i + 1));
         image->setGeometry(5, 16, 100, 100);
         image->hide();
         m_faces.append(image);
@@ -93,7 +93,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
 
 void AboutWindow::showGazeToward(QPoint pointer)
 {
-    // pos() of a top-level window is its outer frame's corner; Image1's place
+    // pos() of a top-level window is its outer frame's corner; the first face's place
     // is taken inside m_frame as it stands, uncorrected.
     const int shown = gazePicture(pointer, pos(), m_faces[0]->pos(), m_faces[0]->size());
     for (int i = 0; i < m_faces.size(); ++i)

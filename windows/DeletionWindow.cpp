@@ -5,11 +5,9 @@
 #include "widgets/MemoView.h"
 #include "widgets/Styles.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -80,11 +78,6 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
     connect(&m_run, &DeletionRun::progressChanged, m_progressBar, &QProgressBar::setValue);
     connect(m_tickTimer, &QTimer::timeout, this, &DeletionWindow::advanceRun);
 
-    m_runMenu = new QMenu(this);
-    m_startRunAction = m_runMenu->addAction(QStringLiteral("Do work"));
-    m_finishRunAction = m_runMenu->addAction(QStringLiteral("Finish"));
-    connect(m_startRunAction, &QAction::triggered, this, &DeletionWindow::startRun);
-    connect(m_finishRunAction, &QAction::triggered, this, &DeletionWindow::finishRun);
     connect(m_stopButton, &QPushButton::clicked, this, &DeletionWindow::stopRun);
 }
 

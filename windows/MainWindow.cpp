@@ -81,6 +81,7 @@ MainWindow::MainWindow(Workspace &workspace, ScanController &scanner, QWidget *p
     readSettings();
 
     m_widthLinkTimer = new QTimer(this);
+    m_widthLinkTimer->setObjectName(QStringLiteral("widthLinkTimer"));
     m_widthLinkTimer->setInterval(1000);
     connect(m_widthLinkTimer, &QTimer::timeout, this, &MainWindow::linkColumnWidths);
     m_widthLinkTimer->start();
@@ -116,6 +117,7 @@ void MainWindow::buildLayout()
 
     m_placesPanel = plainPanel();
     m_placesBox = new QGroupBox(QStringLiteral("Selected places"));
+    m_placesBox->setObjectName(QStringLiteral("placesBox"));
     auto *placesLayout = new QVBoxLayout(m_placesBox);
     placesLayout->setContentsMargins(4, 4, 4, 4);
     m_placesList = new QListWidget;
@@ -136,6 +138,7 @@ void MainWindow::buildLayout()
     m_placesSplitter->setStretchFactor(1, 0);
     m_placesSplitter->setSizes({552 - 171, 171});
     m_placesColumn = plainPanel();
+    m_placesColumn->setObjectName(QStringLiteral("placesColumn"));
     m_placesColumn->layout()->addWidget(m_placesSplitter);
 
     // Middle column: the extension tables.
@@ -156,6 +159,7 @@ void MainWindow::buildLayout()
     m_deleteExtensionsButton = glyphButton(QStringLiteral("Delete garbage files with selected extensions"), m_glyphs.value(2));
     m_deleteExtensionsButton->setObjectName(QStringLiteral("deleteExtensionsButton"));
     m_extensionsColumn = plainPanel();
+    m_extensionsColumn->setObjectName(QStringLiteral("extensionsColumn"));
     m_extensionsColumn->layout()->addWidget(m_extensionsSplitter);
     m_extensionsColumn->layout()->addWidget(m_deleteExtensionsButton);
 
@@ -177,6 +181,7 @@ void MainWindow::buildLayout()
     m_deleteFilesButton = glyphButton(QStringLiteral("Delete selected files"), m_glyphs.value(3));
     m_deleteFilesButton->setObjectName(QStringLiteral("deleteFilesButton"));
     m_filesColumn = plainPanel();
+    m_filesColumn->setObjectName(QStringLiteral("filesColumn"));
     m_filesColumn->layout()->addWidget(m_filesSplitter);
     m_filesColumn->layout()->addWidget(m_deleteFilesButton);
 

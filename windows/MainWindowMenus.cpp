@@ -53,6 +53,7 @@ void MainWindow::buildMenus()
     m_styleMenu = m_menuBar->addMenu(QStringLiteral("&Style"));
     m_styleMenu->setObjectName(QStringLiteral("styleMenu"));
     m_styleGroup = new QActionGroup(this);
+    m_styleGroup->setObjectName(QStringLiteral("styleGroup"));
     m_styleGroup->setExclusive(true);
     QAction **styleItems[9]
         = {&m_aquaGraphiteAction, &m_cyanNightAction, &m_emeraldLightSlateAction, &m_goldenGraphiteAction, &m_icebergClassicoAction, &m_lavenderClassicoAction,
