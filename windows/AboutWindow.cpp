@@ -36,7 +36,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
     , m_anchor(anchor)
 {
     setObjectName(QStringLiteral("aboutWindow"));
-    setWindowTitle(QStringLiteral("About program"));
+    setWindowTitle(tr("About program"));
     setFixedSize(320, 232);
     QFont small = font();
     small.setPointSize(8);
@@ -54,7 +54,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
     bold.setBold(true);
     m_productName = label(m_frame, "productName", QStringLiteral("Quorvex"), QRect(111, 21, 103, 13));
     m_productName->setFont(bold);
-    m_version = label(m_frame, "version", QStringLiteral("Version 1.1"), QRect(111, 40, 65, 13));
+    m_version = label(m_frame, "version", tr("Version 1.1"), QRect(111, 40, 65, 13));
     m_version->setFont(bold);
     // The places are fixed; a width too small for the text in this font grows.
     for (QLabel *caption : {m_productName, m_version})
@@ -78,7 +78,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
         m_faces.append(image);
     }
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setGeometry(110, 199, 75, 25);
     m_okButton->setDefault(true);

@@ -12,7 +12,7 @@ ExtensionMapWindow::ExtensionMapWindow(Workspace &ws, QWidget *parent)
     , m_ws(ws)
 {
     setObjectName(QStringLiteral("extensionMapWindow"));
-    setWindowTitle(QStringLiteral("Extension map"));
+    setWindowTitle(tr("Extension map"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setModal(false);

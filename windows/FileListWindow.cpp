@@ -21,7 +21,7 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
     , m_scanner(scanner)
 {
     setObjectName(QStringLiteral("fileListWindow"));
-    setWindowTitle(QStringLiteral("Files list"));
+    setWindowTitle(tr("Files list"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Tahoma"));
@@ -37,7 +37,7 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
     m_activityBar->setRange(0, 100);
     m_activityBar->setValue(0);
     m_activityBar->setTextVisible(false);
-    m_stopButton = new QPushButton(makeGlyphs().value(4), QStringLiteral("Stop"));
+    m_stopButton = new QPushButton(makeGlyphs().value(4), tr("Stop"));
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
     m_stopButton->setFixedSize(97, 35);
     m_stopButton->setIconSize(QSize(16, 16));
