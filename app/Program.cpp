@@ -20,7 +20,7 @@ Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     deleteFilesWindow = std::make_unique<DeleteFilesWindow>(*ws);
     deleteExtensionsWindow->setAnchor(mainWindow.get());
     deleteFilesWindow->setAnchor(mainWindow.get());
-    ExtensionMap = std::make_unique<ExtensionMapWindow>(*ws);
+    extensionMapWindow = std::make_unique<ExtensionMapWindow>(*ws);
     wire();
 }
 
@@ -53,7 +53,7 @@ void Program::wire()
 
     // The extension map shows the extension tables and follows them; its
     // clicks act as clicks on their rows.
-    ExtensionMapWindow *map = ExtensionMap.get();
+    ExtensionMapWindow *map = extensionMapWindow.get();
     QObject::connect(window, &MainWindow::extensionMapWanted, map, [map] {
         map->show();
         map->raise();
@@ -71,7 +71,7 @@ void Program::wire()
 Program::~Program()
 {
     // The windows wired to the main window go first.
-    ExtensionMap.reset();
+    extensionMapWindow.reset();
     deleteFilesWindow.reset();
     deleteExtensionsWindow.reset();
     aboutWindow.reset();

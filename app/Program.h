@@ -36,7 +36,7 @@ public:
     std::unique_ptr<DeleteExtensionsWindow> deleteExtensionsWindow;
     std::unique_ptr<DeleteFilesWindow> deleteFilesWindow;
     // The extension map of the View menu.
-    std::unique_ptr<ExtensionMapWindow> ExtensionMap;
+    std::unique_ptr<ExtensionMapWindow> extensionMapWindow;
 
 private:
     void wire();

@@ -13,12 +13,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <thread>
+
+Q_LOGGING_CATEGORY(lcReport, "quorvex.report", QtWarningMsg)
 
 namespace ReportMode {
 
@@ -261,6 +265,10 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
         folders << placeOf(place);
     }
 
+    qCInfo(lcReport) << "report:" << arguments << "over" << folders;
+    QElapsedTimer clock;
+    clock.start();
+
     // The search, as the window's scanner makes it: the same walk.
     FileList list;
     std::vector<int> keys;
@@ -305,8 +313,12 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
         const qint64 measured = onDisk ? Analysis::fold(list, true).total : total;
         table = Export::writeExtensions(Export::extensionsOf(list, measured, onDisk), format);
     }
-    if (!write(out, err, table))
+    qCInfo(lcReport) << "searched:" << list.count() << "files," << total << "bytes in" << clock.elapsed() << "ms;"
+                     << unreadable.parts().size() << "parts not read";
+    if (!write(out, err, table)) {
+        qCInfo(lcReport) << "the table could not be written";
         return 1;
+    }
     // A file left by an interrupted deletion is news, not a failure.
     const bool complete
         = unreadable.count(UnreadableParts::Kind::Folder) == 0 && unreadable.count(UnreadableParts::Kind::File) == 0;

@@ -6,7 +6,7 @@
 // as their median and spread over the rounds.
 //
 //   quorvex-bench-delete [--files N] [--size BYTES] [--in FOLDER] [--rounds N] [--no-file-list-view]
-//                        [--only calls|bare|form5|form4] [--look-first]
+//                        [--only calls|bare|extensions|files] [--look-first]
 #include "app/Program.h"
 #include "delete/DeletionRun.h"
 #include "model/FileBatch.h"
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("rounds"), QStringLiteral("Rounds of fresh trees (default 5)."),
                       QStringLiteral("N"), QStringLiteral("5")});
     parser.addOption({QStringLiteral("only"),
-                      QStringLiteral("Run find and this one measure alone (calls, bare, form5 or form4), e.g. "
+                      QStringLiteral("Run find and this one measure alone (calls, bare, extensions or files), e.g. "
                                      "under a profiler."),
                       QStringLiteral("MEASURE")});
     parser.process(app);
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
     // The look-ups of the search and of the runs alike.
     RemovalSeam::lookUpWithoutBirthTime(parser.isSet(QStringLiteral("look-first")));
     if (parser.isSet(QStringLiteral("no-file-list-view")))
-        program.fileListWindow->m_lines->setModel(nullptr);
+        program.fileListWindow->findChild<MemoView *>(QStringLiteral("lines"))->setModel(nullptr);
     program.mainWindow->show();
 
     enum Kind { Find, Calls, Bare, deleteExtensionsWindow, deleteFilesWindow, Kinds };
@@ -222,11 +222,11 @@ int main(int argc, char **argv)
     std::vector<Cost> costs[Kinds];
     int only = Kinds;
     if (parser.isSet(QStringLiteral("only"))) {
-        const QStringList keys{QString(), QStringLiteral("calls"), QStringLiteral("bare"), QStringLiteral("form5"),
-                               QStringLiteral("form4")};
+        const QStringList keys{QString(), QStringLiteral("calls"), QStringLiteral("bare"), QStringLiteral("extensions"),
+                               QStringLiteral("files")};
         only = int(keys.indexOf(parser.value(QStringLiteral("only"))));
         if (only <= Find) {
-            out << "--only takes calls, bare, form5 or form4\n";
+            out << "--only takes calls, bare, extensions or files\n";
             return 1;
         }
     }
@@ -297,8 +297,8 @@ int main(int argc, char **argv)
                 listTree(ws, tree);
                 ws.selectedExtensions.clear();
                 for (const char *ext : Extensions)
-                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), IntToText(files / 4),
-                                               IntToText(files / 4), QStringLiteral(" 25.00")});
+                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), intToText(files / 4),
+                                               intToText(files / 4), QStringLiteral(" 25.00")});
                 costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); }));
                 break;
             case deleteFilesWindow: {
@@ -310,7 +310,7 @@ int main(int argc, char **argv)
                     for (const FileList::Entry &e : entries) {
                         cells.push_back(e.name);
                         cells.push_back(folder);
-                        cells.push_back(IntToText(e.size));
+                        cells.push_back(intToText(e.size));
                     }
                 }
                 ws.selectedFiles.appendRows(std::move(cells));

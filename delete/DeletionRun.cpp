@@ -160,7 +160,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
             if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
                 continue;
             ++p.files;
-            p.bytes += GroupedTextToInt64(grid.cell(2, row));
+            p.bytes += groupedTextToInt64(grid.cell(2, row));
         }
         return p;
     }
@@ -191,8 +191,8 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
 
 QString DeletionRun::previewText(const Preview &preview, bool toTrash)
 {
-    return GroupDigits(Int64ToText(preview.files))
-        + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, ")) + SizeWithBytes(preview.bytes)
+    return groupDigits(int64ToText(preview.files))
+        + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, ")) + sizeWithBytes(preview.bytes)
         + QStringLiteral(", ")
         + (toTrash ? QStringLiteral("moved to the trash.") : QStringLiteral("deleted permanently."));
 }
@@ -255,7 +255,7 @@ void DeletionRun::takeSelectedFiles()
             continue;
         const QString path = grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
         // Grouped digits; sizes of 2 GiB and more are read in full.
-        const qint64 size = GroupedTextToInt64(grid.cell(2, row));
+        const qint64 size = groupedTextToInt64(grid.cell(2, row));
         // Its line is looked up when the file's turn draws near (prepare()),
         // in the list of this moment: a list made again since makes the
         // handle stale.
@@ -362,13 +362,13 @@ void DeletionRun::publish()
         return; // nothing handled yet: the panels keep their texts
     m_panels.setText(0,
                      (m_toTrash ? QStringLiteral("Moved to trash: ") : QStringLiteral("Deleted files: "))
-                         + IntToText(m_deleted) + QStringLiteral(" from ") + IntToText(m_total));
+                         + intToText(m_deleted) + QStringLiteral(" from ") + intToText(m_total));
     // A file not found is not left to delete either: its row and line go.
-    m_panels.setText(1, QStringLiteral("Left: ") + IntToText(m_total - m_deleted - m_notFound));
+    m_panels.setText(1, QStringLiteral("Left: ") + intToText(m_total - m_deleted - m_notFound));
     if (m_skipped > 0)
-        m_panels.setText(2, QStringLiteral("Skipped: ") + IntToText(m_skipped));
+        m_panels.setText(2, QStringLiteral("Skipped: ") + intToText(m_skipped));
     if (m_notFound > 0)
-        m_panels.setText(3, QStringLiteral("Not found: ") + IntToText(m_notFound));
+        m_panels.setText(3, QStringLiteral("Not found: ") + intToText(m_notFound));
     // The table's current row follows the cursor, so the user sees where the
     // run stands; set once per tick rather than per file.
     if (m_source == Source::SelectedFiles && !atEnd())

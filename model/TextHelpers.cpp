@@ -2,7 +2,7 @@
 
 #include <utility>
 
-QString GetField(int index, const QString &text, QChar delimiter)
+QString getField(int index, const QString &text, QChar delimiter)
 {
     if (index < 0)
         return {};
@@ -23,14 +23,14 @@ QString GetField(int index, const QString &text, QChar delimiter)
     return text.mid(start, end - start);
 }
 
-QString PadLeft(const QString &text, const QString &fill, int width)
+QString padLeft(const QString &text, const QString &fill, int width)
 {
     if (text.size() >= width)
         return text;
     return fill.repeated(width - text.size()) + text;
 }
 
-QString ReplaceAll(const QString &pattern, const QString &replacement, const QString &text)
+QString replaceAll(const QString &pattern, const QString &replacement, const QString &text)
 {
     if (pattern.isEmpty())
         return text;
@@ -48,7 +48,7 @@ QString ReplaceAll(const QString &pattern, const QString &replacement, const QSt
     }
 }
 
-QString GroupDigits(const QString &text)
+QString groupDigits(const QString &text)
 {
     const qsizetype length = text.size();
     if (length <= 3 || length > 18)
@@ -72,7 +72,7 @@ bool endsName(QChar c, PathRules rules)
 
 } // namespace
 
-QString ExtensionOf(const QString &path, PathRules rules)
+QString extensionOf(const QString &path, PathRules rules)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
         const QChar c = path.at(i);
@@ -84,7 +84,7 @@ QString ExtensionOf(const QString &path, PathRules rules)
     return {};
 }
 
-QString FileNameOf(const QString &path, PathRules rules)
+QString fileNameOf(const QString &path, PathRules rules)
 {
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
         if (endsName(path.at(i), rules))
@@ -93,19 +93,19 @@ QString FileNameOf(const QString &path, PathRules rules)
     return path;
 }
 
-QString DirectoryOf(const QString &path, PathRules rules)
+QString directoryOf(const QString &path, PathRules rules)
 {
     const QChar separator = rules == PathRules::Windows ? u'\\' : u'/';
     const qsizetype at = path.lastIndexOf(separator);
     return at < 0 ? path : path.left(at);
 }
 
-QString IntToText(qint32 n)
+QString intToText(qint32 n)
 {
     return QString::number(n);
 }
 
-QString Int64ToText(qint64 n)
+QString int64ToText(qint64 n)
 {
     return QString::number(n);
 }
@@ -139,26 +139,26 @@ qint64 readInt64(const QString &text, bool skipBlanks)
 
 } // namespace
 
-qint64 TextToInt64(const QString &text)
+qint64 textToInt64(const QString &text)
 {
     return readInt64(text, false);
 }
 
-qint64 GroupedTextToInt64(const QString &text)
+qint64 groupedTextToInt64(const QString &text)
 {
     // The same reading, stepping over blanks wherever they stand instead of
     // making a text without them.
     return readInt64(text, true);
 }
 
-void SortTexts(QList<QString> &texts, int count)
+void sortTexts(QList<QString> &texts, int count)
 {
     if (count > texts.size())
         count = int(texts.size());
-    SortTexts(texts.data(), count);
+    sortTexts(texts.data(), count);
 }
 
-void SortTexts(QString *texts, int count)
+void sortTexts(QString *texts, int count)
 {
     if (count < 2)
         return;
@@ -179,9 +179,9 @@ void SortTexts(QString *texts, int count)
             int i = L;
             int j = R;
             do {
-                while (OrdinalLess(texts[i], pivot))
+                while (ordinalLess(texts[i], pivot))
                     ++i;
-                while (OrdinalLess(pivot, texts[j]))
+                while (ordinalLess(pivot, texts[j]))
                     --j;
                 if (i <= j) {
                     texts[i].swap(texts[j]);
@@ -204,7 +204,7 @@ void SortTexts(QString *texts, int count)
     }
 }
 
-QString SizeInUnits(qint64 bytes)
+QString sizeInUnits(qint64 bytes)
 {
     const quint64 magnitude = bytes < 0 ? quint64(0) - quint64(bytes) : quint64(bytes);
     const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
@@ -231,10 +231,10 @@ QString SizeInUnits(qint64 bytes)
     return sign + digits + u' ' + QLatin1String(units[unit]);
 }
 
-QString SizeWithBytes(qint64 bytes)
+QString sizeWithBytes(qint64 bytes)
 {
     const quint64 magnitude = bytes < 0 ? quint64(0) - quint64(bytes) : quint64(bytes);
     if (magnitude < 1000)
-        return SizeInUnits(bytes);
-    return SizeInUnits(bytes) + QStringLiteral(" (") + GroupDigits(Int64ToText(bytes)) + QStringLiteral(" bytes)");
+        return sizeInUnits(bytes);
+    return sizeInUnits(bytes) + QStringLiteral(" (") + groupDigits(int64ToText(bytes)) + QStringLiteral(" bytes)");
 }

@@ -31,3 +31,10 @@ GridModel &Workspace::grid(int table)
     default: return selectedFiles;
     }
 }
+
+void Workspace::clearSearch()
+{
+    fileList.clear();
+    totalSize = 0;
+    chosenExtension.clear();
+}

@@ -43,6 +43,11 @@ public:
 
     // Table 1 to 4.
     GridModel &grid(int table);
+
+    // Forgets the last search: the file list is emptied, its total is 0 and
+    // no extension is chosen. The tables, the deletion figures of the session
+    // and the options stay.
+    void clearSearch();
     SortState sort[4];
 
     // The file list (the lines of the file-list window).

@@ -5,6 +5,8 @@
 #include "platform/TrashLocation.h"
 #include "platform/UniqueFd.h"
 
+#include <QLoggingCategory>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcTrash, "quorvex.trash", QtWarningMsg)
 
 namespace {
 
@@ -107,6 +111,7 @@ bool Trash::choose(int folderFd, const QByteArray &folderPath, QString &problem)
     m_folderInode = quint64(folder.st_ino);
     m_folderPath = folderPath;
     m_homeTrash = home;
+    qCInfo(lcTrash) << "trash for" << folderPath << "is" << m_path;
     return true;
 }
 
@@ -117,14 +122,18 @@ Trash::Outcome Trash::moveEntry(int folderFd, const QByteArray &folderPath, int 
     Outcome moved;
     for (int tries = 0; tries < 2; ++tries) {
         QString problem;
-        if (!choose(folderFd, folderPath, problem))
+        if (!choose(folderFd, folderPath, problem)) {
+            qCInfo(lcTrash) << "no trash for" << folderPath << "-" << problem;
             return noTrash(problem);
+        }
         RemovalSeam::at(RemovalSeam::Moment::TrashChecked, entryFd, entry);
         moved = moveInto(entryFd, entry, name, trashGone);
         if (!trashGone)
             break;
         closeTrash(); // gone since the look: found, or made, once more
     }
+    if (moved.result == Result::Failed)
+        qCInfo(lcTrash) << "not moved to the trash:" << folderPath + '/' + name << "-" << moved.reason;
     return moved;
 }
 

@@ -83,10 +83,9 @@ void ScanController::retire()
 
 void ScanController::startSearch(const QStringList &places)
 {
-    m_ws.fileList.clear();
+    m_ws.clearSearch();
     m_extensionKeys.clear();
     forgetUnreadable();
-    m_ws.totalSize = 0;
     m_searching = true;
     m_reportTimer->stop();
     m_sinceReport.invalidate();
@@ -187,7 +186,7 @@ void ScanController::handOver()
 void ScanController::report()
 {
     m_sinceReport.start();
-    panels.setText(0, QStringLiteral("Files: ") + GroupDigits(IntToText(m_ws.fileList.count())));
-    panels.setText(1, QStringLiteral("Amount: ") + GroupDigits(Int64ToText(m_ws.totalSize)));
+    panels.setText(0, QStringLiteral("Files: ") + groupDigits(intToText(m_ws.fileList.count())));
+    panels.setText(1, QStringLiteral("Amount: ") + groupDigits(int64ToText(m_ws.totalSize)));
     Q_EMIT handedOver();
 }

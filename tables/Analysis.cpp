@@ -52,8 +52,8 @@ void analyzeFileList(Workspace &ws)
     cells.reserve(folded.order.size() * 4);
     for (int key : folded.order) {
         cells.push_back(list.extensionOfKey(key));
-        cells.push_back(GroupDigits(Int64ToText(folded.files[size_t(key)])));
-        cells.push_back(GroupDigits(Int64ToText(folded.bytes[size_t(key)])));
+        cells.push_back(groupDigits(int64ToText(folded.files[size_t(key)])));
+        cells.push_back(groupDigits(int64ToText(folded.bytes[size_t(key)])));
         cells.push_back(shareText(folded.bytes[size_t(key)], folded.total));
     }
     ws.availableExtensions.appendRows(std::move(cells));
@@ -77,8 +77,8 @@ void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
         const qint64 bytes = folded.bytes[size_t(key)];
         if (write != row)
             grid.setCell(0, write, grid.cell(0, row));
-        grid.setCell(1, write, GroupDigits(Int64ToText(files)));
-        grid.setCell(2, write, GroupDigits(Int64ToText(bytes)));
+        grid.setCell(1, write, groupDigits(int64ToText(files)));
+        grid.setCell(2, write, groupDigits(int64ToText(bytes)));
         grid.setCell(3, write, shareText(bytes, folded.total));
         ++write;
     }

@@ -103,13 +103,13 @@ QString FileFilter::sizeWords(qint64 bytes)
         const char *name = unit == 1000 ? " KB" : unit == 1000000 ? " MB" : unit == 1000000000 ? " GB" : " TB";
         return number + QLatin1StringView(name);
     }
-    return GroupDigits(Int64ToText(bytes)) + QStringLiteral(" B");
+    return groupDigits(int64ToText(bytes)) + QStringLiteral(" B");
 }
 
 QString FileFilter::shortSize(qint64 bytes)
 {
     if (bytes < 1000)
-        return Int64ToText(bytes) + QStringLiteral(" B");
+        return int64ToText(bytes) + QStringLiteral(" B");
     const char *names[] = {" KB", " MB", " GB", " TB", " PB", " EB"};
     double value = double(bytes);
     int unit = -1;
@@ -153,8 +153,8 @@ QString FileFilter::words() const
 
 QString FileFilter::summary(qint64 files, qint64 allFiles, qint64 bytes, qint64 allBytes) const
 {
-    return QStringLiteral("Filter: ") + words() + QStringLiteral(" \u2014 ") + GroupDigits(Int64ToText(files))
-        + QStringLiteral(" of ") + GroupDigits(Int64ToText(allFiles))
+    return QStringLiteral("Filter: ") + words() + QStringLiteral(" \u2014 ") + groupDigits(int64ToText(files))
+        + QStringLiteral(" of ") + groupDigits(int64ToText(allFiles))
         + (allFiles == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, ")) + shortSize(bytes)
         + QStringLiteral(" of ") + shortSize(allBytes);
 }

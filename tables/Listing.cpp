@@ -9,12 +9,12 @@ namespace Listing {
 
 namespace {
 
-// GroupDigits(Int64ToText(size)) written in one allocation: digits in
+// groupDigits(int64ToText(size)) written in one allocation: digits in
 // groups of three separated by one blank, when there are 4 to 18 of them.
 QString groupedSize(qint64 size)
 {
     if (size < 0)
-        return GroupDigits(Int64ToText(size));
+        return groupDigits(int64ToText(size));
     char16_t digits[20];
     int count = 0;
     quint64 v = quint64(size);
@@ -83,7 +83,7 @@ void listChosenExtension(Workspace &ws)
                 if (lastDirectory.isEmpty() && cut == 0)
                     lastDirectory = root;
             }
-            cells.push_back(FileNameOf(path));
+            cells.push_back(fileNameOf(path));
             cells.push_back(lastDirectory);
         }
         cells.push_back(groupedSize(fileWeight(list, i, ws.countOnDisk)));

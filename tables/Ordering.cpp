@@ -65,7 +65,7 @@ struct Pieces
     int count = 0;
 };
 
-// True when `text` is exactly what GroupDigits makes of a number without
+// True when `text` is exactly what groupDigits makes of a number without
 // leading zeros; its value goes to `value`. Padded to the same width, such
 // texts order like their values: a shorter one has a blank where the longer
 // has its first digit, and equal lengths put the group blanks at the same
@@ -116,7 +116,7 @@ QString sortText(const GridModel &grid, const KeyLayout &layout, int row)
         if (f > 0)
             text += u'\t';
         const QString &cell = grid.cell(layout.columns[f], row);
-        text += (f == 0 && layout.padWidth > 0) ? PadLeft(cell, QStringLiteral(" "), layout.padWidth) : cell;
+        text += (f == 0 && layout.padWidth > 0) ? padLeft(cell, QStringLiteral(" "), layout.padWidth) : cell;
     }
     return text;
 }

@@ -6,14 +6,14 @@ namespace StatusSummary {
 
 qint64 cellNumber(const QString &cell)
 {
-    return GroupedTextToInt64(cell);
+    return groupedTextToInt64(cell);
 }
 
 namespace {
 
 QString figures(const QString &label, const QString &first, const QString &second)
 {
-    return label + GroupDigits(first) + QStringLiteral(" / ") + GroupDigits(second);
+    return label + groupDigits(first) + QStringLiteral(" / ") + groupDigits(second);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ void showStatus(Workspace &ws)
 
     const int lines = ws.fileList.count();
     ws.status.setText(
-        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), IntToText(lines), Int64ToText(ws.totalSize)));
+        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), intToText(lines), int64ToText(ws.totalSize)));
 
     const GridModel &extensions = ws.selectedExtensions;
     QString selectedExtensions;
@@ -37,7 +37,7 @@ void showStatus(Workspace &ws)
             amount += quint64(cellNumber(extensions.cell(2, row)));
         }
         selectedExtensions
-            = figures(QStringLiteral("Sel.ext.: "), Int64ToText(qint64(files)), Int64ToText(qint64(amount)));
+            = figures(QStringLiteral("Sel.ext.: "), int64ToText(qint64(files)), int64ToText(qint64(amount)));
     }
     ws.status.setText(2, selectedExtensions);
 
@@ -52,7 +52,7 @@ void showStatus(Workspace &ws)
             size += quint64(cellNumber(files.cell(2, row)));
         }
         selectedFiles
-            = figures(QStringLiteral("Sel.files: "), IntToText(files.RowCount() - 1), Int64ToText(qint64(size)));
+            = figures(QStringLiteral("Sel.files: "), intToText(files.RowCount() - 1), int64ToText(qint64(size)));
     }
     ws.status.setText(3, selectedFiles);
 
@@ -61,18 +61,18 @@ void showStatus(Workspace &ws)
     const qint64 gone = ws.deletedFileCount - ws.trashedFileCount;
     QString deleted = gone == 0
         ? QString()
-        : figures(QStringLiteral("Deleted files: "), Int64ToText(gone), Int64ToText(ws.deletedSize - ws.trashedSize));
+        : figures(QStringLiteral("Deleted files: "), int64ToText(gone), int64ToText(ws.deletedSize - ws.trashedSize));
     if (ws.trashedFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += figures(QStringLiteral("Moved to trash: "), Int64ToText(ws.trashedFileCount),
-                           Int64ToText(ws.trashedSize));
+        deleted += figures(QStringLiteral("Moved to trash: "), int64ToText(ws.trashedFileCount),
+                           int64ToText(ws.trashedSize));
     }
     // Files a run did not find where they were listed are counted apart.
     if (ws.notFoundFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += QStringLiteral("Not found: ") + GroupDigits(Int64ToText(ws.notFoundFileCount));
+        deleted += QStringLiteral("Not found: ") + groupDigits(int64ToText(ws.notFoundFileCount));
     }
     ws.status.setText(4, deleted);
 }

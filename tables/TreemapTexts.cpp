@@ -8,7 +8,7 @@ namespace {
 
 QString grouped(qint64 bytes)
 {
-    return GroupDigits(Int64ToText(bytes));
+    return groupDigits(int64ToText(bytes));
 }
 
 qint64 filesOf(const TreemapInput &input, const std::vector<int> &merged)

@@ -36,7 +36,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
     , m_anchor(anchor)
 {
     setObjectName(QStringLiteral("aboutWindow"));
-    setWindowTitle(QStringLiteral("About program"));
+    setWindowTitle(tr("About program"));
     setFixedSize(320, 232);
     QFont small = font();
     small.setPointSize(8);
@@ -54,7 +54,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
     bold.setBold(true);
     m_productName = label(m_frame, "productName", QStringLiteral("Quorvex"), QRect(111, 21, 103, 13));
     m_productName->setFont(bold);
-    m_version = label(m_frame, "version", QStringLiteral("Version 1.1"), QRect(111, 40, 65, 13));
+    m_version = label(m_frame, "version", tr("Version 1.1"), QRect(111, 40, 65, 13));
     m_version->setFont(bold);
     // The places are fixed; a width too small for the text in this font grows.
     for (QLabel *caption : {m_productName, m_version})
@@ -72,13 +72,13 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
 
     for (int i = 0; i < 9; ++i) {
         auto *image = new QLabel(m_frame);
-        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        image->setObjectName(QStringLiteral("face%1").arg(i + 1));
         image->setGeometry(5, 16, 100, 100);
         image->hide();
         m_faces.append(image);
     }
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setGeometry(110, 199, 75, 25);
     m_okButton->setDefault(true);
@@ -93,7 +93,7 @@ AboutWindow::AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidge
 
 void AboutWindow::showGazeToward(QPoint pointer)
 {
-    // pos() of a top-level window is its outer frame's corner; Image1's place
+    // pos() of a top-level window is its outer frame's corner; the first face's place
     // is taken inside m_frame as it stands, uncorrected.
     const int shown = gazePicture(pointer, pos(), m_faces[0]->pos(), m_faces[0]->size());
     for (int i = 0; i < m_faces.size(); ++i)

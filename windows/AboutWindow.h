@@ -24,27 +24,25 @@ public:
     // stays above it.
     AboutWindow(Shell &shell, Dialogs &dialogs, QWidget *anchor, QWidget *parent = nullptr);
 
-    QFrame *m_frame = nullptr;
-    QLabel *m_productName = nullptr;
-    QLabel *m_version = nullptr;
-    QLabel *m_comments = nullptr;
-    QList<QLabel *> m_faces; // Image1 .. Image9
-    QPushButton *m_okButton = nullptr;
-    QTimer *m_gazeTimer = nullptr;
-
     // Shows the one picture that looks toward `pointer` (screen coordinates)
-    // and hides the other eight.
+    // and hides the other eight. The timer calls it with the pointer's place.
     void showGazeToward(QPoint pointer);
-
-public Q_SLOTS:
-    void lookTowardPointer();
-    void openMakersPage();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void lookTowardPointer();
+    void openMakersPage();
+
+    QFrame *m_frame = nullptr;
+    QLabel *m_productName = nullptr;
+    QLabel *m_version = nullptr;
+    QLabel *m_comments = nullptr;
+    QList<QLabel *> m_faces; // face1 .. face9
+    QPushButton *m_okButton = nullptr;
+    QTimer *m_gazeTimer = nullptr;
     Shell &m_shell;
     Dialogs &m_dialogs;
     QWidget *m_anchor;

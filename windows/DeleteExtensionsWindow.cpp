@@ -5,5 +5,5 @@ DeleteExtensionsWindow::DeleteExtensionsWindow(Workspace &ws, QWidget *parent)
     : DeletionWindow(ws, DeletionRun::Source::SelectedExtensions, parent)
 {
     setObjectName(QStringLiteral("deleteExtensionsWindow"));
-    setWindowTitle(QStringLiteral("Deleting selected extensions"));
+    setWindowTitle(tr("Deleting selected extensions"));
 }

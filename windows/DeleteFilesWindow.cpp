@@ -5,5 +5,5 @@ DeleteFilesWindow::DeleteFilesWindow(Workspace &ws, QWidget *parent)
     : DeletionWindow(ws, DeletionRun::Source::SelectedFiles, parent)
 {
     setObjectName(QStringLiteral("deleteFilesWindow"));
-    setWindowTitle(QStringLiteral("Deleting selected files"));
+    setWindowTitle(tr("Deleting selected files"));
 }

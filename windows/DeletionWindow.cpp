@@ -5,11 +5,9 @@
 #include "widgets/MemoView.h"
 #include "widgets/Styles.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -47,7 +45,7 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
     m_progressBar->setTextVisible(false);
     m_progressBar->setContentsMargins(0, 6, 0, 6);
     m_stopGlyph = makeGlyphs().value(4);
-    m_stopButton = new QPushButton(m_stopGlyph, QStringLiteral("Stop"));
+    m_stopButton = new QPushButton(m_stopGlyph, tr("Stop"));
     m_stopButton->setObjectName(QStringLiteral("stopButton"));
     m_stopButton->setFixedSize(107, 35);
     m_stopButton->setIconSize(QSize(16, 16));
@@ -80,11 +78,6 @@ DeletionWindow::DeletionWindow(Workspace &ws, DeletionRun::Source source, QWidge
     connect(&m_run, &DeletionRun::progressChanged, m_progressBar, &QProgressBar::setValue);
     connect(m_tickTimer, &QTimer::timeout, this, &DeletionWindow::advanceRun);
 
-    m_runMenu = new QMenu(this);
-    m_startRunAction = m_runMenu->addAction(QStringLiteral("Do work"));
-    m_finishRunAction = m_runMenu->addAction(QStringLiteral("Finish"));
-    connect(m_startRunAction, &QAction::triggered, this, &DeletionWindow::startRun);
-    connect(m_finishRunAction, &QAction::triggered, this, &DeletionWindow::finishRun);
     connect(m_stopButton, &QPushButton::clicked, this, &DeletionWindow::stopRun);
 }
 
@@ -94,7 +87,7 @@ void DeletionWindow::startRun()
     // The bar counts handled files, so it is full when the last one is done.
     m_progressBar->setRange(0, std::max(m_run.total(), 1));
     m_progressBar->setValue(0);
-    m_stopButton->setText(QStringLiteral("Stop"));
+    m_stopButton->setText(tr("Stop"));
     m_stopButton->setIcon(m_stopGlyph);
     m_statusPanels.value(3)->clear();
     m_tickBusy = false;
@@ -143,8 +136,8 @@ void DeletionWindow::finishRun()
     // not found does not stand), and its button no longer offers to stop
     // what has stopped.
     if (m_run.notFoundCount() == 0)
-        m_statusPanels.value(3)->setText(QStringLiteral("Done"));
-    m_stopButton->setText(QStringLiteral("Close"));
+        m_statusPanels.value(3)->setText(tr("Done"));
+    m_stopButton->setText(tr("Close"));
     m_stopButton->setIcon(QIcon());
 }
 

@@ -7,9 +7,7 @@
 #include <QList>
 
 class MemoView;
-class QAction;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -38,22 +36,6 @@ public:
     // thread busy.
     static constexpr int TimerInterval = 5;
 
-    QStatusBar *m_statusBar = nullptr;
-    QList<QLabel *> m_statusPanels;
-    QWidget *m_buttonPanel = nullptr;
-    QPushButton *m_stopButton = nullptr;
-    QProgressBar *m_progressBar = nullptr;
-    MemoView *m_log = nullptr;
-    QTimer *m_tickTimer = nullptr;
-    // Start and finish of a run; attached to no control.
-    QMenu *m_runMenu = nullptr;
-    QAction *m_startRunAction = nullptr;
-    QAction *m_finishRunAction = nullptr;
-
-    // Set while a tick runs: the error box's own event loop delivers timer
-    // events meanwhile, and those must not start a second tick.
-    bool m_tickBusy = false;
-
 Q_SIGNALS:
     // The Finish step has dropped the run's deleted rows (or extensions);
     // `rowsKept` when the table still holds rows, which then want ordering
@@ -62,10 +44,9 @@ Q_SIGNALS:
     void runEnded(bool rowsKept);
 
 public Q_SLOTS:
+    // Starts a run over the table of the window's kind; the program then
+    // shows the window.
     void startRun();
-    void advanceRun();
-    void finishRun();
-    void stopRun();
 
 protected:
     // The close box, Stop and the window's own close all pass here.
@@ -75,7 +56,22 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void advanceRun();
+    void finishRun();
+    void stopRun();
     void mayClose();
+
+    QStatusBar *m_statusBar = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QWidget *m_buttonPanel = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    MemoView *m_log = nullptr;
+    QTimer *m_tickTimer = nullptr;
+
+    // Set while a tick runs: the error box's own event loop delivers timer
+    // events meanwhile, and those must not start a second tick.
+    bool m_tickBusy = false;
 
     DeletionRun m_run;
     QWidget *m_anchor = nullptr;

@@ -11,24 +11,24 @@ ExtensionMapWindow::ExtensionMapWindow(Workspace &ws, QWidget *parent)
     : QDialog(parent)
     , m_ws(ws)
 {
-    setObjectName(QStringLiteral("ExtensionMap"));
-    setWindowTitle(QStringLiteral("Extension map"));
+    setObjectName(QStringLiteral("extensionMapWindow"));
+    setWindowTitle(tr("Extension map"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setModal(false);
 
-    Map = new TreemapView;
-    Map->setObjectName(QStringLiteral("Map"));
+    m_map = new TreemapView;
+    m_map->setObjectName(QStringLiteral("map"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Map);
+    layout->addWidget(m_map);
     resize(760, 520);
 
-    Map->setCellPalette(m_ws.palette);
-    connect(&m_ws, &Workspace::paletteChanged, Map, [this] { Map->setCellPalette(m_ws.palette); });
-    connect(Map, &TreemapView::extensionClicked, this, &ExtensionMapWindow::extensionClicked);
-    connect(Map, &TreemapView::extensionDoubleClicked, this, &ExtensionMapWindow::extensionDoubleClicked);
-    connect(Map, &TreemapView::fileClicked, this, &ExtensionMapWindow::fileClicked);
+    m_map->setCellPalette(m_ws.palette);
+    connect(&m_ws, &Workspace::paletteChanged, m_map, [this] { m_map->setCellPalette(m_ws.palette); });
+    connect(m_map, &TreemapView::extensionClicked, this, &ExtensionMapWindow::extensionClicked);
+    connect(m_map, &TreemapView::extensionDoubleClicked, this, &ExtensionMapWindow::extensionDoubleClicked);
+    connect(m_map, &TreemapView::fileClicked, this, &ExtensionMapWindow::fileClicked);
 
     m_pending = new QTimer(this);
     m_pending->setSingleShot(true);
@@ -53,6 +53,6 @@ void ExtensionMapWindow::rebuild()
     m_pending->stop();
     TreemapBuilder::Options options;
     options.onDisk = m_ws.countOnDisk;
-    Map->setData(TreemapBuilder::build(TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList,
-                                       options));
+    m_map->setData(TreemapBuilder::build(
+        TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList, options));
 }

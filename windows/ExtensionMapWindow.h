@@ -19,8 +19,6 @@ class ExtensionMapWindow : public QDialog
 public:
     explicit ExtensionMapWindow(Workspace &ws, QWidget *parent = nullptr);
 
-    TreemapView *Map = nullptr;
-
 public Q_SLOTS:
     // The tables or the file list changed: the picture is built again once
     // the event loop has its turn (many changes in a row give one picture).
@@ -38,5 +36,6 @@ private:
     void rebuild();
 
     Workspace &m_ws;
+    TreemapView *m_map = nullptr;
     QTimer *m_pending = nullptr;
 };

@@ -21,7 +21,7 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
     , m_scanner(scanner)
 {
     setObjectName(QStringLiteral("fileListWindow"));
-    setWindowTitle(QStringLiteral("Files list"));
+    setWindowTitle(tr("Files list"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Tahoma"));
@@ -29,13 +29,16 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
     setFont(font);
 
     m_lines = new MemoView;
+    m_lines->setObjectName(QStringLiteral("lines"));
     m_lines->setModel(&m_ws.fileList);
 
     m_activityBar = new ActivityBar;
+    m_activityBar->setObjectName(QStringLiteral("activityBar"));
     m_activityBar->setRange(0, 100);
     m_activityBar->setValue(0);
     m_activityBar->setTextVisible(false);
-    m_stopButton = new QPushButton(makeGlyphs().value(4), QStringLiteral("Stop"));
+    m_stopButton = new QPushButton(makeGlyphs().value(4), tr("Stop"));
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
     m_stopButton->setFixedSize(97, 35);
     m_stopButton->setIconSize(QSize(16, 16));
     m_stopButton->setAutoDefault(false);
@@ -53,6 +56,7 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
     const int widths[3] = {200, 250, 50};
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel;
+        label->setObjectName(QStringLiteral("statusPanel%1").arg(i));
         label->setTextFormat(Qt::PlainText);
         label->setFixedWidth(widths[i]);
         label->setFrameShape(QFrame::Panel);
@@ -83,6 +87,7 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
 
     // Ticks from the start, also while the window is hidden.
     m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
     m_tickTimer->setInterval(1000);
     connect(m_tickTimer, &QTimer::timeout, this, &FileListWindow::advanceActivityBar);
     m_tickTimer->start();
@@ -111,8 +116,7 @@ void FileListWindow::searchFinished()
 void FileListWindow::stopSearch()
 {
     m_scanner.stop();
-    m_ws.fileList.clear();
-    m_ws.totalSize = 0;
+    m_ws.clearSearch();
     Q_EMIT searchStopped();
     m_tickTimer->stop();
     close();

@@ -21,12 +21,6 @@ class FileListWindow : public QDialog
 public:
     FileListWindow(Workspace &ws, ScanController &scanner, QWidget *parent = nullptr);
 
-    MemoView *m_lines = nullptr;
-    QProgressBar *m_activityBar = nullptr;
-    QPushButton *m_stopButton = nullptr;
-    QList<QLabel *> m_statusPanels;
-    QTimer *m_tickTimer = nullptr;
-
 Q_SIGNALS:
     // The scanner has handed over every line: the extension analysis is
     // due. The window closes right after.
@@ -35,19 +29,22 @@ Q_SIGNALS:
     // are due to be emptied and the status summary rewritten.
     void searchStopped();
 
-public Q_SLOTS:
-    // Activity bar: one step a tick, cycling through 50 to 80 once full.
-    void advanceActivityBar();
-    // "Stop": abandons the search and empties the file list and the tables.
-    void stopSearch();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Activity bar: one step a tick, cycling through 50 to 80 once full.
+    void advanceActivityBar();
+    // "Stop": abandons the search and empties the file list and the tables.
+    void stopSearch();
     void searchStarted();
     void searchFinished();
 
+    MemoView *m_lines = nullptr;
+    QProgressBar *m_activityBar = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QTimer *m_tickTimer = nullptr;
     Workspace &m_ws;
     ScanController &m_scanner;
     UnreadableButton *m_unreadableButton = nullptr;

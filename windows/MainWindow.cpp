@@ -64,9 +64,6 @@ MainWindow::MainWindow(Workspace &workspace, ScanController &scanner, QWidget *p
     font.setPointSize(8);
     setFont(font);
 
-    // The table headers and widths are set up with the tables themselves.
-    ws.deletedFileCount = 0;
-    ws.deletedSize = 0;
     m_glyphs = makeGlyphs();
 
     buildLayout();
@@ -84,6 +81,7 @@ MainWindow::MainWindow(Workspace &workspace, ScanController &scanner, QWidget *p
     readSettings();
 
     m_widthLinkTimer = new QTimer(this);
+    m_widthLinkTimer->setObjectName(QStringLiteral("widthLinkTimer"));
     m_widthLinkTimer->setInterval(1000);
     connect(m_widthLinkTimer, &QTimer::timeout, this, &MainWindow::linkColumnWidths);
     m_widthLinkTimer->start();
@@ -111,14 +109,15 @@ void MainWindow::buildLayout()
     m_folderList = new FolderListBox;
     m_folderList->setObjectName(QStringLiteral("folderList"));
     m_driveBox->bind(m_folderList);
-    m_addPlaceButton = glyphButton(QStringLiteral("Add to selected places"), m_glyphs.value(0));
+    m_addPlaceButton = glyphButton(tr("Add to selected places"), m_glyphs.value(0));
     m_addPlaceButton->setObjectName(QStringLiteral("addPlaceButton"));
     m_folderPanel->layout()->addWidget(m_driveBox);
     m_folderPanel->layout()->addWidget(m_folderList);
     m_folderPanel->layout()->addWidget(m_addPlaceButton);
 
     m_placesPanel = plainPanel();
-    m_placesBox = new QGroupBox(QStringLiteral("Selected places"));
+    m_placesBox = new QGroupBox(tr("Selected places"));
+    m_placesBox->setObjectName(QStringLiteral("placesBox"));
     auto *placesLayout = new QVBoxLayout(m_placesBox);
     placesLayout->setContentsMargins(4, 4, 4, 4);
     m_placesList = new QListWidget;
@@ -126,7 +125,7 @@ void MainWindow::buildLayout()
     m_placesList->setUniformItemSizes(true);
     m_placesList->setContextMenuPolicy(Qt::CustomContextMenu);
     placesLayout->addWidget(m_placesList);
-    m_searchButton = glyphButton(QStringLiteral("Search"), m_glyphs.value(1));
+    m_searchButton = glyphButton(tr("Search"), m_glyphs.value(1));
     m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_placesPanel->layout()->addWidget(m_placesBox);
     m_placesPanel->layout()->addWidget(m_searchButton);
@@ -139,13 +138,14 @@ void MainWindow::buildLayout()
     m_placesSplitter->setStretchFactor(1, 0);
     m_placesSplitter->setSizes({552 - 171, 171});
     m_placesColumn = plainPanel();
+    m_placesColumn->setObjectName(QStringLiteral("placesColumn"));
     m_placesColumn->layout()->addWidget(m_placesSplitter);
 
     // Middle column: the extension tables.
     m_availableExtensionsPane = new TablePane(ws, 1, TablePane::Kind::Extensions, TablePane::Side::Available,
-                                              QStringLiteral("Available extensions"), QStringLiteral("availableExtensions"));
+                                              tr("Available extensions"), QStringLiteral("availableExtensions"));
     m_selectedExtensionsPane = new TablePane(ws, 2, TablePane::Kind::Extensions, TablePane::Side::Selected,
-                                             QStringLiteral("Selected extensions"), QStringLiteral("selectedExtensions"));
+                                             tr("Selected extensions"), QStringLiteral("selectedExtensions"));
     TablePane::pair(*m_availableExtensionsPane, *m_selectedExtensionsPane);
     m_availableExtensionsView = m_availableExtensionsPane->view();
     m_selectedExtensionsView = m_selectedExtensionsPane->view();
@@ -156,17 +156,18 @@ void MainWindow::buildLayout()
     m_extensionsSplitter->setStretchFactor(0, 1);
     m_extensionsSplitter->setStretchFactor(1, 0);
     m_extensionsSplitter->setSizes({552 - 233 - 39, 233});
-    m_deleteExtensionsButton = glyphButton(QStringLiteral("Delete garbage files with selected extensions"), m_glyphs.value(2));
+    m_deleteExtensionsButton = glyphButton(tr("Delete garbage files with selected extensions"), m_glyphs.value(2));
     m_deleteExtensionsButton->setObjectName(QStringLiteral("deleteExtensionsButton"));
     m_extensionsColumn = plainPanel();
+    m_extensionsColumn->setObjectName(QStringLiteral("extensionsColumn"));
     m_extensionsColumn->layout()->addWidget(m_extensionsSplitter);
     m_extensionsColumn->layout()->addWidget(m_deleteExtensionsButton);
 
     // Right column: the file tables.
     m_availableFilesPane = new TablePane(ws, 3, TablePane::Kind::Files, TablePane::Side::Available,
-                                         QStringLiteral("Available files"), QStringLiteral("availableFiles"));
-    m_selectedFilesPane = new TablePane(ws, 4, TablePane::Kind::Files, TablePane::Side::Selected,
-                                        QStringLiteral("Selected files"), QStringLiteral("selectedFiles"));
+                                         tr("Available files"), QStringLiteral("availableFiles"));
+    m_selectedFilesPane = new TablePane(ws, 4, TablePane::Kind::Files, TablePane::Side::Selected, tr("Selected files"),
+                                        QStringLiteral("selectedFiles"));
     TablePane::pair(*m_availableFilesPane, *m_selectedFilesPane);
     m_availableFilesView = m_availableFilesPane->view();
     m_selectedFilesView = m_selectedFilesPane->view();
@@ -177,9 +178,10 @@ void MainWindow::buildLayout()
     m_filesSplitter->setStretchFactor(0, 1);
     m_filesSplitter->setStretchFactor(1, 0);
     m_filesSplitter->setSizes({552 - 230 - 39, 230});
-    m_deleteFilesButton = glyphButton(QStringLiteral("Delete selected files"), m_glyphs.value(3));
+    m_deleteFilesButton = glyphButton(tr("Delete selected files"), m_glyphs.value(3));
     m_deleteFilesButton->setObjectName(QStringLiteral("deleteFilesButton"));
     m_filesColumn = plainPanel();
+    m_filesColumn->setObjectName(QStringLiteral("filesColumn"));
     m_filesColumn->layout()->addWidget(m_filesSplitter);
     m_filesColumn->layout()->addWidget(m_deleteFilesButton);
 
@@ -247,10 +249,10 @@ void MainWindow::bindStatusBar()
     // window's smallest size.
     const QString figures = QStringLiteral("999 999 / 9 999 999 999 999");
     const QString samples[6] = {QString(),
-                                QStringLiteral("All: ") + figures,
-                                QStringLiteral("Sel.ext.: ") + figures,
-                                QStringLiteral("Sel.files: ") + figures,
-                                QStringLiteral("Deleted files: ") + figures,
+                                tr("All: ") + figures,
+                                tr("Sel.ext.: ") + figures,
+                                tr("Sel.files: ") + figures,
+                                tr("Deleted files: ") + figures,
                                 QString()};
     for (int i = 0; i < 6; ++i) {
         auto *panel = new StatusPanel(widths[i], samples[i]);
@@ -326,7 +328,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeStyle(file, checkedStyleName())
         || !Settings::writeMoveToTrash(file, m_moveToTrashAction->isChecked())) {
-        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
+        ws.dialogs.showError(tr("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
         event->ignore();
         return;
     }
@@ -392,7 +394,7 @@ void MainWindow::toggleMoveToTrash()
     // must not lose it.
     const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeMoveToTrash(file, ws.moveToTrash))
-        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
+        ws.dialogs.showError(tr("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
 }
 
 void MainWindow::useStyle(const QString &name)

@@ -48,6 +48,106 @@ public:
     MainWindow(Workspace &workspace, ScanController &scanner, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The style whose menu item is checked, in menu order; "Iceberg Classico"
+    // when none is.
+    QString checkedStyleName() const;
+    // The style named in the settings file at start.
+    const QString &styleAtStart() const { return m_styleName; }
+    // The glyphs of the window's buttons and of "Stop".
+    const QList<QIcon> &glyphs() const { return m_glyphs; }
+
+public Q_SLOTS:
+    // The end of a search: "Available extensions" from the file list.
+    void analyzeFileList();
+    // The status bar from the tables (the scanner's hand-overs call it).
+    void updateStatusSummary();
+    // What the extension map asks for: the same as a click or a double
+    // click on the extension's row, and a click on a file drawn in it makes
+    // that file the current row of "Available files".
+    void chooseExtension(const QString &extension);
+    void moveExtension(const QString &extension);
+    void chooseFile(const QString &extension, const QString &path);
+    // What the other windows report.
+    // "Stop" in the file-list window: the tables are emptied, the summary
+    // rewritten.
+    void searchStopped();
+    // The Finish step of a deletion window: the table of the run is ordered
+    // again when it keeps rows, and the summary rewritten; after an
+    // extension run the available files are listed again.
+    void fileDeletionEnded(bool rowsKept);
+    void extensionDeletionEnded(bool rowsKept);
+
+Q_SIGNALS:
+    // Search has woken the scanner: the file-list window is to show the
+    // search, modally.
+    void searchWindowWanted();
+    // Yes to a deletion's confirmation: that deletion window is to run,
+    // modally.
+    void fileDeletionWanted();
+    void extensionDeletionWanted();
+    // "About program".
+    void aboutWanted();
+    // View > "Extension map".
+    void extensionMapWanted();
+    // The extension tables or the file list changed (an analysis, a move, a
+    // deletion, emptied tables): pictures of them are due to follow.
+    void extensionTablesChanged();
+
+protected:
+    // The close query: writes the settings file; a file that cannot be
+    // written keeps the window open.
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Application shell.
+    void exitWithoutSaving();
+    // The check mark follows the choice; deletion runs started from now on
+    // move files to the desktop trash instead of deleting them.
+    void toggleMoveToTrash();
+    // Save the extension table (or the file table) that had the keyboard
+    // last, available or selected, as CSV.
+    void saveExtensionTable();
+    void saveFileList();
+    // A Style menu item: its check mark, the cell palette and the look of
+    // every window follow `name` (one of the nine in menu order).
+    void useStyle(const QString &name);
+    // Places and search.
+    void addHighlightedFolder();
+    void startSearch();
+    void removeSelectedPlace();
+    void clearPlaces();
+    // Tables: emptying, listing, width linking. Each table orders and moves
+    // its own rows (TablePane).
+    void clearTables();
+    void listFilesOfCurrentExtension();
+    void listFilesOfAvailableExtension();
+    void listFilesOfSelectedExtension();
+    void linkColumnWidths();
+    // Deletion.
+    // "Delete garbage files with selected extensions" or "Delete selected
+    // files": asks first, then the program shows that deletion window.
+    void confirmDeletion(DeletionRun::Source source);
+    // Shell actions and help.
+    // Folders dropped on "Selected places" (from a file manager) are added
+    // in the order dropped; a dropped file adds its folder.
+    void dropPlaces(const QList<QUrl> &urls);
+    void viewAtFirstReferenceSite();
+    void viewAtSecondReferenceSite();
+    void openManual();
+    void openOnlineHelp();
+    void showAbout();
+    // View > "Extension map".
+    void showExtensionMap();
+    // Counts sizes or space on disk from now on, stores the choice at once
+    // and writes every figure again in that measure.
+    void setCountOnDisk(bool on);
+
+    // Switches the cell palette to the checked item and the look of every
+    // window to `name`.
+    void applyStyle(const QString &name);
+
     Workspace &ws;
     ScanController *m_scanner = nullptr;
     // The style named in the settings file at start ("Iceberg Classico" when
@@ -125,104 +225,6 @@ public:
     QAction *m_firstReferenceSiteAction = nullptr;
     QAction *m_secondReferenceSiteAction = nullptr;
 
-    // The style whose menu item is checked, in menu order; "Iceberg Classico"
-    // when none is.
-    QString checkedStyleName() const;
-    // Switches the cell palette to the checked item and the look of every
-    // window to `name`.
-    void applyStyle(const QString &name);
-
-public Q_SLOTS:
-    // Application shell.
-    void exitWithoutSaving();
-    // The check mark follows the choice; deletion runs started from now on
-    // move files to the desktop trash instead of deleting them.
-    void toggleMoveToTrash();
-    // Save the extension table (or the file table) that had the keyboard
-    // last, available or selected, as CSV.
-    void saveExtensionTable();
-    void saveFileList();
-    // A Style menu item: its check mark, the cell palette and the look of
-    // every window follow `name` (one of the nine in menu order).
-    void useStyle(const QString &name);
-
-    // Places and search.
-    void addHighlightedFolder();
-    void startSearch();
-    void removeSelectedPlace();
-    void clearPlaces();
-
-    // Tables: analysis, listing, status, width linking. Each table orders
-    // and moves its own rows (TablePane).
-    void analyzeFileList();
-    void clearTables();
-    void listFilesOfCurrentExtension();
-    void updateStatusSummary();
-    void listFilesOfAvailableExtension();
-    void listFilesOfSelectedExtension();
-    void linkColumnWidths();
-
-    // Deletion.
-    // "Delete garbage files with selected extensions" or "Delete selected
-    // files": asks first, then the program shows that deletion window.
-    void confirmDeletion(DeletionRun::Source source);
-
-    // Shell actions and help.
-    // Folders dropped on "Selected places" (from a file manager) are added
-    // in the order dropped; a dropped file adds its folder.
-    void dropPlaces(const QList<QUrl> &urls);
-    void viewAtFirstReferenceSite();
-    void viewAtSecondReferenceSite();
-    void openManual();
-    void openOnlineHelp();
-    void showAbout();
-    // View > "Extension map".
-    void showExtensionMap();
-    // Counts sizes or space on disk from now on, stores the choice at once
-    // and writes every figure again in that measure.
-    void setCountOnDisk(bool on);
-
-    // What the extension map asks for: the same as a click or a double
-    // click on the extension's row, and a click on a file drawn in it makes
-    // that file the current row of "Available files".
-    void chooseExtension(const QString &extension);
-    void moveExtension(const QString &extension);
-    void chooseFile(const QString &extension, const QString &path);
-
-    // What the other windows report.
-    // "Stop" in the file-list window: the tables are emptied, the summary
-    // rewritten.
-    void searchStopped();
-    // The Finish step of a deletion window: the table of the run is ordered
-    // again when it keeps rows, and the summary rewritten; after an
-    // extension run the available files are listed again.
-    void fileDeletionEnded(bool rowsKept);
-    void extensionDeletionEnded(bool rowsKept);
-
-Q_SIGNALS:
-    // Search has woken the scanner: the file-list window is to show the
-    // search, modally.
-    void searchWindowWanted();
-    // Yes to a deletion's confirmation: that deletion window is to run,
-    // modally.
-    void fileDeletionWanted();
-    void extensionDeletionWanted();
-    // "About program".
-    void aboutWanted();
-    // View > "Extension map".
-    void extensionMapWanted();
-    // The extension tables or the file list changed (an analysis, a move, a
-    // deletion, emptied tables): pictures of them are due to follow.
-    void extensionTablesChanged();
-
-protected:
-    // The close query: writes the settings file; a file that cannot be
-    // written keeps the window open.
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildLayout();
     void buildMenus();
     void bindStatusBar();

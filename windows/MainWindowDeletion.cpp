@@ -21,10 +21,10 @@ void MainWindow::confirmDeletion(DeletionRun::Source source)
         return;
     const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, source), ws.moveToTrash);
     const QString question = ws.moveToTrash
-        ? (extensions ? QStringLiteral("Move the files of the selected extensions to the trash?")
-                      : QStringLiteral("Move selected files to the trash?"))
-        : (extensions ? QStringLiteral("Delete selected extensions?") : QStringLiteral("Delete selected files?"));
-    if (ws.dialogs.askYesNo(question, detail, QStringLiteral("Confirmation")) != DialogAnswer::Yes)
+        ? (extensions ? tr("Move the files of the selected extensions to the trash?")
+                      : tr("Move selected files to the trash?"))
+        : (extensions ? tr("Delete selected extensions?") : tr("Delete selected files?"));
+    if (ws.dialogs.askYesNo(question, detail, tr("Confirmation")) != DialogAnswer::Yes)
         return;
     if (extensions)
         Q_EMIT extensionDeletionWanted();

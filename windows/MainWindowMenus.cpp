@@ -18,13 +18,6 @@ QAction *addItem(QMenu *menu, const QString &objectName, const QString &caption)
     return action;
 }
 
-QAction *addSeparator(QMenu *menu, const QString &objectName)
-{
-    QAction *action = menu->addSeparator();
-    action->setObjectName(objectName);
-    return action;
-}
-
 } // namespace
 
 void MainWindow::buildMenus()
@@ -33,33 +26,34 @@ void MainWindow::buildMenus()
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
 
     // The menus open from the keyboard too: Alt+F, Alt+S, Alt+H.
-    m_fileMenu = m_menuBar->addMenu(QStringLiteral("&File"));
+    m_fileMenu = m_menuBar->addMenu(tr("&File"));
     m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_moveToTrashAction = addItem(m_fileMenu, QStringLiteral("moveToTrashAction"),
-                                            QStringLiteral("Move to trash instead of deleting"));
+    m_moveToTrashAction
+        = addItem(m_fileMenu, QStringLiteral("moveToTrashAction"), tr("Move to trash instead of deleting"));
     m_moveToTrashAction->setCheckable(true);
     connect(m_moveToTrashAction, &QAction::triggered, this, &MainWindow::toggleMoveToTrash);
-    addSeparator(m_fileMenu, QStringLiteral("N24"));
+    m_fileMenu->addSeparator();
     m_saveExtensionTableAction
-        = addItem(m_fileMenu, QStringLiteral("saveExtensionTableAction"), QStringLiteral("Save extension table..."));
+        = addItem(m_fileMenu, QStringLiteral("saveExtensionTableAction"), tr("Save extension table..."));
     connect(m_saveExtensionTableAction, &QAction::triggered, this, &MainWindow::saveExtensionTable);
-    m_saveFileListAction = addItem(m_fileMenu, QStringLiteral("saveFileListAction"), QStringLiteral("Save file list..."));
+    m_saveFileListAction = addItem(m_fileMenu, QStringLiteral("saveFileListAction"), tr("Save file list..."));
     connect(m_saveFileListAction, &QAction::triggered, this, &MainWindow::saveFileList);
-    addSeparator(m_fileMenu, QStringLiteral("N25"));
-    m_exitAction = addItem(m_fileMenu, QStringLiteral("exitAction"), QStringLiteral("Exit"));
+    m_fileMenu->addSeparator();
+    m_exitAction = addItem(m_fileMenu, QStringLiteral("exitAction"), tr("Exit"));
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitWithoutSaving);
 
-    m_viewMenu = m_menuBar->addMenu(QStringLiteral("&View"));
+    m_viewMenu = m_menuBar->addMenu(tr("&View"));
     m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
-    m_extensionMapAction = addItem(m_viewMenu, QStringLiteral("extensionMapAction"), QStringLiteral("Extension map"));
+    m_extensionMapAction = addItem(m_viewMenu, QStringLiteral("extensionMapAction"), tr("Extension map"));
     connect(m_extensionMapAction, &QAction::triggered, this, &MainWindow::showExtensionMap);
-    m_countOnDiskAction = addItem(m_viewMenu, QStringLiteral("countOnDiskAction"), QStringLiteral("Count space on disk"));
+    m_countOnDiskAction = addItem(m_viewMenu, QStringLiteral("countOnDiskAction"), tr("Count space on disk"));
     m_countOnDiskAction->setCheckable(true);
     connect(m_countOnDiskAction, &QAction::triggered, this, &MainWindow::setCountOnDisk);
 
-    m_styleMenu = m_menuBar->addMenu(QStringLiteral("&Style"));
+    m_styleMenu = m_menuBar->addMenu(tr("&Style"));
     m_styleMenu->setObjectName(QStringLiteral("styleMenu"));
     m_styleGroup = new QActionGroup(this);
+    m_styleGroup->setObjectName(QStringLiteral("styleGroup"));
     m_styleGroup->setExclusive(true);
     QAction **styleItems[9]
         = {&m_aquaGraphiteAction, &m_cyanNightAction, &m_emeraldLightSlateAction, &m_goldenGraphiteAction, &m_icebergClassicoAction, &m_lavenderClassicoAction,
@@ -78,24 +72,24 @@ void MainWindow::buildMenus()
     }
     m_icebergClassicoAction->setChecked(true);
 
-    m_helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
+    m_helpMenu = m_menuBar->addMenu(tr("&Help"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    m_manualAction = addItem(m_helpMenu, QStringLiteral("manualAction"), QStringLiteral("Manual"));
+    m_manualAction = addItem(m_helpMenu, QStringLiteral("manualAction"), tr("Manual"));
     m_manualAction->setShortcut(QKeySequence::HelpContents);
     m_manualAction->setShortcutContext(Qt::ApplicationShortcut);
-    addSeparator(m_helpMenu, QStringLiteral("N18"));
-    m_onlineHelpAction = addItem(m_helpMenu, QStringLiteral("onlineHelpAction"), QStringLiteral("On-line help"));
-    addSeparator(m_helpMenu, QStringLiteral("N19"));
-    m_aboutAction = addItem(m_helpMenu, QStringLiteral("aboutAction"), QStringLiteral("About program"));
+    m_helpMenu->addSeparator();
+    m_onlineHelpAction = addItem(m_helpMenu, QStringLiteral("onlineHelpAction"), tr("On-line help"));
+    m_helpMenu->addSeparator();
+    m_aboutAction = addItem(m_helpMenu, QStringLiteral("aboutAction"), tr("About program"));
     connect(m_manualAction, &QAction::triggered, this, &MainWindow::openManual);
     connect(m_onlineHelpAction, &QAction::triggered, this, &MainWindow::openOnlineHelp);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 
     m_placesMenu = new QMenu(this);
     m_placesMenu->setObjectName(QStringLiteral("placesMenu"));
-    m_removePlaceAction = addItem(m_placesMenu, QStringLiteral("removePlaceAction"), QStringLiteral("Delete from list"));
-    addSeparator(m_placesMenu, QStringLiteral("N1"));
-    m_clearPlacesAction = addItem(m_placesMenu, QStringLiteral("clearPlacesAction"), QStringLiteral("Clear list"));
+    m_removePlaceAction = addItem(m_placesMenu, QStringLiteral("removePlaceAction"), tr("Delete from list"));
+    m_placesMenu->addSeparator();
+    m_clearPlacesAction = addItem(m_placesMenu, QStringLiteral("clearPlacesAction"), tr("Clear list"));
     connect(m_removePlaceAction, &QAction::triggered, this, &MainWindow::removeSelectedPlace);
     connect(m_clearPlacesAction, &QAction::triggered, this, &MainWindow::clearPlaces);
 
@@ -103,12 +97,12 @@ void MainWindow::buildMenus()
     // extensions" before its order keys. "Selected extensions" has no
     // reference-page items: both read table 1. The captions name the sites,
     // which are kept with the other addresses.
-    m_extensionInfoMenu = new QMenu(QStringLiteral("Information about this extension"), this);
+    m_extensionInfoMenu = new QMenu(tr("Information about this extension"), this);
     m_extensionInfoMenu->setObjectName(QStringLiteral("extensionInfoMenu"));
     m_firstReferenceSiteAction = addItem(m_extensionInfoMenu, QStringLiteral("firstReferenceSiteAction"),
-                                         QStringLiteral("View at ") + WebAddresses::ReferenceSite1Name);
+                                         tr("View at ") + WebAddresses::ReferenceSite1Name);
     m_secondReferenceSiteAction = addItem(m_extensionInfoMenu, QStringLiteral("secondReferenceSiteAction"),
-                                          QStringLiteral("View at ") + WebAddresses::ReferenceSite2Name);
+                                          tr("View at ") + WebAddresses::ReferenceSite2Name);
     connect(m_firstReferenceSiteAction, &QAction::triggered, this, &MainWindow::viewAtFirstReferenceSite);
     connect(m_secondReferenceSiteAction, &QAction::triggered, this, &MainWindow::viewAtSecondReferenceSite);
     m_availableExtensionsPane->addSubmenu(m_extensionInfoMenu);

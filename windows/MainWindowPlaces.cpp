@@ -25,7 +25,6 @@ void MainWindow::startSearch()
     // emptied at once, not when its analysis comes, so that nothing chosen
     // from the old list can be deleted meanwhile.
     clearTables();
-    ws.chosenExtension.clear();
     m_scanner->startSearch(places);
     updateStatusSummary();
     Q_EMIT searchWindowWanted();

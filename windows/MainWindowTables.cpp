@@ -81,7 +81,7 @@ void MainWindow::setCountOnDisk(bool on)
     m_countOnDiskAction->setChecked(on);
     const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeCountOnDisk(file, on))
-        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
+        ws.dialogs.showError(tr("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
     Analysis::refold(ws);
     Listing::remeasureFiles(ws);
     m_selectedExtensionsPane->reorder();
@@ -155,11 +155,11 @@ void saveTable(Workspace &ws, const QString &caption, const QString &suggested, 
     switch (Export::save(path, csv)) {
     case Export::Saved::Yes: break;
     case Export::Saved::NotRegular:
-        ws.dialogs.showError(QStringLiteral("Unable to write to %1: not a regular file").arg(path),
+        ws.dialogs.showError(MainWindow::tr("Unable to write to %1: not a regular file").arg(path),
                              QStringLiteral("Quorvex"));
         break;
     case Export::Saved::Failed:
-        ws.dialogs.showError(QStringLiteral("Unable to write to %1").arg(path), QStringLiteral("Quorvex"));
+        ws.dialogs.showError(MainWindow::tr("Unable to write to %1").arg(path), QStringLiteral("Quorvex"));
         break;
     }
 }
@@ -169,7 +169,7 @@ void saveTable(Workspace &ws, const QString &caption, const QString &suggested, 
 void MainWindow::saveExtensionTable()
 {
     const GridModel &table = m_extensionTable == 2 ? ws.selectedExtensions : ws.availableExtensions;
-    saveTable(ws, QStringLiteral("Save extension table"),
+    saveTable(ws, tr("Save extension table"),
               m_extensionTable == 2 ? QStringLiteral("selected-extensions.csv") : QStringLiteral("extensions.csv"),
               Export::writeExtensions(Export::extensionRows(table), Export::Format::Csv));
 }
@@ -177,7 +177,7 @@ void MainWindow::saveExtensionTable()
 void MainWindow::saveFileList()
 {
     const GridModel &table = m_fileTable == 4 ? ws.selectedFiles : ws.availableFiles;
-    saveTable(ws, QStringLiteral("Save file list"),
+    saveTable(ws, tr("Save file list"),
               m_fileTable == 4 ? QStringLiteral("selected-files.csv") : QStringLiteral("files.csv"),
               Export::writeFiles(Export::fileRows(table), Export::Format::Csv, true));
 }

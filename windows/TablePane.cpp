@@ -50,25 +50,24 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
     m_menu->setObjectName(role + QStringLiteral("Menu"));
     const bool available = side == Side::Available;
     QAction *move = addItem(m_menu, role + QStringLiteral("MoveAction"),
-                            available ? QStringLiteral("Add to selected") : QStringLiteral("Remove from selected"));
+                            available ? tr("Add to selected") : tr("Remove from selected"));
     connect(move, &QAction::triggered, this, &TablePane::moveHighlightedRows);
     m_menu->addSeparator();
-    QAction *moveAll
-        = addItem(m_menu, role + QStringLiteral("MoveAllAction"),
-                  available ? QStringLiteral("Add all to selected") : QStringLiteral("Remove all from selected"));
+    QAction *moveAll = addItem(m_menu, role + QStringLiteral("MoveAllAction"),
+                               available ? tr("Add all to selected") : tr("Remove all from selected"));
     connect(moveAll, &QAction::triggered, this, &TablePane::moveAllRows);
     m_beforeKeys = m_menu->addSeparator();
 
     if (kind == Kind::Files) {
-        QAction *open = addItem(m_menu, role + QStringLiteral("OpenAction"), QStringLiteral("Open"));
+        QAction *open = addItem(m_menu, role + QStringLiteral("OpenAction"), tr("Open"));
         connect(open, &QAction::triggered, this,
                 [this] { ShellActions::openCurrentFile(grid(), m_ws.shell, m_ws.dialogs, window()); });
-        QAction *show = addItem(m_menu, role + QStringLiteral("ShowInFolderAction"), QStringLiteral("Show in folder"));
+        QAction *show = addItem(m_menu, role + QStringLiteral("ShowInFolderAction"), tr("Show in folder"));
         connect(show, &QAction::triggered, this,
                 [this] { ShellActions::showCurrentFileInFolder(grid(), m_ws.shell, m_ws.dialogs, window()); });
         // "Copy path": the full path of the current file on the clipboard,
         // as its exact bytes.
-        QAction *copy = addItem(m_menu, role + QStringLiteral("CopyPathAction"), QStringLiteral("Copy path"));
+        QAction *copy = addItem(m_menu, role + QStringLiteral("CopyPathAction"), tr("Copy path"));
         connect(copy, &QAction::triggered, this, [this] {
             const QString path = ShellActions::currentFilePath(grid());
             if (!path.isEmpty())
@@ -79,10 +78,8 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
 
     // Three radio items of one group, the last one checked.
     const QStringList captions = kind == Kind::Extensions
-        ? QStringList{QStringLiteral("Sort by extension"), QStringLiteral("Sort by files"),
-                      QStringLiteral("Sort by amount")}
-        : QStringList{QStringLiteral("Sort by filename"), QStringLiteral("Sort by directory"),
-                      QStringLiteral("Sort by size")};
+        ? QStringList{tr("Sort by extension"), tr("Sort by files"), tr("Sort by amount")}
+        : QStringList{tr("Sort by filename"), tr("Sort by directory"), tr("Sort by size")};
     const QStringList keyNames = kind == Kind::Extensions
         ? QStringList{QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount")}
         : QStringList{QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
@@ -97,11 +94,11 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
     }
     m_keys[2]->setChecked(true);
     m_menu->addSeparator();
-    m_reverse = addItem(m_menu, role + QStringLiteral("ReverseAction"), QStringLiteral("Reverse order"));
+    m_reverse = addItem(m_menu, role + QStringLiteral("ReverseAction"), tr("Reverse order"));
     m_reverse->setCheckable(true); // auto-check: toggles before its handler runs
     connect(m_reverse, &QAction::triggered, this, &TablePane::takeDirection);
     m_menu->addSeparator();
-    QAction *refresh = addItem(m_menu, role + QStringLiteral("RefreshAction"), QStringLiteral("Refresh"));
+    QAction *refresh = addItem(m_menu, role + QStringLiteral("RefreshAction"), tr("Refresh"));
     connect(refresh, &QAction::triggered, this, &TablePane::reorder);
 
     m_view->setPopupMenu(m_menu);

@@ -90,8 +90,7 @@ int deleteFiles(DriveContext &context, const QString &value)
         return 3;
     }
     context.answerWith(DialogAnswer::Yes, DialogAnswer::Ignore);
-    ws.availableExtensions.setRow(row);
-    program.mainWindow->listFilesOfAvailableExtension();
+    program.mainWindow->chooseExtension(ws.availableExtensions.cell(0, row));
     program.mainWindow->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     runAndPrint(*program.deleteFilesWindow, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); });
     printAfterRun(context);

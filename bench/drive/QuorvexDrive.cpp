@@ -176,19 +176,19 @@ int main(int argc, char *argv[])
     ConsoleDialogs dialogs;
     NoShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    MainWindow &form1 = *program.mainWindow;
-    form1.show();
+    MainWindow &form = *program.mainWindow;
+    form.show();
     QCoreApplication::processEvents();
     // The empty program is the main window as the user sees it: painted once,
     // so that its own backing store is not counted as the search's.
-    form1.repaint();
+    form.repaint();
     QCoreApplication::processEvents();
     const qint64 emptyRss = statusField("VmRSS:");
     const qint64 startMs = clock.elapsed();
 
     for (const QString &p : places) {
-        form1.m_folderList->setDirectory(p);
-        form1.addHighlightedFolder();
+        form.findChild<FolderListBox *>(QStringLiteral("folderList"))->setDirectory(p);
+        form.findChild<QPushButton *>(QStringLiteral("addPlaceButton"))->click();
     }
 
     // How long the GUI thread goes without turning its event loop, from
@@ -215,7 +215,7 @@ int main(int argc, char *argv[])
     beat.start();
     // Shows the file-list window modally; returns when the search has ended,
     // the table is filled and the window is closed.
-    form1.m_searchButton->click();
+    form.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
     gapEnds();
     heartbeat.stop();
     const qint64 endMs = clock.elapsed();
@@ -225,7 +225,7 @@ int main(int argc, char *argv[])
     // The closing analysis once more, alone, to time it.
     QElapsedTimer analysisClock;
     analysisClock.start();
-    form1.analyzeFileList();
+    form.analyzeFileList();
     const qint64 analysisMs = analysisClock.elapsed();
 
     // A deletion looks files up by path: the index it needs is part of what

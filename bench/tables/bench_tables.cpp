@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     ws.availableFiles.clear();
     settle();
     timer.restart();
-    form.listFilesOfCurrentExtension();
+    form.chooseExtension(ws.chosenExtension);
     const double listing = msSince(timer);
     timer.restart();
     settle();
@@ -206,8 +206,7 @@ int main(int argc, char **argv)
 
     // 3. Moves with the views shown: everything from "Available files" to
     // "Selected files", and one row out of a big table.
-    ws.chosenExtension = QStringLiteral("TXT");
-    form.listFilesOfCurrentExtension();
+    form.chooseExtension(QStringLiteral("TXT"));
     settle();
     timer.restart();
     form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
@@ -239,23 +238,31 @@ int main(int argc, char **argv)
 
     // 4. Every other command on these tables, one at a time, with the views
     // shown: how long each keeps the GUI thread busy.
-    ws.chosenExtension = QStringLiteral("TXT");
-    form.listFilesOfCurrentExtension();
+    form.chooseExtension(QStringLiteral("TXT"));
     settle();
     const std::pair<const char *, std::function<void()>> commands[] = {
         {"analysis of the file list", [&] { form.analyzeFileList(); }},
-        {"list the extension", [&] { form.listFilesOfCurrentExtension(); }},
-        {"available files by filename", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByFilenameAction"))->trigger(); }},
-        {"available files by directory", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByDirectoryAction"))->trigger(); }},
-        {"available files reversed", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesReverseAction"))->trigger(); }},
-        {"available files by size", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortBySizeAction"))->trigger(); }},
-        {"add all to selected", [&] { form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger(); }},
-        {"selected files by filename", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByFilenameAction"))->trigger(); }},
-        {"selected files by directory", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByDirectoryAction"))->trigger(); }},
-        {"selected files by size", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortBySizeAction"))->trigger(); }},
+        {"list the extension", [&] { form.chooseExtension(QStringLiteral("TXT")); }},
+        {"available files by filename",
+         [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByFilenameAction"))->trigger(); }},
+        {"available files by directory",
+         [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortByDirectoryAction"))->trigger(); }},
+        {"available files reversed",
+         [&] { form.findChild<QAction *>(QStringLiteral("availableFilesReverseAction"))->trigger(); }},
+        {"available files by size",
+         [&] { form.findChild<QAction *>(QStringLiteral("availableFilesSortBySizeAction"))->trigger(); }},
+        {"add all to selected",
+         [&] { form.findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger(); }},
+        {"selected files by filename",
+         [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByFilenameAction"))->trigger(); }},
+        {"selected files by directory",
+         [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortByDirectoryAction"))->trigger(); }},
+        {"selected files by size",
+         [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesSortBySizeAction"))->trigger(); }},
         {"status summary", [&] { form.updateStatusSummary(); }},
-        {"remove all from selected", [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAllAction"))->trigger(); }},
-        {"clear the tables", [&] { form.clearTables(); }},
+        {"remove all from selected",
+         [&] { form.findChild<QAction *>(QStringLiteral("selectedFilesMoveAllAction"))->trigger(); }},
+        {"clear the tables", [&] { form.searchStopped(); }},
     };
     double worst = 0;
     const char *worstName = "";

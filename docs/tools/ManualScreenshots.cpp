@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -168,21 +169,6 @@ QString makeDemoTree(bool huge)
     return root;
 }
 
-int findRow(const GridModel &grid, const QString &text)
-{
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.cell(0, row) == text)
-            return row;
-    }
-    return 1;
-}
-
-void chooseExtension(MainWindow &form, const QString &extension)
-{
-    form.ws.availableExtensions.setRow(findRow(form.ws.availableExtensions, extension));
-    form.listFilesOfAvailableExtension();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -210,47 +196,48 @@ int main(int argc, char *argv[])
             return;
         }
         if (scene == u"drivebox") {
-            form.m_driveBox->showPopup();
+            form.findChild<DriveComboBox *>(QStringLiteral("driveBox"))->showPopup();
             captureSoon([&] {
                 QList<QWidget *> shown{&form};
-                if (QWidget *popup = form.m_driveBox->view()->window())
+                if (QWidget *popup = form.findChild<DriveComboBox *>(QStringLiteral("driveBox"))->view()->window())
                     shown << popup;
                 return shown;
             });
             return;
         }
-        form.m_placesList->addItem(makeDemoTree(scene == u"amount"));
+        form.findChild<QListWidget *>(QStringLiteral("placesList"))->addItem(makeDemoTree(scene == u"amount"));
         if (scene == u"filelist") {
             // The window as it shows during a search: shown by hand, with the
             // bar moved on a few seconds' worth.
-            form.startSearch(); // modal until the search ends
+            form.findChild<QPushButton *>(QStringLiteral("searchButton"))->click(); // modal until the search ends
             FileListWindow &list = *program.fileListWindow;
             list.move(form.frameGeometry().center() - QPoint(list.width() / 2, list.height() / 2));
             list.show();
-            for (int tick = 0; tick < 12; ++tick)
-                list.advanceActivityBar();
+            auto *bar = list.findChild<QProgressBar *>(QStringLiteral("activityBar"));
+            bar->setValue(bar->value() + 12); // a few seconds' ticks
             captureSoon([&] { return QList<QWidget *>{&list}; });
             return;
         }
-        form.startSearch(); // modal until the search ends
+        form.findChild<QPushButton *>(QStringLiteral("searchButton"))->click(); // modal until the search ends
 
         if (scene == u"extensions" || scene == u"amount") {
-            captureSoon([&] { return QList<QWidget *>{static_cast<QWidget *>(form.m_availableExtensionsPane)}; });
+            captureSoon(
+                [&] { return QList<QWidget *>{form.findChild<QWidget *>(QStringLiteral("availableExtensionsBox"))}; });
             if (scene == u"amount")
                 captureSoon([&] { return QList<QWidget *>{&form}; });
             return;
         }
         if (scene == u"map") {
-            form.m_extensionMapAction->trigger();
-            chooseExtension(form, QStringLiteral("BAK"));
+            form.findChild<QAction *>(QStringLiteral("extensionMapAction"))->trigger();
+            form.chooseExtension(QStringLiteral("BAK"));
             form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
-            program.ExtensionMap->move(40, 40);
-            captureSoon([&] { return QList<QWidget *>{program.ExtensionMap.get()}; });
+            program.extensionMapWindow->move(40, 40);
+            captureSoon([&] { return QList<QWidget *>{program.extensionMapWindow.get()}; });
             return;
         }
-        chooseExtension(form, QStringLiteral("BAK"));
+        form.chooseExtension(QStringLiteral("BAK"));
         form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger(); // BAK to the selected extensions
-        chooseExtension(form, QStringLiteral("LOG"));
+        form.chooseExtension(QStringLiteral("LOG"));
         if (scene == u"confirm-extensions") {
             dialogs.captureQuestion = true;
             form.findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click();
@@ -258,11 +245,12 @@ int main(int argc, char *argv[])
         }
         if (scene == u"multimove") {
             // Three files highlighted at once and moved by one command.
-            form.ws.availableFiles.setRow(1);
-            form.ws.availableFiles.setSelection({0, 1, 2, 3});
-            form.m_availableFilesView->selectionModel()->select(
-                QItemSelection(form.ws.availableFiles.index(0, 0), form.ws.availableFiles.index(2, 2)),
-                QItemSelectionModel::ClearAndSelect);
+            program.ws->availableFiles.setRow(1);
+            program.ws->availableFiles.setSelection({0, 1, 2, 3});
+            form.findChild<GridView *>(QStringLiteral("availableFilesView"))
+                ->selectionModel()
+                ->select(QItemSelection(program.ws->availableFiles.index(0, 0), program.ws->availableFiles.index(2, 2)),
+                         QItemSelectionModel::ClearAndSelect);
             form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
             captureSoon([&] { return main; });
             return;
@@ -298,11 +286,14 @@ int main(int argc, char *argv[])
             captureSoon([&] { return QList<QWidget *>{program.deleteFilesWindow.get()}; });
             return;
         }
-        form.ws.availableFiles.setRow(1);
+        program.ws->availableFiles.setRow(1);
         form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
-        form.ws.availableFiles.setRow(2);
+        program.ws->availableFiles.setRow(2);
         if (scene == u"popup") {
-            form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))->popup(form.m_availableFilesView->viewport()->mapToGlobal(QPoint(120, 4)));
+            form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))
+                ->popup(form.findChild<GridView *>(QStringLiteral("availableFilesView"))
+                            ->viewport()
+                            ->mapToGlobal(QPoint(120, 4)));
             captureSoon([&] { return QList<QWidget *>{&form, form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))}; });
             return;
         }

@@ -112,7 +112,7 @@ void select(Workspace &ws, const QString &extension)
     Moves::moveCurrentRow(ws.availableExtensions, ws.selectedExtensions);
 }
 
-QString fileNameOf(const QString &style)
+QString pictureFileOf(const QString &style)
 {
     return QStringLiteral("treemap-") + style.toLower().replace(u' ', u'-') + QStringLiteral(".png");
 }
@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
         image.setDevicePixelRatio(ratio);
         view.render(&image);
 
-        QString path = out.filePath(fileNameOf(name));
+        QString path = out.filePath(pictureFileOf(name));
         if (!image.save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;

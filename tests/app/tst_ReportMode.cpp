@@ -12,6 +12,7 @@
 #include "support/FakeShell.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempTree.h"
+#include "support/WindowParts.h"
 #include "tables/Export.h"
 #include "tables/StatusSummary.h"
 #include "widgets/Places.h"
@@ -23,6 +24,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +32,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace WindowParts;
 
 namespace {
 
@@ -185,10 +189,10 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
     FakeDialogs dialogs;
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
-    program.mainWindow->m_folderList->setDirectory(PathCodec::decode(m_root));
-    program.mainWindow->addHighlightedFolder();
+    part<FolderListBox>(*program.mainWindow, QStringLiteral("folderList"))->setDirectory(PathCodec::decode(m_root));
+    part<QPushButton>(*program.mainWindow, QStringLiteral("addPlaceButton"))->click();
     QTimer::singleShot(60000, program.fileListWindow.get(), &QWidget::close);
-    program.mainWindow->startSearch();
+    part<QPushButton>(*program.mainWindow, QStringLiteral("searchButton"))->click();
     const GridModel &table = program.ws->availableExtensions;
     QList<std::tuple<QByteArray, qint64, qint64, QByteArray>> shown;
     for (int row = 1; row < table.RowCount(); ++row)

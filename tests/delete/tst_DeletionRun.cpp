@@ -250,7 +250,7 @@ void tst_DeletionRun::rowsReorderedMidRunKeepTheFilesLeft()
     run.finish();
     QVERIFY(existsRaw(b));
     QCOMPARE(TableFixture::rows(s.ws.selectedFiles),
-             QStringList(QStringLiteral("b.txt|") + DirectoryOf(b) + QStringLiteral("|1")));
+             QStringList(QStringLiteral("b.txt|") + directoryOf(b) + QStringLiteral("|1")));
 }
 
 void tst_DeletionRun::trashInsteadOfDeleting()
@@ -550,7 +550,7 @@ void tst_DeletionRun::sizeCountedIsTheFilesOwn()
     const QString path = makeRawFile(s.root(), "big.iso", 0);
     QVERIFY(QFile::resize(path, Q_INT64_C(3221225472))); // sparse
     listAsSearched(s.ws.fileList, path, Q_INT64_C(3221225472));
-    s.ws.selectedFiles.appendRows({FileNameOf(path), DirectoryOf(path), QStringLiteral("3 221 225 472")});
+    s.ws.selectedFiles.appendRows({fileNameOf(path), directoryOf(path), QStringLiteral("3 221 225 472")});
     if (change == u"grow")
         QVERIFY(QFile::resize(path, Q_INT64_C(3221225472) + 4096));
     s.ws.deletedSize = 10;

@@ -24,6 +24,7 @@
 #include "support/LogLines.h"
 #include "support/RemovalHook.h"
 #include "support/TempTree.h"
+#include "support/WindowParts.h"
 #include "widgets/GridView.h"
 #include "widgets/MemoView.h"
 #include "widgets/Places.h"
@@ -45,6 +46,8 @@
 #include <fstream>
 
 #include <sys/stat.h>
+
+using namespace WindowParts;
 
 namespace fs = std::filesystem;
 
@@ -79,15 +82,15 @@ private:
 
         void addPlace(const std::string &relative)
         {
-            form.m_folderList->setDirectory(text(relative));
-            form.m_addPlaceButton->click();
+            part<FolderListBox>(form, QStringLiteral("folderList"))->setDirectory(text(relative));
+            part<QPushButton>(form, QStringLiteral("addPlaceButton"))->click();
         }
 
         // Presses Search and returns when the file-list window closes.
         void search()
         {
             QTimer::singleShot(60000, program.fileListWindow.get(), &QWidget::close); // never hang the suite
-            form.m_searchButton->click();
+            part<QPushButton>(form, QStringLiteral("searchButton"))->click();
         }
 
         int rowOf(const GridModel &grid, const QString &first) const
@@ -104,7 +107,7 @@ private:
         {
             const int row = rowOf(ws.availableExtensions, extension);
             QVERIFY(row > 0);
-            GridView *view = form.m_availableExtensionsView;
+            GridView *view = part<GridView>(form, QStringLiteral("availableExtensionsView"));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               view->visualRect(view->model()->index(row - 1, 0)).center());
             QCOMPARE(ws.chosenExtension, extension);
@@ -116,12 +119,12 @@ private:
         {
             const int extRow = rowOf(ws.availableExtensions, extension);
             QVERIFY(extRow > 0);
-            GridView *extensions = form.m_availableExtensionsView;
+            GridView *extensions = part<GridView>(form, QStringLiteral("availableExtensionsView"));
             QTest::mouseClick(extensions->viewport(), Qt::LeftButton, {},
                               extensions->visualRect(extensions->model()->index(extRow - 1, 0)).center());
             const int row = rowOf(ws.availableFiles, name);
             QVERIFY(row > 0);
-            GridView *files = form.m_availableFilesView;
+            GridView *files = part<GridView>(form, QStringLiteral("availableFilesView"));
             QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                               files->visualRect(files->model()->index(row - 1, 0)).center());
             form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
@@ -165,27 +168,29 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
         s.selectFile(QStringLiteral("TMP"), QStringLiteral("old.tmp"));
     QVERIFY(!s.ws.selectedExtensions.isEmpty() || !s.ws.selectedFiles.isEmpty());
 
-    s.form.clearPlaces();
+    part<QAction>(s.form, QStringLiteral("clearPlacesAction"))->trigger();
     s.addPlace("B");
     // At the first hand-over of the new search the user closes its window
     // with the close box (the search goes on) and presses the delete
     // button, ready to answer Yes.
-    ScanController *scanner = s.form.m_scanner;
-    FileListWindow *form2 = s.program.fileListWindow.get();
+    ScanController *scanner = s.program.scanner.get();
+    FileListWindow *fileListWindow = s.program.fileListWindow.get();
     bool acted = false;
     bool wasSearching = false;
     bool choicesGone = false;
     int answersLeft = -1;
-    auto user = connect(scanner, &ScanController::handedOver, form2, [&] {
+    auto user = connect(scanner, &ScanController::handedOver, fileListWindow, [&] {
         if (acted)
             return;
         acted = true;
         wasSearching = scanner->isSearching();
         // The earlier choices went the moment Search was pressed.
         choicesGone = s.ws.selectedExtensions.isEmpty() && s.ws.selectedFiles.isEmpty();
-        form2->close();
+        fileListWindow->close();
         s.dialogs.script(DialogAnswer::Yes);
-        (byExtension ? s.form.m_deleteExtensionsButton : s.form.m_deleteFilesButton)->click();
+        (byExtension ? part<QPushButton>(s.form, QStringLiteral("deleteExtensionsButton"))
+                     : part<QPushButton>(s.form, QStringLiteral("deleteFilesButton")))
+            ->click();
         answersLeft = s.dialogs.pending(); // 1: no question was asked
         s.dialogs.clearScript();
     });
@@ -197,7 +202,7 @@ void tst_TrustFaults::searchDiscardsEveryEarlierChoice()
     QCOMPARE(answersLeft, 1);
     QCOMPARE(s.dialogs.shown().size(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!s.form.m_scanner->isSearching(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.program.scanner.get()->isSearching(), 30000);
     QVERIFY(fs::exists(s.at("B/notes.tmp")));
     QVERIFY(fs::exists(s.at("A/old.tmp")));
     QCOMPARE(s.ws.deletedFileCount, 0);
@@ -225,7 +230,7 @@ void tst_TrustFaults::linksBelowAPlaceLeadNowhere()
 
     s.selectExtension(QStringLiteral("PY"));
     s.dialogs.script(DialogAnswer::Yes);
-    s.form.m_deleteExtensionsButton->click();
+    part<QPushButton>(s.form, QStringLiteral("deleteExtensionsButton"))->click();
     QStringList log = logLines(s.program.deleteExtensionsWindow->run().log());
     log.sort();
     QCOMPARE(log,
@@ -246,7 +251,8 @@ void tst_TrustFaults::nestedAndRepeatedPlacesCountOnce()
     s.addPlace("p");
     s.addPlace("p/sub");
     s.addPlace("p");
-    QCOMPARE(s.form.m_placesList->count(), 3); // the list itself keeps what the user added
+    QCOMPARE(part<QListWidget>(s.form, QStringLiteral("placesList"))->count(),
+             3); // the list itself keeps what the user added
     s.search();
     QCOMPARE(s.ws.availableExtensions.RowCount(), 2);
     QCOMPARE(s.ws.availableExtensions.cell(0, 1), QStringLiteral("TXT"));
@@ -256,7 +262,7 @@ void tst_TrustFaults::nestedAndRepeatedPlacesCountOnce()
 
     s.selectExtension(QStringLiteral("TXT"));
     s.dialogs.script(DialogAnswer::Yes);
-    s.form.m_deleteExtensionsButton->click();
+    part<QPushButton>(s.form, QStringLiteral("deleteExtensionsButton"))->click();
     QCOMPARE(logLines(s.program.deleteExtensionsWindow->run().log()).size(), 2);
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 17"));
 }
@@ -321,7 +327,9 @@ void tst_TrustFaults::changedSinceTheSearchIsNeverDeleted()
     // the user then closes it.
     connect(&window.run(), &DeletionRun::finished, &window, &QWidget::close, Qt::QueuedConnection);
     s.dialogs.script({DialogAnswer::Yes, DialogAnswer::Ignore});
-    (byExtension ? s.form.m_deleteExtensionsButton : s.form.m_deleteFilesButton)->click();
+    (byExtension ? part<QPushButton>(s.form, QStringLiteral("deleteExtensionsButton"))
+                 : part<QPushButton>(s.form, QStringLiteral("deleteFilesButton")))
+        ->click();
     QCOMPARE(s.dialogs.shown().size(), 2);
     QCOMPARE(s.dialogs.shown()[1].text, QStringLiteral("Can't delete file!"));
     QCOMPARE(logLines(window.run().log()), QStringList(QStringLiteral("File skipped: ") + s.text("p/sub/victim.log")));
@@ -340,14 +348,14 @@ void tst_TrustFaults::theHighlightedFolderIsAdded()
     Setup s;
     fs::create_directories(s.at("tmp/ux-demo"));
     fs::create_directories(s.at("tmp/other"));
-    FolderListBox *box = s.form.m_folderList;
+    FolderListBox *box = part<FolderListBox>(s.form, QStringLiteral("folderList"));
     box->setDirectory(s.text("tmp"));
     const QList<QListWidgetItem *> items = box->findItems(QStringLiteral("ux-demo"), Qt::MatchEndsWith);
     QCOMPARE(items.size(), 1);
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(items.first()).center());
-    s.form.m_addPlaceButton->click();
-    QCOMPARE(s.form.m_placesList->count(), 1);
-    QCOMPARE(s.form.m_placesList->item(0)->text(), s.text("tmp/ux-demo"));
+    part<QPushButton>(s.form, QStringLiteral("addPlaceButton"))->click();
+    QCOMPARE(part<QListWidget>(s.form, QStringLiteral("placesList"))->count(), 1);
+    QCOMPARE(part<QListWidget>(s.form, QStringLiteral("placesList"))->item(0)->text(), s.text("tmp/ux-demo"));
 }
 
 void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
@@ -383,7 +391,7 @@ void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
         },
         Qt::QueuedConnection);
     s.dialogs.script(DialogAnswer::Yes);
-    s.form.m_deleteExtensionsButton->click();
+    part<QPushButton>(s.form, QStringLiteral("deleteExtensionsButton"))->click();
 
     QVERIFY(!first.empty());
     const bool oneFirst = first == "one";
@@ -403,8 +411,9 @@ void tst_TrustFaults::movedAwayDuringTheRunIsNotDeleted()
     QCOMPARE(deleted, logged("File deleted: ", first));
     QCOMPARE(notFound, logged("File not found, not deleted: ", other));
     QVERIFY(stayed);
-    QCOMPARE(window.m_statusPanels[0]->text(), QStringLiteral("Deleted files: 2 from 4"));
-    QCOMPARE(window.m_statusPanels[3]->text(), QStringLiteral("Not found: 2"));
+    QCOMPARE(part<QLabel>(window, QStringLiteral("statusPanel%1").arg(0))->text(),
+             QStringLiteral("Deleted files: 2 from 4"));
+    QCOMPARE(part<QLabel>(window, QStringLiteral("statusPanel%1").arg(3))->text(), QStringLiteral("Not found: 2"));
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / %1; Not found: 2").arg(oneFirst ? 3 : 7));
     QCOMPARE(fs::exists(s.at("moved/1.log")), !oneFirst);
     QCOMPARE(fs::exists(s.at("moved/3.log")), oneFirst);

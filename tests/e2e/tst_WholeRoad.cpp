@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "settings/Settings.h"
 #include "support/FakeShell.h"
+#include "support/WindowParts.h"
 #include "widgets/GridView.h"
 #include "widgets/MessageDialogs.h"
 #include "widgets/Places.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+using namespace WindowParts;
 
 namespace {
 
@@ -105,11 +108,13 @@ void deleteExtension(Program &program, const QString &extension, QStringList &as
     Workspace &ws = *program.ws;
     const int row = rowOf(ws.availableExtensions, 0, extension);
     QVERIFY(row > 0);
-    QTest::mouseClick(form.m_availableExtensionsView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableExtensionsView, row, 0));
-    QTest::mouseDClick(form.m_availableExtensionsView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableExtensionsView, row, 0));
+    QTest::mouseClick(part<GridView>(form, QStringLiteral("availableExtensionsView"))->viewport(), Qt::LeftButton, {},
+                      cellCenter(part<GridView>(form, QStringLiteral("availableExtensionsView")), row, 0));
+    QTest::mouseDClick(part<GridView>(form, QStringLiteral("availableExtensionsView"))->viewport(), Qt::LeftButton, {},
+                       cellCenter(part<GridView>(form, QStringLiteral("availableExtensionsView")), row, 0));
     QCOMPARE(ws.selectedExtensions.cell(0, 1), extension);
     BoxAnswerer answerer({QMessageBox::Yes});
-    QTest::mouseClick(form.m_deleteExtensionsButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(form, QStringLiteral("deleteExtensionsButton")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!program.deleteExtensionsWindow->isVisible() && answerer.remaining() == 0, 20000);
     QVERIFY(answerer.unexpected.isEmpty());
     asked = answerer.texts;
@@ -160,13 +165,13 @@ void WholeRoad::searchChooseAndDelete()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
     // The place.
-    form.m_folderList->setDirectory(place);
-    QTest::mouseClick(form.m_addPlaceButton, Qt::LeftButton);
-    QCOMPARE(form.m_placesList->count(), 1);
-    QCOMPARE(form.m_placesList->item(0)->text(), place);
+    part<FolderListBox>(form, QStringLiteral("folderList"))->setDirectory(place);
+    QTest::mouseClick(part<QPushButton>(form, QStringLiteral("addPlaceButton")), Qt::LeftButton);
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->count(), 1);
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->item(0)->text(), place);
 
     // The search: the file-list window is modal until the scanner closes it.
-    QTest::mouseClick(form.m_searchButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(form, QStringLiteral("searchButton")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!ws.availableExtensions.isEmpty(), 20000);
     QCOMPARE(ws.fileList.count(), 9); // hidden entries are not listed
     QCOMPARE(ws.availableExtensions.RowCount() - 1, 4);
@@ -174,20 +179,22 @@ void WholeRoad::searchChooseAndDelete()
     // Choose LOG and move two of its three files to "Selected files".
     const int logRow = rowOf(ws.availableExtensions, 0, QStringLiteral("LOG"));
     QVERIFY(logRow > 0);
-    QTest::mouseClick(form.m_availableExtensionsView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableExtensionsView, logRow, 0));
+    QTest::mouseClick(part<GridView>(form, QStringLiteral("availableExtensionsView"))->viewport(), Qt::LeftButton, {},
+                      cellCenter(part<GridView>(form, QStringLiteral("availableExtensionsView")), logRow, 0));
     QCOMPARE(ws.chosenExtension, QStringLiteral("LOG"));
     QCOMPARE(ws.availableFiles.RowCount() - 1, 3);
     QStringList chosen;
     for (int i = 0; i < 2; ++i) {
         const int row = ws.availableFiles.Row();
         chosen << ws.availableFiles.cell(1, row) + u'/' + ws.availableFiles.cell(0, row);
-        QTest::mouseDClick(form.m_availableFilesView->viewport(), Qt::LeftButton, {}, cellCenter(form.m_availableFilesView, row, 0));
+        QTest::mouseDClick(part<GridView>(form, QStringLiteral("availableFilesView"))->viewport(), Qt::LeftButton, {},
+                           cellCenter(part<GridView>(form, QStringLiteral("availableFilesView")), row, 0));
     }
     QCOMPARE(ws.selectedFiles.RowCount() - 1, 2);
 
     {
         BoxAnswerer answerer({QMessageBox::Yes});
-        QTest::mouseClick(form.m_deleteFilesButton, Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(form, QStringLiteral("deleteFilesButton")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!program.deleteFilesWindow->isVisible() && answerer.remaining() == 0, 20000);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete selected files?")});
         QVERIFY(answerer.unexpected.isEmpty());
@@ -215,7 +222,7 @@ void WholeRoad::searchChooseAndDelete()
     for (const QString &path : gone)
         goneBytes += sizes.value(path);
     QCOMPARE(ws.deletedSize, goneBytes);
-    QCOMPARE(ws.status.text(4), QStringLiteral("Deleted files: 5 / ") + GroupDigits(Int64ToText(goneBytes)));
+    QCOMPARE(ws.status.text(4), QStringLiteral("Deleted files: 5 / ") + groupDigits(int64ToText(goneBytes)));
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         if (gone.contains(it.key()))
             QVERIFY2(!QFileInfo::exists(it.key()), qPrintable(it.key()));
@@ -256,14 +263,14 @@ void WholeRoad::trashThenRestore()
     Workspace &ws = *program.ws;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.m_fileMenu->popup(form.mapToGlobal(QPoint(10, 10)));
-    form.m_moveToTrashAction->trigger();
-    form.m_fileMenu->hide();
+    part<QMenu>(form, QStringLiteral("fileMenu"))->popup(form.mapToGlobal(QPoint(10, 10)));
+    part<QAction>(form, QStringLiteral("moveToTrashAction"))->trigger();
+    part<QMenu>(form, QStringLiteral("fileMenu"))->hide();
     QVERIFY(ws.moveToTrash);
 
-    form.m_folderList->setDirectory(place);
-    QTest::mouseClick(form.m_addPlaceButton, Qt::LeftButton);
-    QTest::mouseClick(form.m_searchButton, Qt::LeftButton);
+    part<FolderListBox>(form, QStringLiteral("folderList"))->setDirectory(place);
+    QTest::mouseClick(part<QPushButton>(form, QStringLiteral("addPlaceButton")), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(form, QStringLiteral("searchButton")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!ws.availableExtensions.isEmpty(), 20000);
     {
         QStringList asked;

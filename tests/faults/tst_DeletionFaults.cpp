@@ -7,6 +7,7 @@
 #include "support/FaultFixture.h"
 #include "support/LogLines.h"
 #include "support/TempTree.h"
+#include "support/WindowParts.h"
 #include "windows/DeleteExtensionsWindow.h"
 #include "windows/DeleteFilesWindow.h"
 #include "windows/MainWindow.h"
@@ -23,6 +24,7 @@
 #include <functional>
 
 using namespace FaultFixture;
+using namespace WindowParts;
 using Step = DeletionRun::Step;
 
 namespace {
@@ -297,7 +299,7 @@ void tst_DeletionFaults::closeBoxInTheMiddleOfARun()
     s.program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click();
 
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.m_tickTimer->isActive());
+    QVERIFY(!part<QTimer>(form, QStringLiteral("tickTimer"))->isActive());
     QCOMPARE(s.fs.removed, (QStringList{paths[0], paths[1]}));
     QVERIFY(!existsRaw(paths[0]) && existsRaw(paths[1]) && existsRaw(paths[2]));
     // The deleted row is dropped, the others stay; the file list agrees.
@@ -370,7 +372,7 @@ void tst_DeletionFaults::fileGoneBeforeItsTurn()
                           QStringLiteral("File deleted: ") + c}));
     QCOMPARE(s.ws.deletedFileCount, 2);
     QCOMPARE(s.ws.deletedSize, 6);
-    QCOMPARE(form.m_statusPanels[3]->text(), QStringLiteral("Not found: 1"));
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(3))->text(), QStringLiteral("Not found: 1"));
     QCOMPARE(s.ws.status.text(4), QStringLiteral("Deleted files: 2 / 6; Not found: 1"));
     QCOMPARE(s.ws.fileList.count(), 0);
     QVERIFY(s.ws.selectedExtensions.isEmpty());
@@ -417,7 +419,7 @@ void tst_DeletionFaults::cutShortWhileTheWorkerIsAhead()
     fs.at = actAt;
     fs.receiver = &form;
     if (act == QLatin1String("stop"))
-        fs.action = [&form] { form.m_stopButton->click(); };
+        fs.action = [&form] { part<QPushButton>(form, QStringLiteral("stopButton"))->click(); };
     else if (act == QLatin1String("close"))
         fs.action = [&form] { form.close(); };
     else

@@ -23,21 +23,21 @@ class tst_TextHelpers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void getField_data();
-    void getField();
-    void padLeft_data();
-    void padLeft();
-    void replaceAll_data();
-    void replaceAll();
-    void groupDigits_data();
-    void groupDigits();
+    void fields_data();
+    void fields();
+    void padding_data();
+    void padding();
+    void replacing_data();
+    void replacing();
+    void digitGroups_data();
+    void digitGroups();
     void paths_data();
     void paths();
     void directoryAndNameGiveThePathBack_data();
     void directoryAndNameGiveThePathBack();
     void numbers();
-    void textToInt64_data();
-    void textToInt64();
+    void readingNumbers_data();
+    void readingNumbers();
     void sortTextsEdgeCases_data();
     void sortTextsEdgeCases();
     void sortTextsMatchesStdSort();
@@ -45,7 +45,7 @@ private Q_SLOTS:
     void sizes();
 };
 
-void tst_TextHelpers::getField_data()
+void tst_TextHelpers::fields_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
@@ -65,15 +65,15 @@ void tst_TextHelpers::getField_data()
     QTest::newRow("no delimiter") << QStringLiteral("abc") << 0 << QStringLiteral("abc");
 }
 
-void tst_TextHelpers::getField()
+void tst_TextHelpers::fields()
 {
     QFETCH(QString, text);
     QFETCH(int, index);
     QFETCH(QString, expected);
-    QCOMPARE(GetField(index, text, u'\t'), expected);
+    QCOMPARE(getField(index, text, u'\t'), expected);
 }
 
-void tst_TextHelpers::padLeft_data()
+void tst_TextHelpers::padding_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
@@ -85,15 +85,15 @@ void tst_TextHelpers::padLeft_data()
     QTest::newRow("negative width") << QStringLiteral("a") << -5 << QStringLiteral("a");
 }
 
-void tst_TextHelpers::padLeft()
+void tst_TextHelpers::padding()
 {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(PadLeft(text, QStringLiteral(" "), width), expected);
+    QCOMPARE(padLeft(text, QStringLiteral(" "), width), expected);
 }
 
-void tst_TextHelpers::replaceAll_data()
+void tst_TextHelpers::replacing_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("replacement");
@@ -113,16 +113,16 @@ void tst_TextHelpers::replaceAll_data()
                             << QStringLiteral("abc");
 }
 
-void tst_TextHelpers::replaceAll()
+void tst_TextHelpers::replacing()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, replacement);
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ReplaceAll(pattern, replacement, text), expected);
+    QCOMPARE(replaceAll(pattern, replacement, text), expected);
 }
 
-void tst_TextHelpers::groupDigits_data()
+void tst_TextHelpers::digitGroups_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -135,12 +135,12 @@ void tst_TextHelpers::groupDigits_data()
     QTest::newRow("19 digits") << QStringLiteral("1234567890123456789") << QStringLiteral("1234567890123456789");
 }
 
-void tst_TextHelpers::groupDigits()
+void tst_TextHelpers::digitGroups()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(GroupDigits(text), expected);
-    QCOMPARE(ReplaceAll(QStringLiteral(" "), QString(), GroupDigits(text)), text);
+    QCOMPARE(groupDigits(text), expected);
+    QCOMPARE(replaceAll(QStringLiteral(" "), QString(), groupDigits(text)), text);
 }
 
 void tst_TextHelpers::paths_data()
@@ -191,9 +191,9 @@ void tst_TextHelpers::paths()
     QFETCH(QString, extension);
     QFETCH(QString, name);
     QFETCH(QString, directory);
-    QCOMPARE(ExtensionOf(path, rules), extension);
-    QCOMPARE(FileNameOf(path, rules), name);
-    QCOMPARE(DirectoryOf(path, rules), directory);
+    QCOMPARE(extensionOf(path, rules), extension);
+    QCOMPARE(fileNameOf(path, rules), name);
+    QCOMPARE(directoryOf(path, rules), directory);
 }
 
 void tst_TextHelpers::directoryAndNameGiveThePathBack_data()
@@ -212,28 +212,28 @@ void tst_TextHelpers::directoryAndNameGiveThePathBack()
     QFETCH(PathRules, rules);
     QFETCH(QString, path);
     const QChar separator = rules == PathRules::Windows ? u'\\' : u'/';
-    QCOMPARE(DirectoryOf(path, rules) + separator + FileNameOf(path, rules), path);
+    QCOMPARE(directoryOf(path, rules) + separator + fileNameOf(path, rules), path);
 }
 
 void tst_TextHelpers::numbers()
 {
-    QCOMPARE(IntToText(0), QStringLiteral("0"));
-    QCOMPARE(IntToText(-42), QStringLiteral("-42"));
-    QCOMPARE(IntToText(std::numeric_limits<qint32>::min()), QStringLiteral("-2147483648"));
-    QCOMPARE(Int64ToText(5000000000LL), QStringLiteral("5000000000"));
-    QCOMPARE(Int64ToText(std::numeric_limits<qint64>::max()), QStringLiteral("9223372036854775807"));
-    QCOMPARE(Int64ToText(-1), QStringLiteral("-1"));
+    QCOMPARE(intToText(0), QStringLiteral("0"));
+    QCOMPARE(intToText(-42), QStringLiteral("-42"));
+    QCOMPARE(intToText(std::numeric_limits<qint32>::min()), QStringLiteral("-2147483648"));
+    QCOMPARE(int64ToText(5000000000LL), QStringLiteral("5000000000"));
+    QCOMPARE(int64ToText(std::numeric_limits<qint64>::max()), QStringLiteral("9223372036854775807"));
+    QCOMPARE(int64ToText(-1), QStringLiteral("-1"));
     QCOMPARE(NativeSeparator, QChar(u'/'));
 }
 
-void tst_TextHelpers::textToInt64_data()
+void tst_TextHelpers::readingNumbers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("expected");
     QTest::newRow("plain") << QStringLiteral("1234") << qint64(1234);
     QTest::newRow("ungrouped 19 digits") << QStringLiteral("9223372036854775807") << std::numeric_limits<qint64>::max();
     QTest::newRow("grouped, blanks removed")
-        << ReplaceAll(QStringLiteral(" "), QString(), QStringLiteral("5 000 000 000")) << qint64(5000000000LL);
+        << replaceAll(QStringLiteral(" "), QString(), QStringLiteral("5 000 000 000")) << qint64(5000000000LL);
     QTest::newRow("empty") << QString() << qint64(0);
     QTest::newRow("leading blanks") << QStringLiteral("  12x") << qint64(12);
     QTest::newRow("negative") << QStringLiteral("-7") << qint64(-7);
@@ -245,13 +245,13 @@ void tst_TextHelpers::textToInt64_data()
     QTest::newRow("two signs apart") << QStringLiteral("+ -5") << qint64(0);
 }
 
-void tst_TextHelpers::textToInt64()
+void tst_TextHelpers::readingNumbers()
 {
     QFETCH(QString, text);
     QFETCH(qint64, expected);
-    QCOMPARE(TextToInt64(text), expected);
+    QCOMPARE(textToInt64(text), expected);
     // Grouped digits are read as the same text without its blanks.
-    QCOMPARE(GroupedTextToInt64(text), TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), text)));
+    QCOMPARE(groupedTextToInt64(text), textToInt64(replaceAll(QStringLiteral(" "), QString(), text)));
 }
 
 void tst_TextHelpers::sortTextsEdgeCases_data()
@@ -275,15 +275,15 @@ void tst_TextHelpers::sortTextsEdgeCases()
     QFETCH(QStringList, texts);
     QStringList expected = texts;
     std::sort(expected.begin(), expected.end(), codeUnitLess);
-    SortTexts(texts, int(texts.size()));
+    sortTexts(texts, int(texts.size()));
     QCOMPARE(texts, expected);
 
     // Only the first `count` texts move.
     QStringList partial = {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
-    SortTexts(partial, 2);
+    sortTexts(partial, 2);
     QCOMPARE(partial, (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
-    SortTexts(partial, 0);
-    SortTexts(partial, -3);
+    sortTexts(partial, 0);
+    sortTexts(partial, -3);
     QCOMPARE(partial.size(), 3);
 }
 
@@ -303,7 +303,7 @@ void tst_TextHelpers::sortTextsMatchesStdSort()
         }
         QStringList expected = texts;
         std::sort(expected.begin(), expected.end(), codeUnitLess);
-        SortTexts(texts, int(texts.size()));
+        sortTexts(texts, int(texts.size()));
         QCOMPARE(texts, expected);
     }
 }
@@ -330,7 +330,7 @@ void tst_TextHelpers::sizes()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, expected);
-    QCOMPARE(SizeWithBytes(bytes), expected);
+    QCOMPARE(sizeWithBytes(bytes), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TextHelpers)

@@ -8,6 +8,7 @@
 #include "support/FakeShell.h"
 #include "support/OrdinaryUser.h"
 #include "support/ScanFixture.h"
+#include "support/WindowParts.h"
 #include "tables/Analysis.h"
 #include "widgets/Places.h"
 #include "windows/FileListWindow.h"
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 
 using namespace ScanFixture;
+using namespace WindowParts;
 
 class tst_ScanRun : public QObject
 {
@@ -38,7 +40,7 @@ private:
     std::unique_ptr<Program> m_program;
 
     Workspace &ws() { return *m_program->ws; }
-    MainWindow &form1() { return *m_program->mainWindow; }
+    MainWindow &mainWindow() { return *m_program->mainWindow; }
     QString at(const char *relative) const { return m_dir.path() + u'/' + QString::fromUtf8(relative); }
 
     // `folders` folders with one file each, below `name`.
@@ -54,8 +56,8 @@ private:
     void addPlaces(const QStringList &places)
     {
         for (const QString &p : places) {
-            form1().m_folderList->setDirectory(p);
-            form1().addHighlightedFolder();
+            part<FolderListBox>(mainWindow(), QStringLiteral("folderList"))->setDirectory(p);
+            part<QPushButton>(mainWindow(), QStringLiteral("addPlaceButton"))->click();
         }
     }
 
@@ -110,37 +112,37 @@ private Q_SLOTS:
 
     void placesList()
     {
-        form1().m_folderList->setDirectory(at("small") + u'/');
-        QCOMPARE(form1().m_folderList->Directory(), at("small"));
-        form1().addHighlightedFolder();
-        form1().addHighlightedFolder();
-        form1().m_folderList->setDirectory(u"/"_qs);
-        form1().addHighlightedFolder();
-        QListWidget *list = form1().m_placesList;
+        part<FolderListBox>(mainWindow(), QStringLiteral("folderList"))->setDirectory(at("small") + u'/');
+        QCOMPARE(part<FolderListBox>(mainWindow(), QStringLiteral("folderList"))->Directory(), at("small"));
+        part<QPushButton>(mainWindow(), QStringLiteral("addPlaceButton"))->click();
+        part<QPushButton>(mainWindow(), QStringLiteral("addPlaceButton"))->click();
+        part<FolderListBox>(mainWindow(), QStringLiteral("folderList"))->setDirectory(u"/"_qs);
+        part<QPushButton>(mainWindow(), QStringLiteral("addPlaceButton"))->click();
+        QListWidget *list = part<QListWidget>(mainWindow(), QStringLiteral("placesList"));
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(2)->text(), u"/"_qs);
 
         list->clearSelection();
         list->setCurrentRow(-1);
-        form1().removeSelectedPlace();
+        part<QAction>(mainWindow(), QStringLiteral("removePlaceAction"))->trigger();
         QCOMPARE(list->count(), 3);
         list->setCurrentRow(0);
-        form1().removeSelectedPlace();
+        part<QAction>(mainWindow(), QStringLiteral("removePlaceAction"))->trigger();
         QCOMPARE(list->count(), 2);
-        form1().clearPlaces();
+        part<QAction>(mainWindow(), QStringLiteral("clearPlacesAction"))->trigger();
         QCOMPARE(list->count(), 0);
-        form1().removeSelectedPlace();
+        part<QAction>(mainWindow(), QStringLiteral("removePlaceAction"))->trigger();
 
         // Search with an empty list opens nothing and keeps the tables.
         ws().availableExtensions.setCell(0, 1, u"KEEP"_qs);
-        form1().startSearch();
+        part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         QVERIFY(!m_program->fileListWindow->isVisible());
         QCOMPARE(ws().availableExtensions.cell(0, 1), u"KEEP"_qs);
     }
 
     void directoryListFollowsDoubleClick()
     {
-        FolderListBox *box = form1().m_folderList;
+        FolderListBox *box = part<FolderListBox>(mainWindow(), QStringLiteral("folderList"));
         box->setDirectory(at("small"));
         const QList<QListWidgetItem *> items = box->findItems(u"d1"_qs, Qt::MatchEndsWith);
         QCOMPARE(items.size(), 1);
@@ -159,7 +161,7 @@ private Q_SLOTS:
         addPlaces(places);
         const QStringList expected = sorted(writtenOut("small", 3) + writtenOut("big", 8, 7));
         QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close); // never hang the suite
-        form1().startSearch();
+        part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         QVERIFY(!m_program->fileListWindow->isVisible());
         // The places come first: big/d7 is a place, small's files lie a level down.
         QCOMPARE(ws().fileList.line(0), writtenOut("big", 8, 7).first());
@@ -168,12 +170,14 @@ private Q_SLOTS:
         QStringList rows = extensionRows();
         rows.sort(); // the table's own order is another rule's business
         QCOMPARE(rows, QStringList({u"DOC|2|4| 28.57"_qs, u"TXT|2|10| 71.43"_qs}));
-        QCOMPARE(m_program->fileListWindow->m_statusPanels[0]->text(), u"Files: 4"_qs);
-        QCOMPARE(m_program->fileListWindow->m_statusPanels[1]->text(), u"Amount: 14"_qs);
-        QCOMPARE(m_program->fileListWindow->m_activityBar->value(), 0);
+        QCOMPARE(part<QLabel>(*m_program->fileListWindow, QStringLiteral("statusPanel%1").arg(0))->text(),
+                 u"Files: 4"_qs);
+        QCOMPARE(part<QLabel>(*m_program->fileListWindow, QStringLiteral("statusPanel%1").arg(1))->text(),
+                 u"Amount: 14"_qs);
+        QCOMPARE(part<QProgressBar>(*m_program->fileListWindow, QStringLiteral("activityBar"))->value(), 0);
 
         // Again after a finished search: from an empty list, same result.
-        form1().startSearch();
+        part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         QCOMPARE(sorted(lines(ws().fileList)), expected);
         QCOMPARE(ws().totalSize, 14);
     }
@@ -181,29 +185,29 @@ private Q_SLOTS:
     void stopWithTheWindowThenSearch()
     {
         ws().selectedExtensions.setCell(0, 1, u"OLD"_qs);
-        form1().m_scanner->setBatchLines(1);
+        m_program->scanner.get()->setBatchLines(1);
         addPlaces({at("big")});
         bool stopped = false;
-        auto once = connect(form1().m_scanner, &ScanController::handedOver, this, [&] {
+        auto once = connect(m_program->scanner.get(), &ScanController::handedOver, this, [&] {
             if (!stopped) {
                 stopped = true;
-                m_program->fileListWindow->m_stopButton->click();
+                part<QPushButton>(*m_program->fileListWindow, QStringLiteral("stopButton"))->click();
             }
         });
         QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close);
-        form1().startSearch();
+        part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         disconnect(once);
         QVERIFY(stopped);
         QVERIFY(!m_program->fileListWindow->isVisible());
         QCOMPARE(ws().fileList.count(), 0);
         QCOMPARE(ws().totalSize, 0);
         QVERIFY(ws().availableExtensions.isEmpty() && ws().selectedExtensions.isEmpty());
-        QVERIFY(!m_program->fileListWindow->m_tickTimer->isActive());
+        QVERIFY(!part<QTimer>(*m_program->fileListWindow, QStringLiteral("tickTimer"))->isActive());
 
         // The fresh scanner lists everything once; nothing of the stopped
         // one ever lands.
-        form1().m_scanner->setBatchLines(2048);
-        form1().startSearch();
+        m_program->scanner.get()->setBatchLines(2048);
+        part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         QCOMPARE(ws().fileList.count(), 1500);
         QCOMPARE(sorted(lines(ws().fileList)), writtenOut("big", 1500));
         QCOMPARE(ws().totalSize, qint64(1500) * 1501 / 2);
@@ -213,7 +217,7 @@ private Q_SLOTS:
     {
         // Driven without the window: a second Search while the first walk is
         // still going starts over from the new places.
-        ScanController *scanner = form1().m_scanner;
+        ScanController *scanner = m_program->scanner.get();
         scanner->setBatchLines(1);
         QSignalSpy finished(scanner, &ScanController::searchFinished);
         scanner->startSearch({at("big")});
@@ -232,7 +236,7 @@ private Q_SLOTS:
         // A scanner stopped before it ever ran, one stopped while waiting
         // after a search, one stopped while it hands over, and one still
         // running when the program goes away.
-        ScanController *scanner = form1().m_scanner;
+        ScanController *scanner = m_program->scanner.get();
         scanner->stop();
         QSignalSpy finished(scanner, &ScanController::searchFinished);
         QSignalSpy handed(scanner, &ScanController::handedOver);
@@ -288,11 +292,11 @@ private Q_SLOTS:
             AsOrdinaryUser user;
             if (!user.active())
                 QSKIP("this process cannot take an ordinary user's identity, so no folder is unreadable to it");
-            form1().startSearch();
+            part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         }
         QCOMPARE(::chmod((guarded + "/shut").c_str(), 0700), 0);
         QCOMPARE(lines(ws().fileList), QStringList(u"TXT\t"_qs + at("guarded/open.txt") + u"\t1"_qs));
-        auto *mainButton = form1().findChild<QToolButton *>(u"unreadableButton"_qs);
+        auto *mainButton = mainWindow().findChild<QToolButton *>(u"unreadableButton"_qs);
         auto *listButton = m_program->fileListWindow->findChild<QToolButton *>(u"unreadableButton"_qs);
         QVERIFY(mainButton && listButton);
         for (QToolButton *button : {mainButton, listButton}) {
@@ -308,7 +312,7 @@ private Q_SLOTS:
 
         // Still an ordinary user's scanner: the folder is its own again.
         QCOMPARE(::chmod((guarded + "/shut").c_str(), 0755), 0);
-        form1().startSearch();
+        part<QPushButton>(mainWindow(), QStringLiteral("searchButton"))->click();
         QCOMPARE(ws().fileList.count(), 2);
         QVERIFY(mainButton->isHidden() && listButton->isHidden());
     }

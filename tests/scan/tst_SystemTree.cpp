@@ -9,6 +9,7 @@
 #include "platform/PathCodec.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/WindowParts.h"
 #include "widgets/Places.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
@@ -16,8 +17,11 @@
 #include <QDir>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using namespace WindowParts;
 
 namespace {
 
@@ -72,16 +76,16 @@ void tst_SystemTree::extensionTableMatchesFind()
     FakeShell shell;
     Program program(dialogs, shell, FileSystem::native());
     MainWindow &form = *program.mainWindow;
-    form.m_folderList->setDirectory(place);
-    form.addHighlightedFolder();
+    part<FolderListBox>(form, QStringLiteral("folderList"))->setDirectory(place);
+    part<QPushButton>(form, QStringLiteral("addPlaceButton"))->click();
     QTimer::singleShot(120000, program.fileListWindow.get(), &QWidget::close); // never hang the suite
-    form.startSearch();
+    part<QPushButton>(form, QStringLiteral("searchButton"))->click();
 
     const GridModel &table = program.ws->availableExtensions;
     QMap<QString, Figures> shown;
     for (int row = 1; row < table.RowCount(); ++row) {
         const auto number
-            = [&](int col) { return TextToInt64(ReplaceAll(QStringLiteral(" "), QString(), table.cell(col, row))); };
+            = [&](int col) { return textToInt64(replaceAll(QStringLiteral(" "), QString(), table.cell(col, row))); };
         QVERIFY2(!shown.contains(table.cell(0, row)), qPrintable(table.cell(0, row)));
         shown.insert(table.cell(0, row), {number(1), number(2)});
     }

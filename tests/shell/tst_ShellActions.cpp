@@ -3,13 +3,17 @@
 #include "platform/FileSystem.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/WindowParts.h"
 #include "windows/AboutWindow.h"
 #include "windows/MainWindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using namespace WindowParts;
 
 using Call = FakeShell::Call;
 
@@ -136,7 +140,7 @@ private Q_SLOTS:
         fillFiles(f.ws.selectedFiles, {{"a <b>.jpg", "/home/u", "10"}});
         fillFiles(f.ws.availableExtensions, {{"JPEG", "1", "10", "100.00"}});
         if (command == u"Comments")
-            f.program.aboutWindow->openMakersPage();
+            QTest::mouseClick(part<QLabel>(*f.program.aboutWindow, QStringLiteral("comments")), Qt::LeftButton);
         else
             f.form.findChild<QAction *>(command)->trigger();
         QCOMPARE(f.shell.calls.size(), 1);
@@ -149,7 +153,7 @@ private Q_SLOTS:
         f.shell.starts = true;
         f.dialogs.clearShown();
         if (command == u"Comments")
-            f.program.aboutWindow->openMakersPage();
+            QTest::mouseClick(part<QLabel>(*f.program.aboutWindow, QStringLiteral("comments")), Qt::LeftButton);
         else
             f.form.findChild<QAction *>(command)->trigger();
         QVERIFY(f.dialogs.shown().isEmpty());
@@ -163,15 +167,15 @@ private Q_SLOTS:
         f.form.findChild<QAction *>(QStringLiteral("selectedFilesOpenAction"))->trigger();
         f.form.findChild<QAction *>(QStringLiteral("availableFilesShowInFolderAction"))->trigger();
         f.form.findChild<QAction *>(QStringLiteral("selectedFilesShowInFolderAction"))->trigger();
-        f.form.viewAtFirstReferenceSite();
-        f.form.viewAtSecondReferenceSite();
+        part<QAction>(f.form, QStringLiteral("firstReferenceSiteAction"))->trigger();
+        part<QAction>(f.form, QStringLiteral("secondReferenceSiteAction"))->trigger();
         QVERIFY(f.shell.calls.isEmpty());
 
         // The row of files without an extension has an empty "Extension" cell.
         fillFiles(f.ws.availableExtensions, {{"JPEG", "3", "300", "100.00"}, {"", "2", "20", "  6.25"}});
         f.ws.availableExtensions.setRow(2);
-        f.form.viewAtFirstReferenceSite();
-        f.form.viewAtSecondReferenceSite();
+        part<QAction>(f.form, QStringLiteral("firstReferenceSiteAction"))->trigger();
+        part<QAction>(f.form, QStringLiteral("secondReferenceSiteAction"))->trigger();
         QVERIFY(f.shell.calls.isEmpty());
         QVERIFY(f.dialogs.shown().isEmpty());
     }
@@ -218,8 +222,8 @@ private Q_SLOTS:
         f.ws.availableExtensions.setRow(2);
         const QStringList before = snapshot(f.ws);
 
-        f.form.viewAtFirstReferenceSite();
-        f.form.viewAtSecondReferenceSite();
+        part<QAction>(f.form, QStringLiteral("firstReferenceSiteAction"))->trigger();
+        part<QAction>(f.form, QStringLiteral("secondReferenceSiteAction"))->trigger();
 
         const QList<Call> expected{{QStringLiteral("openUrl"), first}, {QStringLiteral("openUrl"), second}};
         QCOMPARE(f.shell.calls, expected);
@@ -237,8 +241,10 @@ private Q_SLOTS:
     void referenceItemsNameTheSites()
     {
         Fixture f;
-        QCOMPARE(f.form.m_firstReferenceSiteAction->text(), QStringLiteral("View at FileInfo.com"));
-        QCOMPARE(f.form.m_secondReferenceSiteAction->text(), QStringLiteral("View at File-Extensions.org"));
+        QCOMPARE(part<QAction>(f.form, QStringLiteral("firstReferenceSiteAction"))->text(),
+                 QStringLiteral("View at FileInfo.com"));
+        QCOMPARE(part<QAction>(f.form, QStringLiteral("secondReferenceSiteAction"))->text(),
+                 QStringLiteral("View at File-Extensions.org"));
     }
 
     void helpCommands()
@@ -246,8 +252,8 @@ private Q_SLOTS:
         Fixture f;
         f.ws.programFolder = QStringLiteral("/opt/quorvex");
         const QStringList before = snapshot(f.ws);
-        f.form.m_manualAction->trigger();
-        f.form.m_onlineHelpAction->trigger();
+        part<QAction>(f.form, QStringLiteral("manualAction"))->trigger();
+        part<QAction>(f.form, QStringLiteral("onlineHelpAction"))->trigger();
         const QList<Call> expected{{QStringLiteral("openFile"), QStringLiteral("/opt/quorvex/Quorvex.html")},
                                    {QStringLiteral("openUrl"), QStringLiteral("https://quorvex.github.io/help/")}};
         QCOMPARE(f.shell.calls, expected);
@@ -262,9 +268,9 @@ private Q_SLOTS:
         bool wasModal = false;
         QTimer::singleShot(0, &about, [&] {
             wasModal = about.isVisible() && about.isModal();
-            about.m_okButton->click();
+            part<QPushButton>(about, QStringLiteral("okButton"))->click();
         });
-        f.form.m_aboutAction->trigger();
+        part<QAction>(f.form, QStringLiteral("aboutAction"))->trigger();
         QVERIFY(wasModal);
         QVERIFY(!about.isVisible());
         QVERIFY(f.shell.calls.isEmpty());

@@ -107,13 +107,13 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size, con
     Q_ASSERT(place.isEmpty() || path.startsWith(place));
     batch.addFolder(slash > 0 ? PathCodec::decode(bytes.left(slash)) : QString(),
                     known ? folder.identity : FileIdentity(), quint32(place.size()));
-    batch.newExtensions.push_back(ExtensionOf(FileNameOf(path)).toUpper());
+    batch.newExtensions.push_back(extensionOf(fileNameOf(path)).toUpper());
     FileBatch::Item item;
     item.size = size;
     item.identity = known ? file.identity.fingerprint() : 0;
     item.modified = known ? file.modifiedSeconds : 0;
     item.extension = FileBatch::WideName;
-    const QString name = FileNameOf(path);
+    const QString name = fileNameOf(path);
     batch.names.assign(reinterpret_cast<const char *>(name.utf16()), size_t(name.size()) * 2);
     item.nameEnd = quint32(batch.names.size());
     batch.items.push_back(item);
@@ -125,11 +125,11 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size, con
 // A row of "Selected files" for `path`, as the file listing writes it.
 inline void addSelectedFile(Workspace &ws, const QString &path, qint64 size)
 {
-    ws.selectedFiles.appendRows({FileNameOf(path), DirectoryOf(path), GroupDigits(Int64ToText(size))});
+    ws.selectedFiles.appendRows({fileNameOf(path), directoryOf(path), groupDigits(int64ToText(size))});
 }
 
 // A row of "Selected extensions" (the figures are not read by deletion).
 inline void addSelectedExtension(Workspace &ws, const QString &extension, int files)
 {
-    ws.selectedExtensions.appendRows({extension, IntToText(files), IntToText(files), QStringLiteral("  1.00")});
+    ws.selectedExtensions.appendRows({extension, intToText(files), intToText(files), QStringLiteral("  1.00")});
 }

@@ -82,7 +82,7 @@ void TestListing::relistingEmptiesSelectedFiles()
 }
 
 // The cells are built from the stored parts of each line; they must be
-// exactly what FileNameOf, DirectoryOf and GroupDigits make of the line.
+// exactly what fileNameOf, directoryOf and groupDigits make of the line.
 void TestListing::cellsAreThoseOfThePath()
 {
     FileList &list = m_ws->fileList;
@@ -103,12 +103,12 @@ void TestListing::cellsAreThoseOfThePath()
     QCOMPARE(grid.RowCount() - 1, list.count());
     for (int i = 0; i < list.count(); ++i) {
         const QString path = list.path(i);
-        QString directory = DirectoryOf(path);
+        QString directory = directoryOf(path);
         if (directory.isEmpty() && path.startsWith(NativeSeparator))
             directory = NativeSeparator;
-        QCOMPARE(grid.cell(0, i + 1), FileNameOf(path));
+        QCOMPARE(grid.cell(0, i + 1), fileNameOf(path));
         QCOMPARE(grid.cell(1, i + 1), directory);
-        QCOMPARE(grid.cell(2, i + 1), GroupDigits(Int64ToText(list.size(i))));
+        QCOMPARE(grid.cell(2, i + 1), groupDigits(int64ToText(list.size(i))));
     }
 }
 

@@ -11,7 +11,7 @@ using namespace TableFixture;
 namespace {
 
 // The ordering written out step by step: build every sort text, sort them
-// with SortTexts and lay them out from row 1 down (ascending) or from the
+// with sortTexts and lay them out from row 1 down (ascending) or from the
 // last row up (descending). Returned as the sort texts row by row.
 QStringList referenceOrder(const GridModel &grid, const SortState &state)
 {
@@ -19,7 +19,7 @@ QStringList referenceOrder(const GridModel &grid, const SortState &state)
     QList<QString> texts;
     for (int r = 1; r <= n; ++r)
         texts << Ordering::sortText(grid, state.key, r);
-    SortTexts(texts, int(texts.size()));
+    sortTexts(texts, int(texts.size()));
     QStringList out(n);
     for (int j = 0; j < n; ++j)
         out[Ordering::ascending(state) ? j : n - 1 - j] = texts[j];
@@ -222,9 +222,9 @@ void TestOrdering::matchesTheStepByStepOrdering()
         switch (many ? 4 : random.bounded(5)) {
         case 0: return QString();
         case 1: return QStringLiteral("0%1").arg(random.bounded(10));
-        case 2: return GroupDigits(QString::number(random.bounded(1, 5)) + QString(int(random.bounded(22)), u'9'));
+        case 2: return groupDigits(QString::number(random.bounded(1, 5)) + QString(int(random.bounded(22)), u'9'));
         case 3: return word();
-        default: return GroupDigits(QString::number(random.bounded(2000000)));
+        default: return groupDigits(QString::number(random.bounded(2000000)));
         }
     };
     auto grid = extension ? extensionTable() : fileTable();

@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/WindowParts.h"
 #include "widgets/FacePictures.h"
 #include "windows/AboutWindow.h"
 #include "windows/MainWindow.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using namespace WindowParts;
 
 namespace {
 
@@ -33,11 +36,17 @@ QPointF irisCentre(const QImage &image)
     return n ? QPointF(x / n, y / n) : QPointF(-1, -1);
 }
 
+// The nine faces, face1 to face9.
+QList<QLabel *> faces(const AboutWindow &about)
+{
+    return WindowParts::numberedParts<QLabel>(about, QStringLiteral("face%1"), 1);
+}
+
 int shownPicture(const AboutWindow &about)
 {
     int shown = 0;
-    for (int i = 0; i < about.m_faces.size(); ++i) {
-        if (!about.m_faces[i]->isHidden()) {
+    for (int i = 0; i < faces(about).size(); ++i) {
+        if (!faces(about)[i]->isHidden()) {
             if (shown)
                 return -1; // more than one
             shown = i + 1;
@@ -68,36 +77,37 @@ private Q_SLOTS:
         QCOMPARE(a.windowTitle(), QStringLiteral("About program"));
         QCOMPARE(a.size(), QSize(320, 232));
         QCOMPARE(a.minimumSize(), a.maximumSize());
-        QCOMPARE(a.m_frame->geometry(), QRect(8, 8, 304, 185));
-        QCOMPARE(a.m_productName->text(), QStringLiteral("Quorvex"));
-        QCOMPARE(a.m_productName->pos(), QPoint(111, 21));
-        QVERIFY(a.m_productName->font().bold());
-        QCOMPARE(a.m_version->text(), QStringLiteral("Version 1.1"));
-        QCOMPARE(a.m_version->pos(), QPoint(111, 40));
-        QVERIFY(a.m_version->font().bold());
-        QCOMPARE(a.m_comments->geometry(), QRect(5, 141, 128, 13));
-        QCOMPARE(a.m_comments->textFormat(), Qt::PlainText);
-        QCOMPARE(a.m_comments->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(a.m_version->width() >= a.m_version->sizeHint().width());
+        QCOMPARE(part<QFrame>(a, QStringLiteral("frame"))->geometry(), QRect(8, 8, 304, 185));
+        QCOMPARE(part<QLabel>(a, QStringLiteral("productName"))->text(), QStringLiteral("Quorvex"));
+        QCOMPARE(part<QLabel>(a, QStringLiteral("productName"))->pos(), QPoint(111, 21));
+        QVERIFY(part<QLabel>(a, QStringLiteral("productName"))->font().bold());
+        QCOMPARE(part<QLabel>(a, QStringLiteral("version"))->text(), QStringLiteral("Version 1.1"));
+        QCOMPARE(part<QLabel>(a, QStringLiteral("version"))->pos(), QPoint(111, 40));
+        QVERIFY(part<QLabel>(a, QStringLiteral("version"))->font().bold());
+        QCOMPARE(part<QLabel>(a, QStringLiteral("comments"))->geometry(), QRect(5, 141, 128, 13));
+        QCOMPARE(part<QLabel>(a, QStringLiteral("comments"))->textFormat(), Qt::PlainText);
+        QCOMPARE(part<QLabel>(a, QStringLiteral("comments"))->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(part<QLabel>(a, QStringLiteral("version"))->width()
+                >= part<QLabel>(a, QStringLiteral("version"))->sizeHint().width());
         // The address is drawn in the link colour.
-        const QImage drawn = a.m_comments->grab().toImage();
-        const QColor link = a.m_comments->palette().color(QPalette::Link);
+        const QImage drawn = part<QLabel>(a, QStringLiteral("comments"))->grab().toImage();
+        const QColor link = part<QLabel>(a, QStringLiteral("comments"))->palette().color(QPalette::Link);
         bool linkColoured = false;
         for (int y = 0; y < drawn.height() && !linkColoured; ++y)
             for (int x = 0; x < drawn.width() && !linkColoured; ++x)
                 linkColoured = drawn.pixelColor(x, y).rgb() == link.rgb();
         QVERIFY(linkColoured);
-        QCOMPARE(a.m_okButton->geometry(), QRect(110, 199, 75, 25));
-        QCOMPARE(a.m_okButton->text(), QStringLiteral("OK"));
-        QVERIFY(a.m_okButton->isDefault());
-        QCOMPARE(a.m_faces.size(), 9);
-        for (QLabel *image : a.m_faces) {
-            QCOMPARE(image->parentWidget(), a.m_frame);
+        QCOMPARE(part<QPushButton>(a, QStringLiteral("okButton"))->geometry(), QRect(110, 199, 75, 25));
+        QCOMPARE(part<QPushButton>(a, QStringLiteral("okButton"))->text(), QStringLiteral("OK"));
+        QVERIFY(part<QPushButton>(a, QStringLiteral("okButton"))->isDefault());
+        QCOMPARE(faces(a).size(), 9);
+        for (QLabel *image : faces(a)) {
+            QCOMPARE(image->parentWidget(), part<QFrame>(a, QStringLiteral("frame")));
             QCOMPARE(image->geometry(), QRect(5, 16, 100, 100));
         }
         // Running from creation; no picture before the first tick.
-        QVERIFY(a.m_gazeTimer->isActive());
-        QCOMPARE(a.m_gazeTimer->interval(), 100);
+        QVERIFY(part<QTimer>(a, QStringLiteral("gazeTimer"))->isActive());
+        QCOMPARE(part<QTimer>(a, QStringLiteral("gazeTimer"))->interval(), 100);
         QCOMPARE(shownPicture(a), 0);
     }
 
@@ -155,19 +165,19 @@ private Q_SLOTS:
         // Opened, the box draws the face it picked meanwhile.
         f.about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.about));
-        QCOMPARE(f.about.m_faces[8]->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        QCOMPARE(faces(f.about)[8]->grab().toImage().convertToFormat(QImage::Format_RGB32),
                  facePicture(9).convertToFormat(QImage::Format_RGB32));
     }
 
     void clickOnTheAddressOpensTheProductPage()
     {
         Fixture f;
-        QTest::mouseClick(f.about.m_comments, Qt::LeftButton);
+        QTest::mouseClick(part<QLabel>(f.about, QStringLiteral("comments")), Qt::LeftButton);
         QCOMPARE(f.shell.calls.size(), 1);
         const FakeShell::Call expected{QStringLiteral("openUrl"), QStringLiteral("https://quorvex.github.io/")};
         QCOMPARE(f.shell.calls[0], expected);
         QCOMPARE(f.shell.calls[0].owner, &f.about);
-        QTest::mouseClick(f.about.m_productName, Qt::LeftButton);
+        QTest::mouseClick(part<QLabel>(f.about, QStringLiteral("productName")), Qt::LeftButton);
         QCOMPARE(f.shell.calls.size(), 1);
     }
 };

@@ -8,6 +8,8 @@
 #include "support/LogLines.h"
 #include "support/TableFixture.h"
 #include "support/TempTree.h"
+#include "support/WindowParts.h"
+#include "widgets/GridView.h"
 #include "widgets/MemoView.h"
 #include "windows/DeleteExtensionsWindow.h"
 #include "windows/DeleteFilesWindow.h"
@@ -25,6 +27,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+using namespace WindowParts;
 
 namespace {
 
@@ -44,7 +48,7 @@ public:
                                      QObject *owner) override
     {
         if (window)
-            window->advanceRun();
+            QMetaObject::invokeMethod(part<QTimer>(*window, QStringLiteral("tickTimer")), "timeout");
         return script.askAbortRetryIgnore(text, detail, caption, owner);
     }
     void showError(const QString &text, const QString &caption) override { script.showError(text, caption); }
@@ -117,14 +121,14 @@ void tst_DeletionWindows::layout()
     for (const auto &[window, caption] : windows) {
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->size(), QSize(580, 308));
-        QCOMPARE(window->m_statusPanels.size(), 4);
+        QCOMPARE(numberedParts<QLabel>(*window, QStringLiteral("statusPanel%1")).size(), 4);
         const int widths[4] = {250, 150, 150, 150};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(window->m_statusPanels[i]->width(), widths[i]);
-        QCOMPARE(window->m_stopButton->text(), QStringLiteral("Stop"));
-        QVERIFY(!window->m_stopButton->icon().isNull());
-        QCOMPARE(window->m_log->model(), &window->run().log());
-        QVERIFY(!window->m_tickTimer->isActive());
+            QCOMPARE(part<QLabel>(*window, QStringLiteral("statusPanel%1").arg(i))->width(), widths[i]);
+        QCOMPARE(part<QPushButton>(*window, QStringLiteral("stopButton"))->text(), QStringLiteral("Stop"));
+        QVERIFY(!part<QPushButton>(*window, QStringLiteral("stopButton"))->icon().isNull());
+        QCOMPARE(part<MemoView>(*window, QStringLiteral("log"))->model(), &window->run().log());
+        QVERIFY(!part<QTimer>(*window, QStringLiteral("tickTimer"))->isActive());
     }
 }
 
@@ -143,14 +147,16 @@ void tst_DeletionWindows::selectedFilesFromTheButton()
     QCOMPARE(s.dialogs.script.shown()[0].caption, QStringLiteral("Confirmation"));
     DeleteFilesWindow &form = *s.program.deleteFilesWindow;
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.m_tickTimer->isActive());
+    QVERIFY(!part<QTimer>(form, QStringLiteral("tickTimer"))->isActive());
     for (const QString &p : paths)
         QVERIFY(!existsRaw(p));
     QVERIFY(existsRaw(other));
     QCOMPARE(form.run().log().count(), 3);
-    QCOMPARE(form.m_statusPanels[0]->text(), QStringLiteral("Deleted files: 3 from 3"));
-    QCOMPARE(form.m_statusPanels[1]->text(), QStringLiteral("Left: 0"));
-    QCOMPARE(form.m_progressBar->value(), form.m_progressBar->maximum());
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(0))->text(),
+             QStringLiteral("Deleted files: 3 from 3"));
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(1))->text(), QStringLiteral("Left: 0"));
+    QCOMPARE(part<QProgressBar>(form, QStringLiteral("progressBar"))->value(),
+             part<QProgressBar>(form, QStringLiteral("progressBar"))->maximum());
     QVERIFY(s.ws.selectedFiles.isEmpty());
     QCOMPARE(s.ws.fileList.count(), 1);
     QCOMPARE(s.ws.deletedFileCount, 3);
@@ -251,12 +257,12 @@ void tst_DeletionWindows::nothingWhileASearchRuns()
         QVERIFY(!makeRawFile(folder, "f.dat").isEmpty());
     }
     MainWindow &form = *s.program.mainWindow;
-    form.m_placesList->addItem(s.dir.path());
+    part<QListWidget>(form, QStringLiteral("placesList"))->addItem(s.dir.path());
     guard(s.program.fileListWindow.get());
     guard(s.program.deleteFilesWindow.get());
     guard(s.program.deleteExtensionsWindow.get());
 
-    ScanController *scanner = form.m_scanner;
+    ScanController *scanner = s.program.scanner.get();
     bool acted = false;
     bool chosen = false;
     int answersLeft = -1;
@@ -268,20 +274,22 @@ void tst_DeletionWindows::nothingWhileASearchRuns()
         form.analyzeFileList();
         for (int row = 1; row < s.ws.availableExtensions.RowCount(); ++row) {
             if (s.ws.availableExtensions.cell(0, row) == u"TMP")
-                s.ws.availableExtensions.setRow(row);
+                clickRow(part<GridView>(form, QStringLiteral("availableExtensionsView")), row);
         }
-        form.listFilesOfAvailableExtension(); // lists old.tmp in "Available files"
+        QCOMPARE(s.ws.chosenExtension, QStringLiteral("TMP")); // lists old.tmp in "Available files"
         if (extensions)
             form.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
         else
             form.findChild<QAction *>(QStringLiteral("availableFilesMoveAction"))->trigger();
         chosen = extensions ? s.ws.selectedExtensions.cell(0, 1) == u"TMP" : s.ws.selectedFiles.cell(0, 1) == u"old.tmp";
         s.dialogs.script.script(DialogAnswer::Yes);
-        (extensions ? form.m_deleteExtensionsButton : form.m_deleteFilesButton)->click();
+        (extensions ? part<QPushButton>(form, QStringLiteral("deleteExtensionsButton"))
+                    : part<QPushButton>(form, QStringLiteral("deleteFilesButton")))
+            ->click();
         answersLeft = s.dialogs.script.pending();
         s.dialogs.script.clearScript();
     });
-    form.m_searchButton->click(); // Search; returns when its window is closed
+    part<QPushButton>(form, QStringLiteral("searchButton"))->click(); // Search; returns when its window is closed
     QTRY_VERIFY_WITH_TIMEOUT(!scanner->isSearching(), 30000);
     disconnect(user);
 
@@ -317,21 +325,22 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
     QVERIFY(form.isVisible());
     QCOMPARE(s.dialogs.script.shown().size(), 1);
     QCOMPARE(s.dialogs.script.shown()[0].owner, &form);
-    QCOMPARE(form.m_statusPanels[0]->text(), QStringLiteral("Deleted files: 2 from 3"));
-    QCOMPARE(form.m_statusPanels[1]->text(), QStringLiteral("Left: 1"));
-    QCOMPARE(form.m_statusPanels[2]->text(), QStringLiteral("Skipped: 1"));
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(0))->text(),
+             QStringLiteral("Deleted files: 2 from 3"));
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(1))->text(), QStringLiteral("Left: 1"));
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(2))->text(), QStringLiteral("Skipped: 1"));
     QCOMPARE(s.ws.selectedFiles.RowCount(), 2); // Finish already dropped the deleted rows
     QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("b.txt"));
     // The window says the run is over; its button closes it.
-    QCOMPARE(form.m_statusPanels[3]->text(), QStringLiteral("Done"));
-    QCOMPARE(form.m_stopButton->text(), QStringLiteral("Close"));
+    QCOMPARE(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(3))->text(), QStringLiteral("Done"));
+    QCOMPARE(part<QPushButton>(form, QStringLiteral("stopButton"))->text(), QStringLiteral("Close"));
 
     if (closeBy == u"close")
         form.close();
     else if (closeBy == u"escape")
         QTest::keyClick(&form, Qt::Key_Escape);
     else
-        form.m_stopButton->click();
+        part<QPushButton>(form, QStringLiteral("stopButton"))->click();
     QVERIFY(!form.isVisible());
     QCOMPARE(s.ws.selectedFiles.cell(0, 1), QStringLiteral("b.txt"));
     QVERIFY(existsRaw(paths[1]));
@@ -339,9 +348,9 @@ void tst_DeletionWindows::skippedFileKeepsTheWindowOpen()
 
     // The next run starts as a run: "Stop" again, no "Done".
     form.startRun();
-    QCOMPARE(form.m_stopButton->text(), QStringLiteral("Stop"));
-    QVERIFY(form.m_statusPanels[3]->text().isEmpty());
-    form.finishRun();
+    QCOMPARE(part<QPushButton>(form, QStringLiteral("stopButton"))->text(), QStringLiteral("Stop"));
+    QVERIFY(part<QLabel>(form, QStringLiteral("statusPanel%1").arg(3))->text().isEmpty());
+    part<QPushButton>(form, QStringLiteral("stopButton"))->click();
 }
 
 void tst_DeletionWindows::abortClosesTheWindow()
@@ -409,8 +418,8 @@ void tst_DeletionWindows::extensionTablesAfterARun()
     const QString txt = s.listed("a.txt", 600);
     s.listed("b.txt", 400);
     s.listed("c.jpg", 1000);
-    MainWindow &form1 = *s.program.mainWindow;
-    form1.analyzeFileList();
+    MainWindow &mainWindow = *s.program.mainWindow;
+    mainWindow.analyzeFileList();
     if (byExtension) {
         GridModel &extensions = s.ws.availableExtensions;
         for (int row = 1; row < extensions.RowCount(); ++row) {
@@ -419,7 +428,7 @@ void tst_DeletionWindows::extensionTablesAfterARun()
                 extensions.setSelection({0, row, 3, row});
             }
         }
-        form1.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
+        mainWindow.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
         QCOMPARE(s.ws.selectedExtensions.cell(0, 1), QStringLiteral("ISO"));
     } else {
         addSelectedFile(s.ws, iso, 3000);
@@ -427,8 +436,9 @@ void tst_DeletionWindows::extensionTablesAfterARun()
     }
     s.dialogs.script.script(DialogAnswer::Yes);
     guard(byExtension ? static_cast<QWidget *>(s.program.deleteExtensionsWindow.get()) : s.program.deleteFilesWindow.get());
-    form1.findChild<QPushButton *>(byExtension ? QStringLiteral("deleteExtensionsButton")
-                                               : QStringLiteral("deleteFilesButton"))
+    mainWindow
+        .findChild<QPushButton *>(byExtension ? QStringLiteral("deleteExtensionsButton")
+                                              : QStringLiteral("deleteFilesButton"))
         ->click();
     QVERIFY(!existsRaw(iso));
 

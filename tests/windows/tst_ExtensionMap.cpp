@@ -5,12 +5,15 @@
 #include "platform/FileSystem.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
+#include "support/WindowParts.h"
 #include "widgets/TreemapView.h"
 #include "windows/ExtensionMapWindow.h"
 #include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QTest>
+
+using namespace WindowParts;
 
 class tst_ExtensionMap : public QObject
 {
@@ -24,7 +27,7 @@ private:
         Program program{dialogs, shell, FileSystem::native()};
         MainWindow &form = *program.mainWindow;
         Workspace &ws = *program.ws;
-        ExtensionMapWindow &map = *program.ExtensionMap;
+        ExtensionMapWindow &map = *program.extensionMapWindow;
 
         Setup()
         {
@@ -38,19 +41,22 @@ private:
                                       {QStringLiteral("note.txt"), 900'000}});
             ws.totalSize = 9'903'000;
             form.analyzeFileList();
-            form.m_extensionMapAction->trigger();
+            part<QAction>(form, QStringLiteral("extensionMapAction"))->trigger();
         }
 
         const TreemapExtension *shown(const QString &extension) const
         {
-            for (const TreemapExtension &e : map.Map->data().extensions) {
+            for (const TreemapExtension &e : part<TreemapView>(map, QStringLiteral("map"))->data().extensions) {
                 if (e.extension == extension)
                     return &e;
             }
             return nullptr;
         }
 
-        QPoint centreOf(const QString &extension) const { return map.Map->extensionRect(extension).center().toPoint(); }
+        QPoint centreOf(const QString &extension) const
+        {
+            return part<TreemapView>(map, QStringLiteral("map"))->extensionRect(extension).center().toPoint();
+        }
 
         int rowOf(const GridModel &grid, const QString &first) const
         {
@@ -73,10 +79,10 @@ void tst_ExtensionMap::clickChoosesTheExtension()
     Setup s;
     QVERIFY(s.map.isVisible());
     QTRY_VERIFY(s.shown(QStringLiteral("MKV")));
-    QVERIFY(!s.map.Map->extensionRect(QStringLiteral("MKV")).isNull());
+    QVERIFY(!part<TreemapView>(s.map, QStringLiteral("map"))->extensionRect(QStringLiteral("MKV")).isNull());
     // A click beside the extension's files, on its label line.
-    const QRectF rect = s.map.Map->extensionRect(QStringLiteral("TXT"));
-    QTest::mouseClick(s.map.Map, Qt::LeftButton, {}, rect.center().toPoint());
+    const QRectF rect = part<TreemapView>(s.map, QStringLiteral("map"))->extensionRect(QStringLiteral("TXT"));
+    QTest::mouseClick(part<TreemapView>(s.map, QStringLiteral("map")), Qt::LeftButton, {}, rect.center().toPoint());
     QCOMPARE(s.ws.chosenExtension, QStringLiteral("TXT"));
     QCOMPARE(s.ws.availableExtensions.Row(), s.rowOf(s.ws.availableExtensions, QStringLiteral("TXT")));
     QCOMPARE(s.ws.availableFiles.cell(0, 1), QStringLiteral("note.txt"));
@@ -88,7 +94,8 @@ void tst_ExtensionMap::doubleClickMovesItAndTheMapFollows()
     Setup s;
     QTRY_VERIFY(s.shown(QStringLiteral("ISO")));
     QVERIFY(!s.shown(QStringLiteral("ISO"))->selected);
-    QTest::mouseDClick(s.map.Map, Qt::LeftButton, {}, s.centreOf(QStringLiteral("ISO")));
+    QTest::mouseDClick(part<TreemapView>(s.map, QStringLiteral("map")), Qt::LeftButton, {},
+                       s.centreOf(QStringLiteral("ISO")));
     QCOMPARE(s.ws.selectedExtensions.cell(0, 1), QStringLiteral("ISO"));
     QCOMPARE(s.rowOf(s.ws.availableExtensions, QStringLiteral("ISO")), -1);
     // The picture follows the move: ISO is drawn as selected.
@@ -104,15 +111,16 @@ void tst_ExtensionMap::clickOnAFileSelectsItsRow()
     Setup s;
     QTRY_VERIFY(s.shown(QStringLiteral("ISO")));
     // The biggest file of the biggest extension is drawn inside it.
-    const TreemapPicture &picture = s.map.Map->picture();
+    const TreemapPicture &picture = part<TreemapView>(s.map, QStringLiteral("map"))->picture();
     QPoint at;
     for (const TreemapTile &tile : picture.tiles()) {
         if (tile.file >= 0 && tile.extension >= 0
-            && s.map.Map->data().extensions[size_t(tile.extension)].extension == u"ISO")
+            && part<TreemapView>(s.map, QStringLiteral("map"))->data().extensions[size_t(tile.extension)].extension
+                == u"ISO")
             at = tile.rect.center().toPoint();
     }
     QVERIFY2(!at.isNull(), "no file of ISO is drawn");
-    QTest::mouseClick(s.map.Map, Qt::LeftButton, {}, at);
+    QTest::mouseClick(part<TreemapView>(s.map, QStringLiteral("map")), Qt::LeftButton, {}, at);
     QCOMPARE(s.ws.chosenExtension, QStringLiteral("ISO"));
     const int row = s.ws.availableFiles.Row();
     QCOMPARE(s.ws.availableFiles.cell(0, row), QStringLiteral("big.iso"));

@@ -10,6 +10,7 @@
 #include "support/FakeShell.h"
 #include "support/TableFixture.h"
 #include "support/TempTree.h"
+#include "support/WindowParts.h"
 #include "widgets/GridView.h"
 #include "widgets/Places.h"
 #include "widgets/Styles.h"
@@ -45,6 +46,8 @@
 #include <type_traits>
 
 #include <sys/stat.h>
+
+using namespace WindowParts;
 
 namespace {
 
@@ -173,7 +176,7 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
         aboutShown = m_program->aboutWindow->isVisible();
         m_program->aboutWindow->close();
     });
-    form.m_aboutAction->trigger();
+    part<QAction>(form, QStringLiteral("aboutAction"))->trigger();
     QVERIFY(aboutShown);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvex"));
     QVERIFY(!form.windowIcon().isNull());
@@ -209,7 +212,7 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     };
     checkFonts();
     const QSize before = form.size();
-    form.m_aquaGraphiteAction->trigger();
+    part<QAction>(form, QStringLiteral("aquaGraphiteAction"))->trigger();
     QCOMPARE(form.size(), before);
     // The other windows take their font in again when they next show.
     for (QDialog *window : std::initializer_list<QDialog *>{m_program->fileListWindow.get(), m_program->deleteFilesWindow.get(),
@@ -220,14 +223,19 @@ void tst_MainWindow::buildsFiveWindowsAndTheMainLayout()
     checkFonts();
 
     // Every button shows its glyph and its caption whole.
-    for (QPushButton *button : {form.m_searchButton, form.m_deleteExtensionsButton, form.m_addPlaceButton, form.m_deleteFilesButton}) {
+    for (QPushButton *button : {part<QPushButton>(form, QStringLiteral("searchButton")),
+                                part<QPushButton>(form, QStringLiteral("deleteExtensionsButton")),
+                                part<QPushButton>(form, QStringLiteral("addPlaceButton")),
+                                part<QPushButton>(form, QStringLiteral("deleteFilesButton"))}) {
         QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
         QVERIFY(!button->icon().isNull());
     }
-    QCOMPARE(form.m_glyphs.size(), 5);
+    QCOMPARE(form.glyphs().size(), 5);
     // Columns left to right: places, extension tables, file tables.
-    QVERIFY(form.m_placesColumn->mapTo(&form, QPoint()).x() < form.m_extensionsColumn->mapTo(&form, QPoint()).x());
-    QVERIFY(form.m_extensionsColumn->mapTo(&form, QPoint()).x() < form.m_filesColumn->mapTo(&form, QPoint()).x());
+    QVERIFY(part<QWidget>(form, QStringLiteral("placesColumn"))->mapTo(&form, QPoint()).x()
+            < part<QWidget>(form, QStringLiteral("extensionsColumn"))->mapTo(&form, QPoint()).x());
+    QVERIFY(part<QWidget>(form, QStringLiteral("extensionsColumn"))->mapTo(&form, QPoint()).x()
+            < part<QWidget>(form, QStringLiteral("filesColumn"))->mapTo(&form, QPoint()).x());
 }
 
 void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
@@ -242,7 +250,10 @@ void tst_MainWindow::tablesStartEmptyWithHeadersAndWidths()
     const QStringList extensionHeaders
         = {QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount"), QStringLiteral("%")};
     const QStringList fileHeaders = {QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
-    const GridView *views[4] = {form.m_availableExtensionsView, form.m_selectedExtensionsView, form.m_availableFilesView, form.m_selectedFilesView};
+    const GridView *views[4] = {part<GridView>(form, QStringLiteral("availableExtensionsView")),
+                                part<GridView>(form, QStringLiteral("selectedExtensionsView")),
+                                part<GridView>(form, QStringLiteral("availableFilesView")),
+                                part<GridView>(form, QStringLiteral("selectedFilesView"))};
     for (int table = 0; table < 4; ++table) {
         const GridView *view = views[table];
         const QHeaderView *header = view->horizontalHeader();
@@ -283,7 +294,7 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
         QCOMPARE(views[0]->model(), grid);
     }
     const QGroupBox *places = captioned<QGroupBox>(form, QStringLiteral("Selected places"));
-    QVERIFY(places && places->isAncestorOf(form.m_placesList));
+    QVERIFY(places && places->isAncestorOf(part<QListWidget>(form, QStringLiteral("placesList"))));
 
     QPushButton *add = captioned<QPushButton>(form, QStringLiteral("Add to selected places"));
     QPushButton *search = captioned<QPushButton>(form, QStringLiteral("Search"));
@@ -292,12 +303,12 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
     QPushButton *deleteFiles = captioned<QPushButton>(form, QStringLiteral("Delete selected files"));
     QVERIFY(add && search && deleteExtensions && deleteFiles);
 
-    form.m_folderList->setDirectory(m_dir->path());
+    part<FolderListBox>(form, QStringLiteral("folderList"))->setDirectory(m_dir->path());
     add->click();
-    QCOMPARE(form.m_placesList->count(), 1);
-    QCOMPARE(form.m_placesList->item(0)->text(), m_dir->path());
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->count(), 1);
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->item(0)->text(), m_dir->path());
 
-    QSignalSpy searches(form.m_scanner, &ScanController::searchStarted);
+    QSignalSpy searches(m_program->scanner.get(), &ScanController::searchStarted);
     QTimer::singleShot(60000, m_program->fileListWindow.get(), &QWidget::close); // never hang the suite
     search->click(); // returns when its window closes
     QCOMPARE(searches.size(), 1);
@@ -324,23 +335,23 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     QCOMPARE(bar,
              (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
                           QStringLiteral("&Help")}));
-    QCOMPARE(itemsOf(form.m_viewMenu),
+    QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("viewMenu"))),
              (QStringList{QStringLiteral("Extension map"), QStringLiteral("Count space on disk()")}));
-    QCOMPARE(itemsOf(form.m_fileMenu),
+    QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("fileMenu"))),
              (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
                           QStringLiteral("Save extension table..."), QStringLiteral("Save file list..."),
                           QStringLiteral("-"), QStringLiteral("Exit")}));
-    QCOMPARE(form.m_manualAction->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QCOMPARE(part<QAction>(form, QStringLiteral("manualAction"))->shortcut(), QKeySequence(QKeySequence::HelpContents));
     QStringList styles;
     for (int i = 0; i < 9; ++i)
         styles << styleName(i) + (i == DefaultStyleIndex ? QStringLiteral("*") : QStringLiteral("()"));
-    QCOMPARE(itemsOf(form.m_styleMenu), styles);
-    QVERIFY(form.m_styleGroup->isExclusive());
-    QCOMPARE(form.m_styleGroup->actions().size(), 9);
-    QCOMPARE(itemsOf(form.m_helpMenu),
+    QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("styleMenu"))), styles);
+    QVERIFY(part<QActionGroup>(form, QStringLiteral("styleGroup"))->isExclusive());
+    QCOMPARE(part<QActionGroup>(form, QStringLiteral("styleGroup"))->actions().size(), 9);
+    QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("helpMenu"))),
              (QStringList{QStringLiteral("Manual"), QStringLiteral("-"), QStringLiteral("On-line help"),
                           QStringLiteral("-"), QStringLiteral("About program")}));
-    QCOMPARE(itemsOf(form.m_placesMenu),
+    QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("placesMenu"))),
              (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
 
     const QStringList extensionSort = {QStringLiteral("Sort by extension()"),
@@ -361,7 +372,7 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
              QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected"),
                           QStringLiteral("-"), QStringLiteral("Information about this extension"), QStringLiteral("-")})
                  + extensionSort);
-    QCOMPARE(form.m_extensionInfoMenu->actions().size(), 2);
+    QCOMPARE(part<QMenu>(form, QStringLiteral("extensionInfoMenu"))->actions().size(), 2);
     QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedExtensionsMenu"))),
              QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
                           QStringLiteral("Remove all from selected"), QStringLiteral("-")})
@@ -384,8 +395,9 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
     }
     QVERIFY(form.findChild<QAction *>(QStringLiteral("availableExtensionsSortByAmountAction"))->actionGroup() != form.findChild<QAction *>(QStringLiteral("selectedExtensionsSortByAmountAction"))->actionGroup());
     // Objects are named by their role.
-    QCOMPARE(form.m_lunaAction->objectName(), QStringLiteral("lunaAction"));
-    QCOMPARE(form.m_metropolisUIBlackAction->objectName(), QStringLiteral("metropolisUIBlackAction"));
+    QCOMPARE(part<QAction>(form, QStringLiteral("lunaAction"))->objectName(), QStringLiteral("lunaAction"));
+    QCOMPARE(part<QAction>(form, QStringLiteral("metropolisUIBlackAction"))->objectName(),
+             QStringLiteral("metropolisUIBlackAction"));
     QVERIFY(form.findChild<QPushButton *>(QStringLiteral("deleteFilesButton")));
 }
 
@@ -406,18 +418,21 @@ void tst_MainWindow::smallestWindowStaysReadable()
 
     // Taller than its first size, the upper tables get the height; the lower ones
     // keep theirs.
-    const int lower = form.m_selectedExtensionsPane->height();
-    const int upper = form.m_availableExtensionsPane->height();
+    const int lower = part<TablePane>(form, QStringLiteral("selectedExtensionsBox"))->height();
+    const int upper = part<TablePane>(form, QStringLiteral("availableExtensionsBox"))->height();
     form.resize(form.width(), form.height() + 200);
-    QTRY_VERIFY(form.m_availableExtensionsPane->height() > upper);
-    QCOMPARE(form.m_selectedExtensionsPane->height(), lower);
+    QTRY_VERIFY(part<TablePane>(form, QStringLiteral("availableExtensionsBox"))->height() > upper);
+    QCOMPARE(part<TablePane>(form, QStringLiteral("selectedExtensionsBox"))->height(), lower);
 
     form.resize(1, 1);
     QTRY_COMPARE(form.size(), form.minimumSize());
-    for (QPushButton *button : {form.m_searchButton, form.m_deleteExtensionsButton, form.m_addPlaceButton, form.m_deleteFilesButton})
+    for (QPushButton *button : {part<QPushButton>(form, QStringLiteral("searchButton")),
+                                part<QPushButton>(form, QStringLiteral("deleteExtensionsButton")),
+                                part<QPushButton>(form, QStringLiteral("addPlaceButton")),
+                                part<QPushButton>(form, QStringLiteral("deleteFilesButton"))})
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     for (int i = 1; i < 5; ++i) {
-        QLabel *panel = form.m_statusPanels[i];
+        QLabel *panel = part<QLabel>(form, QStringLiteral("statusPanel%1").arg(i));
         const int textWidth = panel->fontMetrics().horizontalAdvance(panel->text());
         QVERIFY2(panel->width() >= textWidth, qPrintable(panel->text()));
         QVERIFY2(panel->geometry().right() <= form.statusBar()->width(), qPrintable(panel->text()));
@@ -433,19 +448,22 @@ void tst_MainWindow::doubleClickInThePlacesListRemovesTheSelectedPlace()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (const char *place : {"/a", "/b", "/c"})
-        form.m_placesList->addItem(QString::fromLatin1(place));
-    QWidget *list = form.m_placesList->viewport();
-    QTest::mouseClick(list, Qt::LeftButton, {}, form.m_placesList->visualItemRect(form.m_placesList->item(1)).center());
+        part<QListWidget>(form, QStringLiteral("placesList"))->addItem(QString::fromLatin1(place));
+    QWidget *list = part<QListWidget>(form, QStringLiteral("placesList"))->viewport();
+    QTest::mouseClick(list, Qt::LeftButton, {},
+                      part<QListWidget>(form, QStringLiteral("placesList"))
+                          ->visualItemRect(part<QListWidget>(form, QStringLiteral("placesList"))->item(1))
+                          .center());
     const QPoint empty(10, list->height() - 5);
-    QVERIFY(!form.m_placesList->itemAt(empty));
+    QVERIFY(!part<QListWidget>(form, QStringLiteral("placesList"))->itemAt(empty));
     QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
-    QCOMPARE(form.m_placesList->count(), 2);
-    QCOMPARE(form.m_placesList->item(0)->text(), QStringLiteral("/a"));
-    QCOMPARE(form.m_placesList->item(1)->text(), QStringLiteral("/c"));
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->count(), 2);
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->item(0)->text(), QStringLiteral("/a"));
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->item(1)->text(), QStringLiteral("/c"));
     // With nothing selected, nothing goes.
-    form.m_placesList->clearSelection();
+    part<QListWidget>(form, QStringLiteral("placesList"))->clearSelection();
     QTest::mouseDClick(list, Qt::LeftButton, {}, empty);
-    QCOMPARE(form.m_placesList->count(), 2);
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->count(), 2);
 }
 
 void tst_MainWindow::droppedFoldersBecomePlaces()
@@ -470,17 +488,20 @@ void tst_MainWindow::droppedFoldersBecomePlaces()
     const QUrl zeroByte = QUrl::fromEncoded(urlOf(root + "/b folder").toEncoded() + "%00/../odd");
     data.setUrls({urlOf(root + "/odd\xff"), urlOf(root + "/b folder/"), urlOf(root + "/b folder/note.txt"),
                   urlOf(root + "/gone"), QUrl(QStringLiteral("https://example.invalid/x")), otherHost, zeroByte});
-    QWidget *list = form.m_placesList->viewport();
+    QWidget *list = part<QListWidget>(form, QStringLiteral("placesList"))->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list, &drop);
     QVERIFY(drop.isAccepted());
-    QCOMPARE(form.m_placesList->count(), 3);
-    QCOMPARE(PathCodec::encode(form.m_placesList->item(0)->text()), root + "/odd\xff");
-    QCOMPARE(form.m_placesList->item(1)->text(), m_dir->filePath(QStringLiteral("b folder")));
-    QCOMPARE(form.m_placesList->item(2)->text(), m_dir->filePath(QStringLiteral("b folder")));
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->count(), 3);
+    QCOMPARE(PathCodec::encode(part<QListWidget>(form, QStringLiteral("placesList"))->item(0)->text()),
+             root + "/odd\xff");
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->item(1)->text(),
+             m_dir->filePath(QStringLiteral("b folder")));
+    QCOMPARE(part<QListWidget>(form, QStringLiteral("placesList"))->item(2)->text(),
+             m_dir->filePath(QStringLiteral("b folder")));
 }
 
 void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
@@ -512,16 +533,16 @@ void tst_MainWindow::statusBarHasSixEmptyPanels()
 {
     start();
     MainWindow &form = *m_program->mainWindow;
-    QCOMPARE(form.m_statusPanels.size(), 6);
+    QCOMPARE(numberedParts<QLabel>(form, QStringLiteral("statusPanel%1")).size(), 6);
     for (int i = 0; i < 6; ++i) {
-        QLabel *panel = form.m_statusPanels[i];
+        QLabel *panel = part<QLabel>(form, QStringLiteral("statusPanel%1").arg(i));
         QVERIFY(panel->text().isEmpty());
         QCOMPARE(bool(panel->alignment() & Qt::AlignHCenter), i < 5);
     }
     // The panels show the workspace's texts as they are: markup in a name
     // shows as its characters.
     m_program->ws->status.setText(1, QStringLiteral("<b>Files: 3</b>"));
-    QLabel *panel = form.m_statusPanels[1];
+    QLabel *panel = part<QLabel>(form, QStringLiteral("statusPanel%1").arg(1));
     QCOMPARE(panel->text(), QStringLiteral("<b>Files: 3</b>"));
     QCOMPARE(panel->textFormat(), Qt::PlainText);
 }
@@ -530,9 +551,9 @@ void tst_MainWindow::firstStartUsesIcebergClassico()
 {
     start();
     MainWindow &form = *m_program->mainWindow;
-    QVERIFY(form.m_icebergClassicoAction->isChecked());
-    QCOMPARE(form.m_styleName, QStringLiteral("Iceberg Classico"));
-    QCOMPARE(form.ws.palette, StyleTable[DefaultStyleIndex].palette);
+    QVERIFY(part<QAction>(form, QStringLiteral("icebergClassicoAction"))->isChecked());
+    QCOMPARE(form.styleAtStart(), QStringLiteral("Iceberg Classico"));
+    QCOMPARE(m_program->ws->palette, StyleTable[DefaultStyleIndex].palette);
     QCOMPARE(Styles::current(), QStringLiteral("Iceberg Classico"));
     QVERIFY(m_dialogs.shown().isEmpty());
     QVERIFY(!QFile::exists(m_file));
@@ -542,11 +563,11 @@ void tst_MainWindow::storedStyleIsRestored()
 {
     start("[FORM]\nSTYLE=Luna\n");
     MainWindow &form = *m_program->mainWindow;
-    QVERIFY(form.m_lunaAction->isChecked());
-    QVERIFY(!form.m_icebergClassicoAction->isChecked());
-    QCOMPARE(form.m_styleName, QStringLiteral("Luna"));
-    QCOMPARE(form.ws.palette.HeaderBackColor, 0xFAFCFCu);
-    QCOMPARE(form.ws.palette.SelectedBackColor, 0xFFD850u);
+    QVERIFY(part<QAction>(form, QStringLiteral("lunaAction"))->isChecked());
+    QVERIFY(!part<QAction>(form, QStringLiteral("icebergClassicoAction"))->isChecked());
+    QCOMPARE(form.styleAtStart(), QStringLiteral("Luna"));
+    QCOMPARE(m_program->ws->palette.HeaderBackColor, 0xFAFCFCu);
+    QCOMPARE(m_program->ws->palette.SelectedBackColor, 0xFFD850u);
     QCOMPARE(Styles::current(), QStringLiteral("Luna"));
     QVERIFY(m_dialogs.shown().isEmpty());
 }
@@ -575,9 +596,9 @@ void tst_MainWindow::unknownOrCaseDifferentStoredStyleKeepsIceberg()
     QVERIFY(Styles::trySetStyle(QStringLiteral("Aqua Graphite"), m_dialogs));
     start(stored);
     MainWindow &form = *m_program->mainWindow;
-    QCOMPARE(form.m_styleName, name);
-    QVERIFY(form.m_icebergClassicoAction->isChecked());
-    QCOMPARE(form.ws.palette, StyleTable[DefaultStyleIndex].palette);
+    QCOMPARE(form.styleAtStart(), name);
+    QVERIFY(part<QAction>(form, QStringLiteral("icebergClassicoAction"))->isChecked());
+    QCOMPARE(m_program->ws->palette, StyleTable[DefaultStyleIndex].palette);
     QCOMPARE(Styles::current(), lookAfter);
     if (error) {
         QCOMPARE(m_dialogs.shown().size(), 1);
@@ -596,7 +617,7 @@ void tst_MainWindow::closingWritesTheCheckedStyle()
     start("; kept\n[Window]\nLeft=10\n");
     MainWindow &form = *m_program->mainWindow;
     form.show();
-    form.m_metropolisUIBlackAction->trigger();
+    part<QAction>(form, QStringLiteral("metropolisUIBlackAction"))->trigger();
     QVERIFY(form.close());
     QVERIFY(!form.isVisible());
     QCOMPARE(readAll(m_file), QByteArray("; kept\n[Window]\nLeft=10\n[FORM]\nSTYLE=Metropolis UI Black\n"));
@@ -605,7 +626,7 @@ void tst_MainWindow::closingWritesTheCheckedStyle()
     // The next start restores it.
     m_program.reset();
     start();
-    QVERIFY(m_program->mainWindow->m_metropolisUIBlackAction->isChecked());
+    QVERIFY(part<QAction>(*m_program->mainWindow, QStringLiteral("metropolisUIBlackAction"))->isChecked());
 }
 
 void tst_MainWindow::optionsAreStoredTheMomentTheyAreToggled_data()
@@ -647,8 +668,7 @@ void tst_MainWindow::spaceOnDiskRewritesEveryFigure()
     ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/a.jpg"), 10000000, {0, 19536, true});
     ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/b.jpg"), 10000000, {0, 19536, false});
     form.analyzeFileList();
-    ws.chosenExtension = QStringLiteral("JPG");
-    form.listFilesOfCurrentExtension();
+    form.chooseExtension(QStringLiteral("JPG"));
     QCOMPARE(TableFixture::rows(ws.availableExtensions).first(), QStringLiteral("IMG|1|4 294 967 296| 99.54"));
 
     form.findChild<QAction *>(QStringLiteral("countOnDiskAction"))->trigger();
@@ -669,12 +689,12 @@ void tst_MainWindow::exitWritesNothing()
 {
     start("[FORM]\nSTYLE=Light\n");
     MainWindow &form = *m_program->mainWindow;
-    form.m_lunaAction->trigger();
-    form.m_exitAction->trigger();
+    part<QAction>(form, QStringLiteral("lunaAction"))->trigger();
+    part<QAction>(form, QStringLiteral("exitAction"))->trigger();
     QCOMPARE(readAll(m_file), QByteArray("[FORM]\nSTYLE=Light\n"));
     m_program.reset();
     start();
-    QVERIFY(m_program->mainWindow->m_lightAction->isChecked());
+    QVERIFY(part<QAction>(*m_program->mainWindow, QStringLiteral("lightAction"))->isChecked());
 }
 
 void tst_MainWindow::unwritableFileKeepsTheWindowOpen()
@@ -698,23 +718,23 @@ void tst_MainWindow::styleMenuSwitchesPaletteAndLook()
 {
     start();
     MainWindow &form = *m_program->mainWindow;
-    QAction *items[9] = {form.m_aquaGraphiteAction,
-                         form.m_cyanNightAction,
-                         form.m_emeraldLightSlateAction,
-                         form.m_goldenGraphiteAction,
-                         form.m_icebergClassicoAction,
-                         form.m_lavenderClassicoAction,
-                         form.m_lightAction,
-                         form.m_lunaAction,
-                         form.m_metropolisUIBlackAction};
+    QAction *items[9] = {part<QAction>(form, QStringLiteral("aquaGraphiteAction")),
+                         part<QAction>(form, QStringLiteral("cyanNightAction")),
+                         part<QAction>(form, QStringLiteral("emeraldLightSlateAction")),
+                         part<QAction>(form, QStringLiteral("goldenGraphiteAction")),
+                         part<QAction>(form, QStringLiteral("icebergClassicoAction")),
+                         part<QAction>(form, QStringLiteral("lavenderClassicoAction")),
+                         part<QAction>(form, QStringLiteral("lightAction")),
+                         part<QAction>(form, QStringLiteral("lunaAction")),
+                         part<QAction>(form, QStringLiteral("metropolisUIBlackAction"))};
     for (int i = 0; i < 9; ++i) {
         int changes = 0;
-        const auto counter = connect(&form.ws, &Workspace::paletteChanged, this, [&changes] { ++changes; });
+        const auto counter = connect(m_program->ws.get(), &Workspace::paletteChanged, this, [&changes] { ++changes; });
         items[i]->trigger();
         disconnect(counter);
         QVERIFY(items[i]->isChecked());
         QCOMPARE(form.checkedStyleName(), styleName(i));
-        QCOMPARE(form.ws.palette, StyleTable[size_t(i)].palette);
+        QCOMPARE(m_program->ws->palette, StyleTable[size_t(i)].palette);
         QCOMPARE(Styles::current(), styleName(i));
         QCOMPARE(changes, 1);
     }

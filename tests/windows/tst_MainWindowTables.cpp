@@ -5,6 +5,7 @@
 #include "support/FakeShell.h"
 #include "support/TableFixture.h"
 #include "support/TempTree.h"
+#include "support/WindowParts.h"
 #include "tables/CellLook.h"
 #include "widgets/GridView.h"
 #include "windows/MainWindow.h"
@@ -13,9 +14,23 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace TableFixture;
+using namespace WindowParts;
+
+namespace {
+
+// Waits for the next tick of the timer that links the paired tables' widths.
+void waitForWidthLink(MainWindow &form)
+{
+    QSignalSpy ticks(part<QTimer>(form, QStringLiteral("widthLinkTimer")), &QTimer::timeout);
+    QVERIFY(ticks.wait(5000));
+}
+
+} // namespace
 
 // The table handlers of the main window, driven as the user and the other
 // windows drive them.
@@ -113,9 +128,10 @@ void tst_MainWindowTables::choosingAnExtensionListsItsFiles()
     ws->status.setText(3, QStringLiteral("Sel.files: 1 / 1"));
     // The user walks down the table with the keyboard: row 2 is DOC.
     form->show();
-    form->m_availableExtensionsView->setFocus();
-    form->m_availableExtensionsView->setCurrentIndex(ws->availableExtensions.index(0, 0));
-    QTest::keyClick(form->m_availableExtensionsView, Qt::Key_Down);
+    part<GridView>(*form, QStringLiteral("availableExtensionsView"))->setFocus();
+    part<GridView>(*form, QStringLiteral("availableExtensionsView"))
+        ->setCurrentIndex(ws->availableExtensions.index(0, 0));
+    QTest::keyClick(part<GridView>(*form, QStringLiteral("availableExtensionsView")), Qt::Key_Down);
     QCOMPARE(ws->availableExtensions.Row(), 2);
     QCOMPARE(ws->chosenExtension, QStringLiteral("DOC"));
     QCOMPARE(rows(ws->availableFiles), QStringList{"b.doc|/p|2 000"});
@@ -126,18 +142,17 @@ void tst_MainWindowTables::choosingAnExtensionListsItsFiles()
     // In the selected table alike; the row without extension lists Makefile.
     ws->availableExtensions.setRow(3);
     form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
-    form->listFilesOfSelectedExtension();
+    clickRow(part<GridView>(*form, QStringLiteral("selectedExtensionsView")), 1);
     QCOMPARE(ws->chosenExtension, QString());
     QCOMPARE(rows(ws->availableFiles), QStringList{"Makefile|/p|7"});
 }
 
 void tst_MainWindowTables::doubleClickMovesTheCurrentRow()
 {
-    ws->chosenExtension = QStringLiteral("TXT");
-    form->listFilesOfCurrentExtension();
+    form->chooseExtension(QStringLiteral("TXT"));
     QCOMPARE(rows(ws->availableFiles), (QStringList{"c.txt|/p|3 000 000 000", "a.txt|/p|10"}));
     ws->availableFiles.setRow(2);
-    Q_EMIT form->m_availableFilesView->gridDoubleClicked();
+    Q_EMIT part<GridView>(*form, QStringLiteral("availableFilesView"))->gridDoubleClicked();
     QCOMPARE(rows(ws->availableFiles), QStringList{"c.txt|/p|3 000 000 000"});
     QCOMPARE(rows(ws->selectedFiles), QStringList{"a.txt|/p|10"});
     QCOMPARE(ws->status.text(3), QStringLiteral("Sel.files: 1 / 10"));
@@ -191,7 +206,7 @@ void tst_MainWindowTables::numbersAreNeverCut()
         {{QStringLiteral("huge.img"), Q_INT64_C(17151291345)}, {QStringLiteral("huger.img"), Q_INT64_C(171512913450)}});
     ws->totalSize += Q_INT64_C(188664204795);
     form->analyzeFileList();
-    const QFontMetrics metrics = form->m_availableExtensionsView->fontMetrics();
+    const QFontMetrics metrics = part<GridView>(*form, QStringLiteral("availableExtensionsView"))->fontMetrics();
     const auto whole = [&](const GridModel &grid, int col, int row, const GridModel &paired) {
         const QString text = CellLooks::lookOf(ws->palette, grid, col, row, false).text;
         return metrics.elidedText(text, Qt::ElideRight, grid.colWidth(col)) == text
@@ -201,19 +216,17 @@ void tst_MainWindowTables::numbersAreNeverCut()
         for (int col = 1; col < 4; ++col)
             QVERIFY2(whole(ws->availableExtensions, col, row, ws->selectedExtensions), qPrintable(ws->availableExtensions.cell(col, row)));
     }
-    form->linkColumnWidths();
+    waitForWidthLink(*form);
     for (int row = 1; row < ws->availableExtensions.RowCount(); ++row)
         QVERIFY(whole(ws->availableExtensions, 2, row, ws->selectedExtensions));
 
-    ws->chosenExtension = QStringLiteral("IMG");
-    form->listFilesOfCurrentExtension();
+    form->chooseExtension(QStringLiteral("IMG"));
     QCOMPARE(ws->availableFiles.RowCount(), 3);
     for (int row = 1; row < 3; ++row)
         QVERIFY2(whole(ws->availableFiles, 2, row, ws->selectedFiles), qPrintable(ws->availableFiles.cell(2, row)));
     // A column is never narrowed by a shorter listing.
     const int wide = ws->availableFiles.colWidth(2);
-    ws->chosenExtension = QStringLiteral("TXT");
-    form->listFilesOfCurrentExtension();
+    form->chooseExtension(QStringLiteral("TXT"));
     QCOMPARE(ws->availableFiles.colWidth(2), wide);
 }
 
@@ -224,7 +237,7 @@ void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    GridView *view = form->m_availableExtensionsView;
+    GridView *view = part<GridView>(*form, QStringLiteral("availableExtensionsView"));
     const auto framePixels = [&] {
         const QRect cell = view->visualRect(view->currentIndex());
         const QImage image = view->viewport()->grab().toImage();
@@ -240,7 +253,7 @@ void tst_MainWindowTables::theFocusedTableShowsItsCurrentCell()
     view->setFocus();
     QTRY_VERIFY(view->hasFocus());
     QVERIFY(framePixels() > 4);
-    form->m_availableFilesView->setFocus();
+    part<GridView>(*form, QStringLiteral("availableFilesView"))->setFocus();
     QTRY_VERIFY(!view->hasFocus());
     QCOMPARE(framePixels(), 0);
 }
@@ -261,37 +274,36 @@ void tst_MainWindowTables::savesTheTableThatHadTheKeyboard()
     // TXT to "Selected extensions"; the keyboard on "Available extensions".
     ws->availableExtensions.setRow(1);
     form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();
-    form->m_availableExtensionsView->setFocus();
-    QTRY_VERIFY(form->m_availableExtensionsView->hasFocus());
+    part<GridView>(*form, QStringLiteral("availableExtensionsView"))->setFocus();
+    QTRY_VERIFY(part<GridView>(*form, QStringLiteral("availableExtensionsView"))->hasFocus());
     m_dialogs.fileNames = {available};
-    form->m_saveExtensionTableAction->trigger();
+    part<QAction>(*form, QStringLiteral("saveExtensionTableAction"))->trigger();
     QCOMPARE(read(available), QByteArray("Extension,Files,Bytes,Share\r\nDOC,1,2000,0.00\r\n,1,7,0.00\r\n"));
 
-    form->m_selectedExtensionsView->setFocus();
-    QTRY_VERIFY(form->m_selectedExtensionsView->hasFocus());
+    part<GridView>(*form, QStringLiteral("selectedExtensionsView"))->setFocus();
+    QTRY_VERIFY(part<GridView>(*form, QStringLiteral("selectedExtensionsView"))->hasFocus());
     m_dialogs.fileNames = {selected};
-    form->m_saveExtensionTableAction->trigger();
+    part<QAction>(*form, QStringLiteral("saveExtensionTableAction"))->trigger();
     QCOMPARE(read(selected), QByteArray("Extension,Files,Bytes,Share\r\nTXT,2,3000000010,100.00\r\n"));
 
     // The files of the chosen extension, as the file table shows them.
-    ws->chosenExtension = QStringLiteral("TXT");
-    form->listFilesOfCurrentExtension();
+    form->chooseExtension(QStringLiteral("TXT"));
     m_dialogs.fileNames = {files};
-    form->m_saveFileListAction->trigger();
+    part<QAction>(*form, QStringLiteral("saveFileListAction"))->trigger();
     QCOMPARE(read(files), QByteArray("Filename,Directory,Size\r\nc.txt,/p,3000000000\r\na.txt,/p,10\r\n"));
 
     // Cancelled: nothing written. Unwritable: said, nothing written.
     m_dialogs.fileNames = {QString()};
-    form->m_saveFileListAction->trigger();
+    part<QAction>(*form, QStringLiteral("saveFileListAction"))->trigger();
     m_dialogs.fileNames = {dir.filePath(QStringLiteral("no/such/folder/x.csv"))};
-    form->m_saveFileListAction->trigger();
+    part<QAction>(*form, QStringLiteral("saveFileListAction"))->trigger();
     QCOMPARE(m_dialogs.shown().last().kind, QStringLiteral("error"));
     QVERIFY(m_dialogs.shown().last().text.startsWith(QStringLiteral("Unable to write to ")));
     // A FIFO (as a device node) is no file to replace: said, and left alone.
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     m_dialogs.fileNames = {fifo};
-    form->m_saveExtensionTableAction->trigger();
+    part<QAction>(*form, QStringLiteral("saveExtensionTableAction"))->trigger();
     QCOMPARE(m_dialogs.shown().last().text, QStringLiteral("Unable to write to %1: not a regular file").arg(fifo));
     struct stat entry;
     QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode));
@@ -303,20 +315,20 @@ void tst_MainWindowTables::timerLinksWidthsFromTheFocusedTable()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->m_selectedExtensionsView->setFocus();
-    QTRY_VERIFY(form->m_selectedExtensionsView->hasFocus());
-    form->m_selectedExtensionsView->horizontalHeader()->resizeSection(2, 150);
-    form->m_availableFilesView->horizontalHeader()->resizeSection(1, 250);
-    form->linkColumnWidths();
+    part<GridView>(*form, QStringLiteral("selectedExtensionsView"))->setFocus();
+    QTRY_VERIFY(part<GridView>(*form, QStringLiteral("selectedExtensionsView"))->hasFocus());
+    part<GridView>(*form, QStringLiteral("selectedExtensionsView"))->horizontalHeader()->resizeSection(2, 150);
+    part<GridView>(*form, QStringLiteral("availableFilesView"))->horizontalHeader()->resizeSection(1, 250);
+    waitForWidthLink(*form);
     QCOMPARE(ws->availableExtensions.colWidth(2), 150);
-    QCOMPARE(form->m_availableExtensionsView->horizontalHeader()->sectionSize(2), 150);
+    QCOMPARE(part<GridView>(*form, QStringLiteral("availableExtensionsView"))->horizontalHeader()->sectionSize(2), 150);
     // Neither file table has the focus: "Selected files" gives its width.
     QCOMPARE(ws->availableFiles.colWidth(1), 400);
-    QCOMPARE(form->m_availableFilesView->horizontalHeader()->sectionSize(1), 400);
+    QCOMPARE(part<GridView>(*form, QStringLiteral("availableFilesView"))->horizontalHeader()->sectionSize(1), 400);
 
-    form->m_availableExtensionsView->setFocus();
-    QTRY_VERIFY(form->m_availableExtensionsView->hasFocus());
-    form->m_availableExtensionsView->horizontalHeader()->resizeSection(0, 33);
+    part<GridView>(*form, QStringLiteral("availableExtensionsView"))->setFocus();
+    QTRY_VERIFY(part<GridView>(*form, QStringLiteral("availableExtensionsView"))->hasFocus());
+    part<GridView>(*form, QStringLiteral("availableExtensionsView"))->horizontalHeader()->resizeSection(0, 33);
     // The real timer path.
     QTRY_COMPARE_WITH_TIMEOUT(ws->selectedExtensions.colWidth(0), 33, 3000);
 }
@@ -327,7 +339,7 @@ void tst_MainWindowTables::drawsTheCurrentCellSelected()
     ws->availableExtensions.setRow(2);
     const CellPalette &palette = ws->palette;
     QVERIFY(palette.SelectedBackColor != palette.CellBackColor);
-    GridView *view = form->m_availableExtensionsView;
+    GridView *view = part<GridView>(*form, QStringLiteral("availableExtensionsView"));
     const QImage image = view->viewport()->grab().toImage();
     const QRect current = view->visualRect(ws->availableExtensions.index(1, 0));
     const QRect other = view->visualRect(ws->availableExtensions.index(0, 1));

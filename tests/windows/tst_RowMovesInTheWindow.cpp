@@ -9,6 +9,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/TableFixture.h"
+#include "support/WindowParts.h"
 #include "widgets/GridView.h"
 #include "windows/MainWindow.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace TableFixture;
+using namespace WindowParts;
 
 namespace {
 
@@ -53,10 +55,18 @@ struct Side
 Side sideOf(MainWindow &form, Workspace &ws, int table)
 {
     switch (table) {
-    case 1: return {form.m_availableExtensionsView, &ws.availableExtensions, QStringLiteral("Add to selected"), 2};
-    case 2: return {form.m_selectedExtensionsView, &ws.selectedExtensions, QStringLiteral("Remove from selected"), 1};
-    case 3: return {form.m_availableFilesView, &ws.availableFiles, QStringLiteral("Add to selected"), 4};
-    default: return {form.m_selectedFilesView, &ws.selectedFiles, QStringLiteral("Remove from selected"), 3};
+    case 1:
+        return {part<GridView>(form, QStringLiteral("availableExtensionsView")), &ws.availableExtensions,
+                QStringLiteral("Add to selected"), 2};
+    case 2:
+        return {part<GridView>(form, QStringLiteral("selectedExtensionsView")), &ws.selectedExtensions,
+                QStringLiteral("Remove from selected"), 1};
+    case 3:
+        return {part<GridView>(form, QStringLiteral("availableFilesView")), &ws.availableFiles,
+                QStringLiteral("Add to selected"), 4};
+    default:
+        return {part<GridView>(form, QStringLiteral("selectedFilesView")), &ws.selectedFiles,
+                QStringLiteral("Remove from selected"), 3};
     }
 }
 
@@ -207,9 +217,8 @@ void TestRowMovesInTheWindow::highlightedRowsMoveTogether()
     // click and a shift-click all go, in the table's order.
     QFETCH(int, from);
     QFETCH(int, to);
-    form->ws.chosenExtension = QStringLiteral("LOG");
-    form->listFilesOfCurrentExtension();
-    GridView *view = form->m_availableFilesView;
+    form->chooseExtension(QStringLiteral("LOG"));
+    GridView *view = part<GridView>(*form, QStringLiteral("availableFilesView"));
     QStringList expected;
     for (int row = std::min(from, to); row <= std::max(from, to); ++row)
         expected << ws->availableFiles.cell(0, row);
@@ -236,8 +245,7 @@ void TestRowMovesInTheWindow::fillPair(int sender)
     const Side s = sideOf(*form, *ws, sender);
     const Side r = sideOf(*form, *ws, s.partner);
     if (sender >= 3) {
-        ws->chosenExtension = QStringLiteral("LOG");
-        form->listFilesOfCurrentExtension();
+        form->chooseExtension(QStringLiteral("LOG"));
     }
     if (sender == 2)
         form->findChild<QAction *>(QStringLiteral("availableExtensionsMoveAllAction"))->trigger();
@@ -297,7 +305,7 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
     if (extensions) {
         QCOMPARE(ws->chosenExtension, s.grid->cell(0, row));
         QVERIFY(!ws->availableFiles.isEmpty());
-        doubleClick(form->m_availableFilesView, 1);
+        doubleClick(part<GridView>(*form, QStringLiteral("availableFilesView")), 1);
         QCOMPARE(ws->selectedFiles.RowCount() - 1, 1);
     }
 
@@ -381,18 +389,17 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     QFETCH(int, table);
     QFETCH(Change, change);
     QFETCH(int, rowAfter);
-    ws->chosenExtension = QStringLiteral("LOG");
-    form->listFilesOfCurrentExtension();
+    form->chooseExtension(QStringLiteral("LOG"));
     if (change == Change::SetRow)
         form->findChild<QAction *>(QStringLiteral("availableFilesMoveAllAction"))->trigger();
     ws->availableFiles.setRow(5);
     ws->availableExtensions.setRow(change == Change::RemoveLast ? 7 : 4);
     const Side side = sideOf(*form, *ws, table);
     GridModel &grid = *side.grid;
-    QSignalSpy clicks1(form->m_availableExtensionsView, &GridView::cellSelected);
-    QSignalSpy clicks2(form->m_selectedExtensionsView, &GridView::cellSelected);
-    QSignalSpy clicks3(form->m_availableFilesView, &GridView::cellSelected);
-    QSignalSpy clicks4(form->m_selectedFilesView, &GridView::cellSelected);
+    QSignalSpy clicks1(part<GridView>(*form, QStringLiteral("availableExtensionsView")), &GridView::cellSelected);
+    QSignalSpy clicks2(part<GridView>(*form, QStringLiteral("selectedExtensionsView")), &GridView::cellSelected);
+    QSignalSpy clicks3(part<GridView>(*form, QStringLiteral("availableFilesView")), &GridView::cellSelected);
+    QSignalSpy clicks4(part<GridView>(*form, QStringLiteral("selectedFilesView")), &GridView::cellSelected);
     const std::vector<QString> twoRows = {"X", "1", "1", "0.00", "Y", "1", "1", "0.00"};
     switch (change) {
     case Change::RemoveAbove: grid.removeDataRow(2); break;
@@ -402,9 +409,9 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     case Change::Append:
     case Change::AppendToEmpty: grid.appendRows(std::vector<QString>(twoRows)); break;
     case Change::Order: form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger(); break;
-    case Change::Clear: form->clearTables(); break;
+    case Change::Clear: form->searchStopped(); break;
     case Change::SetRow: grid.setRow(6); break;
-    case Change::Listing: form->listFilesOfCurrentExtension(); break;
+    case Change::Listing: form->chooseExtension(ws->chosenExtension); break;
     }
     QCOMPARE(grid.Row(), rowAfter);
     viewShowsRow(side);
@@ -432,7 +439,7 @@ void TestRowMovesInTheWindow::userSelectionsAreClicks()
     QFETCH(int, clicks);
     QFETCH(int, rowAfter);
     QFETCH(QString, chosen);
-    GridView *view = form->m_availableExtensionsView;
+    GridView *view = part<GridView>(*form, QStringLiteral("availableExtensionsView"));
     QCOMPARE(ws->availableExtensions.cell(0, 1), QStringLiteral("FFF"));
     QSignalSpy spy(view, &GridView::cellSelected);
     const int row = action.section(u' ', 1).toInt();
