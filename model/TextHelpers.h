@@ -42,6 +42,9 @@ QString ReplaceAll(const QString &pattern, const QString &replacement, const QSt
 // unchanged.
 QString GroupDigits(const QString &text);
 
+// GroupDigits(Int64ToText(n)), made in one allocation.
+QString GroupedNumber(qint64 n);
+
 // The text after the last "." of the last path component, without the dot;
 // empty when that component has no dot.
 QString ExtensionOf(const QString &path, PathRules rules = NativePathRules);
@@ -60,7 +63,8 @@ QString Int64ToText(qint64 n);
 qint64 TextToInt64(const QString &text);
 
 // The number a grouped text stands for, as TextToInt64() reads the text with
-// every blank (" ") taken out: "4 650 000" is 4650000.
+// every blank (" ") taken out: "4 650 000" is 4650000. For texts from outside
+// the program's tables, which keep their numbers as numbers.
 qint64 GroupedTextToInt64(const QString &text);
 
 // A byte count as people read it, in decimal units (1 kB = 1000 bytes, as
