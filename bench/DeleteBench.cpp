@@ -281,8 +281,9 @@ int main(int argc, char **argv)
                 Workspace bare(dialogs, shell, fs);
                 listTree(bare, tree);
                 for (const char *ext : Extensions)
-                    bare.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), QStringLiteral("1"),
-                                                 QStringLiteral("0"), QStringLiteral("1")});
+                    bare.selectedExtensions.appendRows(
+                        {QString::fromLatin1(ext).toUpper(), QString(), QString(), QString()},
+                        {0, 1, 0, GridModel::percentBits(1.0)});
                 DeletionRun run(bare, DeletionRun::Source::SelectedExtensions);
                 costs[k].push_back(measure(RUSAGE_SELF, [&] {
                     run.start();
@@ -297,23 +298,25 @@ int main(int argc, char **argv)
                 listTree(ws, tree);
                 ws.selectedExtensions.clear();
                 for (const char *ext : Extensions)
-                    ws.selectedExtensions.appendRows({QString::fromLatin1(ext).toUpper(), intToText(files / 4),
-                                               intToText(files / 4), QStringLiteral(" 25.00")});
+                    ws.selectedExtensions.appendRows(
+                        {QString::fromLatin1(ext).toUpper(), QString(), QString(), QString()},
+                        {0, files / 4, files / 4, GridModel::percentBits(25.0)});
                 costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteExtensionsButton"))->click(); }));
                 break;
             case deleteFilesWindow: {
                 listTree(ws, tree);
                 ws.selectedFiles.clear();
                 std::vector<QString> cells;
+                std::vector<qint64> numbers;
                 cells.reserve(size_t(files) * 3);
+                numbers.reserve(size_t(files) * 3);
                 for (const auto &[folder, entries] : tree.folders) {
                     for (const FileList::Entry &e : entries) {
-                        cells.push_back(e.name);
-                        cells.push_back(folder);
-                        cells.push_back(intToText(e.size));
+                        cells.insert(cells.end(), {e.name, folder, QString()});
+                        numbers.insert(numbers.end(), {0, 0, e.size});
                     }
                 }
-                ws.selectedFiles.appendRows(std::move(cells));
+                ws.selectedFiles.appendRows(std::move(cells), std::move(numbers));
                 costs[k].push_back(measure(RUSAGE_SELF, [&] { program.mainWindow->findChild<QPushButton *>(QStringLiteral("deleteFilesButton"))->click(); }));
                 break;
             }

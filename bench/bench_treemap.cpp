@@ -106,11 +106,14 @@ int main(int argc, char **argv)
     // Every tenth extension moved to "Selected extensions", as the user would.
     {
         std::vector<QString> selected;
+        std::vector<qint64> numbers;
         for (int row = 10; row < ws.availableExtensions.RowCount(); row += 10) {
-            for (int col = 0; col < 4; ++col)
+            for (int col = 0; col < 4; ++col) {
                 selected.push_back(ws.availableExtensions.cell(col, row));
+                numbers.push_back(ws.availableExtensions.number(col, row));
+            }
         }
-        ws.selectedExtensions.appendRows(std::move(selected));
+        ws.selectedExtensions.appendRows(std::move(selected), std::move(numbers));
         for (int row = (ws.availableExtensions.RowCount() - 1) / 10 * 10; row >= 10; row -= 10)
             ws.availableExtensions.removeDataRow(row);
     }

@@ -160,7 +160,7 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
             if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
                 continue;
             ++p.files;
-            p.bytes += groupedTextToInt64(grid.cell(2, row));
+            p.bytes += grid.number(2, row);
         }
         return p;
     }
@@ -254,8 +254,7 @@ void DeletionRun::takeSelectedFiles()
         if (grid.cell(1, row).isEmpty() || grid.cell(0, row).isEmpty())
             continue;
         const QString path = grid.cell(1, row) + NativeSeparator + grid.cell(0, row);
-        // Grouped digits; sizes of 2 GiB and more are read in full.
-        const qint64 size = groupedTextToInt64(grid.cell(2, row));
+        const qint64 size = grid.number(2, row);
         // Its line is looked up when the file's turn draws near (prepare()),
         // in the list of this moment: a list made again since makes the
         // handle stale.
@@ -653,8 +652,7 @@ bool compactRows(GridModel &grid, Keep keep)
     for (int row = firstDropped + 1; row < grid.RowCount(); ++row) {
         if (!keep(row))
             continue;
-        for (int col = 0; col < grid.ColCount(); ++col)
-            grid.setCell(col, write, grid.cell(col, row));
+        grid.copyRow(row, write);
         ++write;
     }
     if (write == 1) {

@@ -1,7 +1,9 @@
 #include "model/GridModel.h"
+#include "model/TextHelpers.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -20,15 +22,34 @@ constexpr size_t DisposeSlice = 32768;
 
 } // namespace
 
-GridModel::GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent)
+GridModel::GridModel(const QStringList &headers, const QList<int> &widths, const QList<Format> &formats,
+                     QObject *parent)
     : QAbstractTableModel(parent)
     , m_colCount(int(headers.size()))
     , m_headers(headers.begin(), headers.end())
     , m_cells(size_t(headers.size()))
+    , m_numbers(size_t(headers.size()), 0)
+    , m_formats(formats)
     , m_widths(widths)
 {
+    m_formats.resize(m_colCount, Format::Text);
     m_widths.resize(m_colCount);
     touch();
+}
+
+qint64 GridModel::percentBits(double value)
+{
+    return std::bit_cast<qint64>(value);
+}
+
+QString GridModel::displayText(Format format, qint64 number)
+{
+    switch (format) {
+    case Format::Count: return groupedNumber(number);
+    case Format::Percent: return QString::asprintf("%6.2f", std::bit_cast<double>(number));
+    case Format::Text: break;
+    }
+    return QString();
 }
 
 void GridModel::setRowCount(int rows)
@@ -54,6 +75,7 @@ void GridModel::setRowCount(int rows)
     } else {
         m_cells.resize(keep);
     }
+    m_numbers.resize(keep, 0);
     m_rowCount = rows;
     keepRowInside();
     if (!batching()) {
@@ -79,17 +101,64 @@ void GridModel::setCell(int col, int row, const QString &text)
 {
     if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
         return;
-    if (row == 0)
+    Q_ASSERT(row == 0 || format(col) == Format::Text || text.isEmpty());
+    if (row == 0) {
         m_headers[size_t(col)] = text;
-    else
-        m_cells[size_t(row - 1) * size_t(m_colCount) + size_t(col)] = text;
+    } else {
+        m_cells[at(col, row)] = text;
+        m_numbers[at(col, row)] = 0;
+    }
     touch();
     if (batching())
         return;
     if (row == 0)
         Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
     else
-        Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole, RawValueRole});
+}
+
+qint64 GridModel::number(int col, int row) const
+{
+    if (col < 0 || col >= m_colCount || row < 1 || row >= m_rowCount)
+        return 0;
+    return m_numbers[at(col, row)];
+}
+
+double GridModel::percent(int col, int row) const
+{
+    return std::bit_cast<double>(number(col, row));
+}
+
+void GridModel::setNumber(int col, int row, qint64 value)
+{
+    if (col < 0 || col >= m_colCount || row < 1 || row >= m_rowCount || format(col) == Format::Text)
+        return;
+    m_numbers[at(col, row)] = value;
+    setDisplay(col, row, value);
+}
+
+void GridModel::setPercent(int col, int row, double value)
+{
+    setNumber(col, row, percentBits(value));
+}
+
+void GridModel::setDisplay(int col, int row, qint64 number)
+{
+    m_cells[at(col, row)] = displayText(format(col), number);
+    touch();
+    if (!batching())
+        Q_EMIT dataChanged(index(row - 1, col), index(row - 1, col), {Qt::DisplayRole, RawValueRole});
+}
+
+void GridModel::copyRow(int from, int to)
+{
+    if (from < 1 || from >= m_rowCount || to < 1 || to >= m_rowCount || from == to)
+        return;
+    std::copy(rowPtr(from), rowPtr(from + 1), rowPtr(to));
+    std::copy(numbersPtr(from), numbersPtr(from + 1), numbersPtr(to));
+    touch();
+    if (!batching())
+        Q_EMIT dataChanged(index(to - 1, 0), index(to - 1, m_colCount - 1), {Qt::DisplayRole, RawValueRole});
 }
 
 void GridModel::clearCells(int col, const std::vector<int> &rows)
@@ -101,7 +170,8 @@ void GridModel::clearCells(int col, const std::vector<int> &rows)
     for (int row : rows) {
         if (row < 1 || row >= m_rowCount)
             continue;
-        m_cells[size_t(row - 1) * size_t(m_colCount) + size_t(col)] = QString();
+        m_cells[at(col, row)] = QString();
+        m_numbers[at(col, row)] = 0;
         first = std::min(first, row);
         last = std::max(last, row);
     }
@@ -109,7 +179,7 @@ void GridModel::clearCells(int col, const std::vector<int> &rows)
         return;
     touch();
     if (!batching())
-        Q_EMIT dataChanged(index(first - 1, col), index(last - 1, col), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(first - 1, col), index(last - 1, col), {Qt::DisplayRole, RawValueRole});
 }
 
 void GridModel::clear()
@@ -138,6 +208,8 @@ void GridModel::removeDataRow(int row)
         beginRemoveRows({}, row - 1, row - 1);
     auto first = m_cells.begin() + ptrdiff_t(row - 1) * m_colCount;
     m_cells.erase(first, first + m_colCount);
+    auto firstNumber = m_numbers.begin() + ptrdiff_t(row - 1) * m_colCount;
+    m_numbers.erase(firstNumber, firstNumber + m_colCount);
     --m_rowCount;
     keepRowInside();
     if (!batching())
@@ -166,6 +238,8 @@ void GridModel::removeDataRows(int first, int count)
         beginRemoveRows({}, first - 1, last - 1);
     auto begin = m_cells.begin() + ptrdiff_t(first - 1) * m_colCount; // data rows only; the header stands apart
     m_cells.erase(begin, begin + ptrdiff_t(count) * m_colCount);
+    auto beginNumbers = m_numbers.begin() + ptrdiff_t(first - 1) * m_colCount;
+    m_numbers.erase(beginNumbers, beginNumbers + ptrdiff_t(count) * m_colCount);
     m_rowCount -= count;
     keepRowInside();
     if (!batching())
@@ -173,11 +247,24 @@ void GridModel::removeDataRows(int first, int count)
     tellRowChange(rowBefore);
 }
 
-void GridModel::appendRows(std::vector<QString> &&cells)
+void GridModel::appendRows(std::vector<QString> &&cells, std::vector<qint64> &&numbers)
 {
     const int added = int(cells.size() / size_t(m_colCount));
     if (added == 0)
         return;
+    const size_t given = size_t(added) * size_t(m_colCount);
+    numbers.resize(given, 0);
+    for (int c = 0; c < m_colCount; ++c) {
+        if (format(c) == Format::Text) {
+            for (size_t i = size_t(c); i < given; i += size_t(m_colCount))
+                numbers[i] = 0;
+            continue;
+        }
+        for (size_t i = size_t(c); i < given; i += size_t(m_colCount)) {
+            if (cells[i].isNull())
+                cells[i] = displayText(format(c), numbers[i]);
+        }
+    }
     const bool wasEmpty = isEmpty();
     // Rows after the last keep the order of those before them; rows that
     // replace the blank row of an empty table do not.
@@ -195,12 +282,14 @@ void GridModel::appendRows(std::vector<QString> &&cells)
     }
     if (wasEmpty) {
         // The blank row goes; the rows received become the table as they are.
-        cells.resize(size_t(added) * size_t(m_colCount));
+        cells.resize(given);
         m_cells.swap(cells);
         disposeSoon(std::move(cells));
+        m_numbers = std::move(numbers);
     } else {
         m_cells.reserve(size_t(newCount - 1) * size_t(m_colCount));
-        std::move(cells.begin(), cells.begin() + ptrdiff_t(added) * m_colCount, std::back_inserter(m_cells));
+        std::move(cells.begin(), cells.begin() + ptrdiff_t(given), std::back_inserter(m_cells));
+        m_numbers.insert(m_numbers.end(), numbers.begin(), numbers.end());
     }
     m_rowCount = newCount;
     if (!batching()) {
@@ -230,6 +319,7 @@ void GridModel::permuteDataRows(const std::vector<int> &rows)
     // following the cycles in place.
     const size_t cols = size_t(m_colCount);
     std::vector<QString> ordered(m_cells.size());
+    std::vector<qint64> orderedNumbers(m_numbers.size());
     for (int j = 0; j < n; ++j) {
         if (j + 8 < n)
             __builtin_prefetch(rowPtr(rows[size_t(j) + 8]));
@@ -237,10 +327,12 @@ void GridModel::permuteDataRows(const std::vector<int> &rows)
         QString *target = ordered.data() + size_t(j) * cols;
         for (size_t c = 0; c < cols; ++c)
             target[c].swap(source[c]);
+        std::copy_n(numbersPtr(rows[size_t(j)]), cols, orderedNumbers.data() + size_t(j) * cols);
     }
     m_cells.swap(ordered);
+    m_numbers.swap(orderedNumbers);
     if (!batching())
-        Q_EMIT dataChanged(index(first, 0), index(last, m_colCount - 1), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(first, 0), index(last, m_colCount - 1), {Qt::DisplayRole, RawValueRole});
 }
 
 void GridModel::moveDataRow(int from, int to)
@@ -248,13 +340,16 @@ void GridModel::moveDataRow(int from, int to)
     if (from < 1 || from >= m_rowCount || to < 1 || to >= m_rowCount || from == to)
         return;
     touch();
-    if (from < to)
+    if (from < to) {
         std::rotate(rowPtr(from), rowPtr(from + 1), rowPtr(to + 1));
-    else
+        std::rotate(numbersPtr(from), numbersPtr(from + 1), numbersPtr(to + 1));
+    } else {
         std::rotate(rowPtr(to), rowPtr(from), rowPtr(from + 1));
+        std::rotate(numbersPtr(to), numbersPtr(from), numbersPtr(from + 1));
+    }
     if (!batching())
         Q_EMIT dataChanged(index(std::min(from, to) - 1, 0), index(std::max(from, to) - 1, m_colCount - 1),
-                           {Qt::DisplayRole});
+                           {Qt::DisplayRole, RawValueRole});
 }
 
 void GridModel::disposeSoon(std::vector<QString> &&cells)
@@ -351,9 +446,20 @@ int GridModel::columnCount(const QModelIndex &parent) const
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid())
         return {};
-    return cell(index.column(), index.row() + 1);
+    const int col = index.column();
+    const int row = index.row() + 1;
+    if (role == RawValueRole) {
+        switch (format(col)) {
+        case Format::Count: return number(col, row);
+        case Format::Percent: return percent(col, row);
+        case Format::Text: return cell(col, row);
+        }
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return cell(col, row);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

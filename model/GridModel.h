@@ -14,6 +14,12 @@
 // as the horizontal header. Changes that touch many rows belong inside a
 // Batch: it turns them into one model reset instead of a signal per cell.
 //
+// A column holds texts or numbers. A number is kept as it is and shown as
+// its display text, made from it when it is set: a count or byte count with
+// its digits grouped ("4 650 000"), a share in percent with two decimals
+// ("  4.65"). Rules read the numbers, never the texts; views ask for them
+// under RawValueRole.
+//
 // The table also keeps the state a grid control would own: the current row
 // (Row), the column widths, and a selected range of cells.
 class GridModel : public QAbstractTableModel
@@ -21,7 +27,16 @@ class GridModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    GridModel(const QStringList &headers, const QList<int> &widths, QObject *parent = nullptr);
+    enum class Format {
+        Text,
+        Count, // a qint64, digits grouped
+        Percent, // a double, "%6.2f"
+    };
+    enum Role { RawValueRole = Qt::UserRole };
+
+    // `formats` gives each column's kind; columns without one hold texts.
+    GridModel(const QStringList &headers, const QList<int> &widths, const QList<Format> &formats = {},
+              QObject *parent = nullptr);
 
     int RowCount() const { return m_rowCount; }
     int ColCount() const { return m_colCount; }
@@ -31,8 +46,21 @@ public:
     // becomes the new last row.
     void setRowCount(int rows);
 
+    Format format(int col) const { return m_formats.value(col, Format::Text); }
+
+    // The display text of a cell; row 0 holds the headers.
     const QString &cell(int col, int row) const;
+    // Sets the text of a cell of a text column, or a header.
     void setCell(int col, int row, const QString &text);
+    // The number in a cell of a Count column, or of a data row's cell that
+    // was emptied; 0 outside the table.
+    qint64 number(int col, int row) const;
+    void setNumber(int col, int row, qint64 value);
+    // The share in a cell of a Percent column.
+    double percent(int col, int row) const;
+    void setPercent(int col, int row, double value);
+    // Data row `from` written over data row `to`, texts and numbers.
+    void copyRow(int from, int to);
     // Empties the cell in column `col` of each data row in `rows` (all >= 1),
     // telling the views once, for the span the rows cover.
     void clearCells(int col, const std::vector<int> &rows);
@@ -52,9 +80,19 @@ public:
     // shifting up; removing every data row leaves the empty table.
     void removeDataRows(int first, int count);
 
-    // Appends data rows taken from `cells`, row-major, ColCount() cells a row.
-    // An empty table has its blank row 1 replaced.
-    void appendRows(std::vector<QString> &&cells);
+    // Appends data rows taken from `cells` and `numbers`, each row-major,
+    // ColCount() entries a row: a text column takes its text from `cells`, a
+    // number column its number from `numbers` (as a Percent column's
+    // percentBits) and its text from `cells` when that is not null, which
+    // must then be the number's display text (a row copied from a table of
+    // the same kind), else made from the number. `numbers` may be empty when
+    // every column holds texts. An empty table has its blank row 1 replaced.
+    void appendRows(std::vector<QString> &&cells, std::vector<qint64> &&numbers = {});
+
+    // A share as the numbers of appendRows() carry it.
+    static qint64 percentBits(double value);
+    // The display text of a number in a column of `format`.
+    static QString displayText(Format format, qint64 number);
 
     // Puts the data rows in a new order: data row j + 1 takes the cells that
     // data row rows[j] held. `rows` must be a permutation of 1 .. RowCount() - 1.
@@ -125,6 +163,9 @@ private:
     // Data row `row` (>= 1); the headers are kept apart, so the cells of an
     // empty table's rows can be taken over whole.
     QString *rowPtr(int row) { return m_cells.data() + size_t(row - 1) * size_t(m_colCount); }
+    qint64 *numbersPtr(int row) { return m_numbers.data() + size_t(row - 1) * size_t(m_colCount); }
+    size_t at(int col, int row) const { return size_t(row - 1) * size_t(m_colCount) + size_t(col); }
+    void setDisplay(int col, int row, qint64 number);
     bool batching() const { return m_batchDepth > 0; }
     void touch();
     // Clamps Row to the last row without a signal, while the views are told
@@ -146,6 +187,8 @@ private:
     int m_appendedSinceStamp = 0;
     std::vector<QString> m_headers;
     std::vector<QString> m_cells; // data rows 1 .. m_rowCount - 1, row-major
+    std::vector<qint64> m_numbers; // beside m_cells; 0 in text columns
+    QList<Format> m_formats;
     std::vector<std::vector<QString>> m_doomed;
     QList<int> m_widths;
     Selection m_selection;

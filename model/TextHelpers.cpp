@@ -139,6 +139,28 @@ qint64 readInt64(const QString &text, bool skipBlanks)
 
 } // namespace
 
+QString groupedNumber(qint64 n)
+{
+    if (n < 0)
+        return groupDigits(int64ToText(n));
+    char16_t digits[20];
+    int count = 0;
+    quint64 v = quint64(n);
+    do {
+        digits[count++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    const bool grouped = count > 3 && count <= 18;
+    QString text(count + (grouped ? (count - 1) / 3 : 0), Qt::Uninitialized);
+    QChar *out = text.data() + text.size();
+    for (int i = 0; i < count; ++i) {
+        if (grouped && i > 0 && i % 3 == 0)
+            *--out = u' ';
+        *--out = QChar(digits[i]);
+    }
+    return text;
+}
+
 qint64 textToInt64(const QString &text)
 {
     return readInt64(text, false);

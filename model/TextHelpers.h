@@ -42,6 +42,9 @@ QString replaceAll(const QString &pattern, const QString &replacement, const QSt
 // unchanged.
 QString groupDigits(const QString &text);
 
+// groupDigits(int64ToText(n)), made in one allocation.
+QString groupedNumber(qint64 n);
+
 // The text after the last "." of the last path component, without the dot;
 // empty when that component has no dot.
 QString extensionOf(const QString &path, PathRules rules = NativePathRules);
@@ -60,7 +63,8 @@ QString int64ToText(qint64 n);
 qint64 textToInt64(const QString &text);
 
 // The number a grouped text stands for, as textToInt64() reads the text with
-// every blank (" ") taken out: "4 650 000" is 4650000.
+// every blank (" ") taken out: "4 650 000" is 4650000. For texts from outside
+// the program's tables, which keep their numbers as numbers.
 qint64 groupedTextToInt64(const QString &text);
 
 // A byte count as people read it, in decimal units (1 kB = 1000 bytes, as

@@ -11,10 +11,14 @@ void clearTables(Workspace &ws)
         grid->clear();
 }
 
+double share(qint64 amount, qint64 total)
+{
+    return total == 0 ? 0.0 : double(amount) * 100.0 / double(total);
+}
+
 QString shareText(qint64 amount, qint64 total)
 {
-    const double share = total == 0 ? 0.0 : double(amount) * 100.0 / double(total);
-    return QString::asprintf("%6.2f", share);
+    return GridModel::displayText(GridModel::Format::Percent, GridModel::percentBits(share(amount, total)));
 }
 
 Fold fold(const FileList &list, bool onDisk)
@@ -48,15 +52,17 @@ void analyzeFileList(Workspace &ws)
     if (folded.order.empty())
         return;
 
-    std::vector<QString> cells;
-    cells.reserve(folded.order.size() * 4);
+    std::vector<QString> cells(folded.order.size() * 4);
+    std::vector<qint64> numbers(folded.order.size() * 4, 0);
+    size_t at = 0;
     for (int key : folded.order) {
-        cells.push_back(list.extensionOfKey(key));
-        cells.push_back(groupDigits(int64ToText(folded.files[size_t(key)])));
-        cells.push_back(groupDigits(int64ToText(folded.bytes[size_t(key)])));
-        cells.push_back(shareText(folded.bytes[size_t(key)], folded.total));
+        cells[at] = list.extensionOfKey(key);
+        numbers[at + 1] = folded.files[size_t(key)];
+        numbers[at + 2] = folded.bytes[size_t(key)];
+        numbers[at + 3] = GridModel::percentBits(share(folded.bytes[size_t(key)], folded.total));
+        at += 4;
     }
-    ws.availableExtensions.appendRows(std::move(cells));
+    ws.availableExtensions.appendRows(std::move(cells), std::move(numbers));
 }
 
 namespace {
@@ -77,9 +83,9 @@ void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
         const qint64 bytes = folded.bytes[size_t(key)];
         if (write != row)
             grid.setCell(0, write, grid.cell(0, row));
-        grid.setCell(1, write, groupDigits(int64ToText(files)));
-        grid.setCell(2, write, groupDigits(int64ToText(bytes)));
-        grid.setCell(3, write, shareText(bytes, folded.total));
+        grid.setNumber(1, write, files);
+        grid.setNumber(2, write, bytes);
+        grid.setPercent(3, write, share(bytes, folded.total));
         ++write;
     }
     if (write == 1)

@@ -38,6 +38,9 @@ Fold fold(const FileList &list, bool onDisk);
 // tables again. For after a deletion run, and after the measure changes.
 void refold(Workspace &ws);
 
+// The share of `amount` bytes in `total`, in percent; 0 for a total of 0.
+double share(qint64 amount, qint64 total);
+
 // The text of the "%" cell for `amount` bytes of `total`: "%6.2f" of the
 // share. A total of 0 has no share; every row then shows "  0.00".
 QString shareText(qint64 amount, qint64 total);

@@ -6,7 +6,6 @@
 #include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "tables/FilteredFold.h"
-#include "tables/StatusSummary.h"
 
 #include <QSaveFile>
 
@@ -25,8 +24,7 @@ std::vector<ExtensionRow> extensionRows(const GridModel &table)
     for (int row = 1; row < table.RowCount(); ++row) {
         if (table.cell(1, row).isEmpty())
             continue;
-        rows.push_back({table.cell(0, row), StatusSummary::cellNumber(table.cell(1, row)),
-                        StatusSummary::cellNumber(table.cell(2, row)), table.cell(3, row).trimmed().toDouble()});
+        rows.push_back({table.cell(0, row), table.number(1, row), table.number(2, row), table.percent(3, row)});
     }
     return rows;
 }
@@ -37,7 +35,7 @@ std::vector<FileRow> fileRows(const GridModel &table)
     for (int row = 1; row < table.RowCount(); ++row) {
         if (table.cell(1, row).isEmpty())
             continue;
-        rows.push_back({table.cell(1, row), table.cell(0, row), StatusSummary::cellNumber(table.cell(2, row))});
+        rows.push_back({table.cell(1, row), table.cell(0, row), table.number(2, row)});
     }
     return rows;
 }

@@ -9,30 +9,6 @@ namespace Listing {
 
 namespace {
 
-// groupDigits(int64ToText(size)) written in one allocation: digits in
-// groups of three separated by one blank, when there are 4 to 18 of them.
-QString groupedSize(qint64 size)
-{
-    if (size < 0)
-        return groupDigits(int64ToText(size));
-    char16_t digits[20];
-    int count = 0;
-    quint64 v = quint64(size);
-    do {
-        digits[count++] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    const bool grouped = count > 3 && count <= 18;
-    QString text(count + (grouped ? (count - 1) / 3 : 0), Qt::Uninitialized);
-    QChar *out = text.data() + text.size();
-    for (int i = 0; i < count; ++i) {
-        if (grouped && i > 0 && i % 3 == 0)
-            *--out = u' ';
-        *--out = QChar(digits[i]);
-    }
-    return text;
-}
-
 bool holdsSeparator(const QString &name)
 {
     // Where the native separator is the slash, one look is enough.
@@ -58,6 +34,8 @@ void listChosenExtension(Workspace &ws)
         matches += list.extensionKey(i) == key;
     std::vector<QString> cells;
     cells.reserve(size_t(matches) * 3);
+    std::vector<qint64> numbers;
+    numbers.reserve(size_t(matches) * 3);
     // A file right below the root would get an empty Directory, which marks
     // an empty table; the root itself names its folder.
     const QString root(NativeSeparator);
@@ -86,9 +64,10 @@ void listChosenExtension(Workspace &ws)
             cells.push_back(fileNameOf(path));
             cells.push_back(lastDirectory);
         }
-        cells.push_back(groupedSize(fileWeight(list, i, ws.countOnDisk)));
+        cells.emplace_back();
+        numbers.insert(numbers.end(), {0, 0, fileWeight(list, i, ws.countOnDisk)});
     }
-    ws.availableFiles.appendRows(std::move(cells));
+    ws.availableFiles.appendRows(std::move(cells), std::move(numbers));
 }
 
 void remeasureFiles(Workspace &ws)
@@ -103,7 +82,7 @@ void remeasureFiles(Workspace &ws)
             const QString path = grid->cell(1, row) + NativeSeparator + grid->cell(0, row);
             const int line = list.indexOfPath(path);
             if (line >= 0)
-                grid->setCell(2, row, groupedSize(fileWeight(list, line, ws.countOnDisk)));
+                grid->setNumber(2, row, fileWeight(list, line, ws.countOnDisk));
         }
     }
 }

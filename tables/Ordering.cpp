@@ -65,32 +65,6 @@ struct Pieces
     int count = 0;
 };
 
-// True when `text` is exactly what groupDigits makes of a number without
-// leading zeros; its value goes to `value`. Padded to the same width, such
-// texts order like their values: a shorter one has a blank where the longer
-// has its first digit, and equal lengths put the group blanks at the same
-// places.
-bool groupedValue(QStringView text, quint64 &value)
-{
-    const qsizetype length = text.size();
-    if (length == 0 || (length > 1 && text.at(0) == u'0'))
-        return false;
-    quint64 v = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if ((length - i) % 4 == 0) {
-            if (c != u' ')
-                return false;
-        } else {
-            if (c < u'0' || c > u'9')
-                return false;
-            v = v * 10 + (c - u'0');
-        }
-    }
-    value = v;
-    return true;
-}
-
 // A row's sort text in brief. Under a numeric key `high` is the value of a
 // well-formed field 0, and under a ranked field 0 its rank; `low` then holds
 // eight code units of the rest of the text (fields 1 on) as bytes, so that
@@ -135,13 +109,17 @@ public:
         m_fast.resize(size_t(n) + 1);
         m_hasFast.resize(size_t(n) + 1);
         if (m_layout.padWidth > 0) {
+            const bool counts = grid.format(m_layout.columns[0]) == GridModel::Format::Count;
             for (int row = 1; row <= n; ++row) {
                 prefetchCell(grid, m_layout.columns[0], row + 8);
+                // A number's text is its digits grouped: padded to the same
+                // width, texts of numbers from 0 up order like the numbers,
+                // as long as they fit the width.
                 const QString &cell = grid.cell(m_layout.columns[0], row);
-                quint64 value = 0;
-                const bool fits = cell.size() <= m_layout.padWidth && groupedValue(cell, value);
+                const qint64 value = grid.number(m_layout.columns[0], row);
+                const bool fits = counts && !cell.isEmpty() && cell.size() <= m_layout.padWidth && value >= 0;
                 m_hasFast[size_t(row)] = fits ? HighKnown : 0;
-                m_fast[size_t(row)] = {value, 0};
+                m_fast[size_t(row)] = {fits ? quint64(value) : 0, 0};
             }
             // Sizes rarely tie: reading every row's rest for a key would
             // cost more than the few ties it decides.

@@ -4,11 +4,6 @@
 
 namespace StatusSummary {
 
-qint64 cellNumber(const QString &cell)
-{
-    return groupedTextToInt64(cell);
-}
-
 namespace {
 
 QString figures(const QString &label, const QString &first, const QString &second)
@@ -33,8 +28,8 @@ void showStatus(Workspace &ws)
         quint64 files = 0;
         quint64 amount = 0;
         for (int row = 1; row < extensions.RowCount(); ++row) {
-            files += quint64(cellNumber(extensions.cell(1, row)));
-            amount += quint64(cellNumber(extensions.cell(2, row)));
+            files += quint64(extensions.number(1, row));
+            amount += quint64(extensions.number(2, row));
         }
         selectedExtensions
             = figures(QStringLiteral("Sel.ext.: "), int64ToText(qint64(files)), int64ToText(qint64(amount)));
@@ -45,12 +40,8 @@ void showStatus(Workspace &ws)
     QString selectedFiles;
     if (!files.isEmpty()) {
         quint64 size = 0;
-        for (int row = 1; row < files.RowCount(); ++row) {
-            // The texts lie wherever they were made: ask for them early.
-            if (row + 8 < files.RowCount())
-                __builtin_prefetch(files.cell(2, row + 8).constData());
-            size += quint64(cellNumber(files.cell(2, row)));
-        }
+        for (int row = 1; row < files.RowCount(); ++row)
+            size += quint64(files.number(2, row));
         selectedFiles
             = figures(QStringLiteral("Sel.files: "), intToText(files.RowCount() - 1), int64ToText(qint64(size)));
     }

@@ -9,13 +9,6 @@ namespace TreemapBuilder {
 
 namespace {
 
-qint64 groupedNumber(const QString &text)
-{
-    QString digits = text;
-    digits.remove(u' ');
-    return digits.toLongLong();
-}
-
 void appendRows(std::vector<TreemapExtension> &rows, const GridModel &grid, bool selected)
 {
     if (grid.isEmpty())
@@ -23,8 +16,8 @@ void appendRows(std::vector<TreemapExtension> &rows, const GridModel &grid, bool
     for (int row = 1; row < grid.RowCount(); ++row) {
         TreemapExtension e;
         e.extension = grid.cell(0, row);
-        e.files = groupedNumber(grid.cell(1, row));
-        e.bytes = groupedNumber(grid.cell(2, row));
+        e.files = grid.number(1, row);
+        e.bytes = grid.number(2, row);
         e.selected = selected;
         rows.push_back(std::move(e));
     }

@@ -2,6 +2,7 @@
 // same data in the same run. Argument: the number of file-list lines
 // (1,000,000 by default); half of them have the extension that is listed.
 #include "app/Program.h"
+#include "model/TextHelpers.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "support/FakeDialogs.h"
@@ -155,7 +156,9 @@ int main(int argc, char **argv)
     // 2. Reordering a table of every line, under each key, from file-list
     // order each time.
     std::vector<QString> cells;
+    std::vector<qint64> numbers;
     cells.reserve(size_t(ws.fileList.count()) * 3);
+    numbers.reserve(size_t(ws.fileList.count()) * 3);
     {
         // Fill "Available files" with every line, as a listing would.
         const QString saved = ws.chosenExtension;
@@ -171,24 +174,15 @@ int main(int argc, char **argv)
                 lastDirectory = path.left(cut);
             cells.push_back(path.mid(cut + 1));
             cells.push_back(lastDirectory);
-            cells.push_back(QString::number(ws.fileList.size(i)));
-        }
-        for (size_t k = 2; k < cells.size(); k += 3) {
-            QString grouped;
-            const QString &digits = cells[k];
-            for (qsizetype i = 0; i < digits.size(); ++i) {
-                if (i > 0 && (digits.size() - i) % 3 == 0)
-                    grouped += u' ';
-                grouped += digits.at(i);
-            }
-            cells[k] = grouped;
+            cells.push_back(groupedNumber(ws.fileList.size(i)));
+            numbers.insert(numbers.end(), {0, 0, ws.fileList.size(i)});
         }
         ws.chosenExtension = saved;
     }
     const char *keyNames[] = {"filename", "directory", "size"};
     for (int key : {2, 0, 1}) {
         ws.availableFiles.clear();
-        ws.availableFiles.appendRows(std::vector<QString>(cells));
+        ws.availableFiles.appendRows(std::vector<QString>(cells), std::vector<qint64>(numbers));
         settle();
         const QString texts = tmp.filePath(QStringLiteral("all%1.txt").arg(key));
         writeSortTexts(texts, ws.availableFiles, key);

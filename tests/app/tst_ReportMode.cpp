@@ -196,8 +196,8 @@ void tst_ReportMode::reportMatchesTheWindowsTable()
     const GridModel &table = program.ws->availableExtensions;
     QList<std::tuple<QByteArray, qint64, qint64, QByteArray>> shown;
     for (int row = 1; row < table.RowCount(); ++row)
-        shown.append({PathCodec::encode(table.cell(0, row)), StatusSummary::cellNumber(table.cell(1, row)),
-                      StatusSummary::cellNumber(table.cell(2, row)), table.cell(3, row).trimmed().toLatin1()});
+        shown.append({PathCodec::encode(table.cell(0, row)), table.number(1, row), table.number(2, row),
+                      table.cell(3, row).trimmed().toLatin1()});
     std::sort(reported.begin(), reported.end());
     std::sort(shown.begin(), shown.end());
     QCOMPARE(reported, shown);

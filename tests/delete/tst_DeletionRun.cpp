@@ -550,7 +550,7 @@ void tst_DeletionRun::sizeCountedIsTheFilesOwn()
     const QString path = makeRawFile(s.root(), "big.iso", 0);
     QVERIFY(QFile::resize(path, Q_INT64_C(3221225472))); // sparse
     listAsSearched(s.ws.fileList, path, Q_INT64_C(3221225472));
-    s.ws.selectedFiles.appendRows({fileNameOf(path), directoryOf(path), QStringLiteral("3 221 225 472")});
+    TableFixture::append(s.ws.selectedFiles, {fileNameOf(path), directoryOf(path), QStringLiteral("3 221 225 472")});
     if (change == u"grow")
         QVERIFY(QFile::resize(path, Q_INT64_C(3221225472) + 4096));
     s.ws.deletedSize = 10;

@@ -1,4 +1,5 @@
 #include "model/GridModel.h"
+#include "model/TextHelpers.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -9,7 +10,33 @@ namespace {
 GridModel *makeGrid(QObject *parent)
 {
     return new GridModel({QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")},
-                         {200, 400, 100}, parent);
+                         {200, 400, 100}, {}, parent);
+}
+
+// "Extension", "Files", "Amount", "%": a text column and three numbers.
+GridModel *makeNumberGrid(QObject *parent)
+{
+    using F = GridModel::Format;
+    return new GridModel(
+        {QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount"), QStringLiteral("%")},
+        {80, 60, 100, 60}, {F::Text, F::Count, F::Count, F::Percent}, parent);
+}
+
+// Row k of a number table: "e<k>", k files, k * 1000003 bytes, k percent.
+qint64 bytesOf(int k)
+{
+    return qint64(k) * 1000003;
+}
+
+void appendNumberRows(GridModel &grid, int first, int count)
+{
+    std::vector<QString> cells;
+    std::vector<qint64> numbers;
+    for (int k = first; k < first + count; ++k) {
+        cells.insert(cells.end(), {QStringLiteral("e%1").arg(k), QString(), QString(), QString()});
+        numbers.insert(numbers.end(), {0, k, bytesOf(k), GridModel::percentBits(double(k))});
+    }
+    grid.appendRows(std::move(cells), std::move(numbers));
 }
 
 std::vector<QString> rows(int first, int count)
@@ -37,6 +64,10 @@ private Q_SLOTS:
     void rowIsInsideWhenViewsHear();
     void outOfRangeCellsAreHarmless();
     void clearCellsTellsOnceForTheSpan();
+    void numbersShowAsText_data();
+    void numbersShowAsText();
+    void numbersFollowTheirRows_data();
+    void numbersFollowTheirRows();
 };
 
 void tst_GridModel::startsAsEmptyTable()
@@ -228,6 +259,104 @@ void tst_GridModel::clearCellsTellsOnceForTheSpan()
     grid->clearCells(0, {0, 7});
     grid->clearCells(3, {1});
     QCOMPARE(changes.size(), 1);
+}
+
+void tst_GridModel::numbersShowAsText_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << QStringLiteral("0");
+    QTest::newRow("three digits") << qint64(999) << QStringLiteral("999");
+    QTest::newRow("four digits") << qint64(1000) << QStringLiteral("1 000");
+    QTest::newRow("above 2^32") << qint64(5000000000) << QStringLiteral("5 000 000 000");
+    QTest::newRow("eighteen digits") << qint64(999999999999999999) << QStringLiteral("999 999 999 999 999 999");
+    // A sparse file may claim nearly 8 EiB: exact, though no double holds it.
+    QTest::newRow("nineteen digits stay ungrouped")
+        << std::numeric_limits<qint64>::max() << QStringLiteral("9223372036854775807");
+}
+
+void tst_GridModel::numbersShowAsText()
+{
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+    GridModel *grid = makeNumberGrid(this);
+    grid->appendRows({QStringLiteral("iso"), QString(), QString(), QString()},
+                     {0, value, value - 1, GridModel::percentBits(4.645)});
+    QCOMPARE(grid->cell(1, 1), text);
+    QCOMPARE(grid->number(1, 1), value);
+    QCOMPARE(grid->number(2, 1), value - 1);
+    const QModelIndex files = grid->index(0, 1);
+    QCOMPARE(grid->data(files, Qt::DisplayRole).toString(), text);
+    QCOMPARE(grid->data(files, GridModel::RawValueRole), QVariant(value));
+    QCOMPARE(grid->data(grid->index(0, 0), GridModel::RawValueRole), QVariant(QStringLiteral("iso")));
+    // The share keeps every digit; its text shows two decimals.
+    QCOMPARE(grid->cell(3, 1), QStringLiteral("  4.64"));
+    QCOMPARE(grid->data(grid->index(0, 3), GridModel::RawValueRole), QVariant(4.645));
+
+    // Set on its own, a number is shown the same way and tells the views.
+    QSignalSpy changes(grid, &QAbstractItemModel::dataChanged);
+    grid->setNumber(2, 1, value);
+    QCOMPARE(grid->cell(2, 1), text);
+    QCOMPARE(grid->number(2, 1), value);
+    QCOMPARE(changes.size(), 1);
+    grid->setPercent(3, 1, 100.0);
+    QCOMPARE(grid->cell(3, 1), QStringLiteral("100.00"));
+    QCOMPARE(grid->percent(3, 1), 100.0);
+    // A text column holds no number.
+    grid->setNumber(0, 1, 7);
+    QCOMPARE(grid->cell(0, 1), QStringLiteral("iso"));
+    QCOMPARE(grid->number(0, 1), qint64(0));
+}
+
+void tst_GridModel::numbersFollowTheirRows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("rows"); // k of each data row after it
+    QTest::newRow("remove a row") << QStringLiteral("remove 2") << QList<int>{1, 3, 4, 5, 6};
+    QTest::newRow("remove rows") << QStringLiteral("remove 2..4") << QList<int>{1, 5, 6};
+    QTest::newRow("move down") << QStringLiteral("move 1 5") << QList<int>{2, 3, 4, 5, 1, 6};
+    QTest::newRow("move up") << QStringLiteral("move 6 2") << QList<int>{1, 6, 2, 3, 4, 5};
+    QTest::newRow("permute") << QStringLiteral("permute") << QList<int>{6, 5, 4, 3, 2, 1};
+    QTest::newRow("copy a row") << QStringLiteral("copy 5 2") << QList<int>{1, 5, 3, 4, 5, 6};
+    QTest::newRow("shrink and grow") << QStringLiteral("rows 4") << QList<int>{1, 2, 3, 0, 0};
+    QTest::newRow("append") << QStringLiteral("append") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("clear") << QStringLiteral("clear") << QList<int>{0};
+}
+
+void tst_GridModel::numbersFollowTheirRows()
+{
+    QFETCH(QString, change);
+    QFETCH(QList<int>, rows);
+    GridModel *grid = makeNumberGrid(this);
+    QAbstractItemModelTester tester(grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    appendNumberRows(*grid, 1, 6);
+    const QStringList words = change.split(u' ');
+    if (words[0] == u"remove" && words[1].contains(u".."))
+        grid->removeDataRows(2, 3);
+    else if (words[0] == u"remove")
+        grid->removeDataRow(words[1].toInt());
+    else if (words[0] == u"move")
+        grid->moveDataRow(words[1].toInt(), words[2].toInt());
+    else if (words[0] == u"permute")
+        grid->permuteDataRows({6, 5, 4, 3, 2, 1});
+    else if (words[0] == u"copy")
+        grid->copyRow(words[1].toInt(), words[2].toInt());
+    else if (words[0] == u"rows") {
+        grid->setRowCount(words[1].toInt());
+        grid->setRowCount(6);
+    } else if (words[0] == u"append")
+        appendNumberRows(*grid, 7, 2);
+    else
+        grid->clear();
+    QCOMPARE(grid->rowCount(), rows.size());
+    for (int r = 1; r <= rows.size(); ++r) {
+        const int k = rows[r - 1];
+        QCOMPARE(grid->cell(0, r), k == 0 ? QString() : QStringLiteral("e%1").arg(k));
+        QCOMPARE(grid->number(1, r), qint64(k));
+        QCOMPARE(grid->number(2, r), bytesOf(k));
+        QCOMPARE(grid->percent(3, r), double(k));
+        QCOMPARE(grid->cell(2, r), k == 0 ? QString() : groupedNumber(bytesOf(k)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_GridModel)

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void directoryAndNameGiveThePathBack_data();
     void directoryAndNameGiveThePathBack();
     void numbers();
+    void readingGroupedNumbers_data();
+    void readingGroupedNumbers();
     void readingNumbers_data();
     void readingNumbers();
     void sortTextsEdgeCases_data();
@@ -224,6 +226,26 @@ void tst_TextHelpers::numbers()
     QCOMPARE(int64ToText(std::numeric_limits<qint64>::max()), QStringLiteral("9223372036854775807"));
     QCOMPARE(int64ToText(-1), QStringLiteral("-1"));
     QCOMPARE(NativeSeparator, QChar(u'/'));
+}
+
+void tst_TextHelpers::readingGroupedNumbers_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("grouped") << QStringLiteral("12 345 678") << qint64(12345678);
+    QTest::newRow("above 2^31") << QStringLiteral("3 000 000 000") << qint64(3000000000);
+    QTest::newRow("nineteen digits") << QStringLiteral("1234567890123456789") << qint64(1234567890123456789);
+    QTest::newRow("no digits") << QStringLiteral("  ") << qint64(0);
+    QTest::newRow("empty") << QString() << qint64(0);
+    QTest::newRow("stops at other characters") << QStringLiteral("1 2x3") << qint64(12);
+    QTest::newRow("sign after blanks") << QStringLiteral(" - 1 0") << qint64(-10);
+}
+
+void tst_TextHelpers::readingGroupedNumbers()
+{
+    QFETCH(QString, cell);
+    QFETCH(qint64, value);
+    QCOMPARE(groupedTextToInt64(cell), value);
 }
 
 void tst_TextHelpers::readingNumbers_data()

@@ -4,6 +4,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/WindowParts.h"
+#include "support/TableFixture.h"
 #include "windows/AboutWindow.h"
 #include "windows/MainWindow.h"
 
@@ -24,7 +25,7 @@ void fillFiles(GridModel &grid, const QList<QStringList> &rows)
     std::vector<QString> cells;
     for (const QStringList &row : rows)
         cells.insert(cells.end(), row.begin(), row.end());
-    grid.appendRows(std::move(cells));
+    TableFixture::append(grid, std::move(cells));
 }
 
 // Every cell of the four tables and the current rows: nothing a shell

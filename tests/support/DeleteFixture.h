@@ -125,11 +125,12 @@ inline void listAsSearched(FileList &list, const QString &path, qint64 size, con
 // A row of "Selected files" for `path`, as the file listing writes it.
 inline void addSelectedFile(Workspace &ws, const QString &path, qint64 size)
 {
-    ws.selectedFiles.appendRows({fileNameOf(path), directoryOf(path), groupDigits(int64ToText(size))});
+    ws.selectedFiles.appendRows({fileNameOf(path), directoryOf(path), QString()}, {0, 0, size});
 }
 
 // A row of "Selected extensions" (the figures are not read by deletion).
 inline void addSelectedExtension(Workspace &ws, const QString &extension, int files)
 {
-    ws.selectedExtensions.appendRows({extension, intToText(files), intToText(files), QStringLiteral("  1.00")});
+    ws.selectedExtensions.appendRows({extension, QString(), QString(), QString()},
+                                     {0, files, files, GridModel::percentBits(1.0)});
 }

@@ -6,6 +6,11 @@
 #include "support/FakeShell.h"
 #include "support/TableFixture.h"
 #include "tables/Analysis.h"
+#include "tables/Listing.h"
+#include "tables/Moves.h"
+#include "tables/Ordering.h"
+
+#include <QAbstractItemModelTester>
 
 #include <QTest>
 
@@ -19,6 +24,7 @@ private Q_SLOTS:
     void foldsByMeasure_data();
     void foldsByMeasure();
     void refoldsWhatIsLeft();
+    void tablesPassTheModelTester();
 };
 
 namespace {
@@ -93,6 +99,49 @@ void TestAnalysis::refoldsWhatIsLeft()
     Analysis::refold(ws);
     QVERIFY(ws.availableExtensions.isEmpty());
     QCOMPARE(ws.totalSize, 0);
+}
+
+// The four tables as the window drives them: filled, ordered, rows moved
+// both ways, listed, refolded and emptied, each watched by Qt's model tester.
+void TestAnalysis::tablesPassTheModelTester()
+{
+    FakeDialogs dialogs;
+    FakeShell shell;
+    Workspace ws(dialogs, shell, FileSystem::native());
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (int table = 1; table <= 4; ++table)
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            &ws.grid(table), QAbstractItemModelTester::FailureReportingMode::QtTest));
+    listHome(ws.fileList);
+    ws.fileList.appendLine(QStringLiteral("JPG"), QStringLiteral("/h/d/e.jpg"), 5, {0, 8, true});
+    Analysis::analyzeFileList(ws);
+    GridModel &available = ws.availableExtensions;
+    GridModel &selected = ws.selectedExtensions;
+    Ordering::reorder(available, {2, false});
+    QCOMPARE(available.cell(0, 1), QStringLiteral("IMG"));
+    available.setRow(2);
+    QVERIFY(Moves::moveCurrentRow(available, selected));
+    QVERIFY(Moves::moveAllRows(available, selected));
+    Ordering::reorder(selected, {1, true});
+    QCOMPARE(rows(selected).size(), 3);
+    selected.setRow(1);
+    selected.setSelection({0, 1, 3, 2});
+    QVERIFY(Moves::moveHighlightedRows(selected, available));
+
+    ws.chosenExtension = QStringLiteral("JPG");
+    Listing::listChosenExtension(ws);
+    QCOMPARE(ws.availableFiles.number(2, 1) + ws.availableFiles.number(2, 2) + ws.availableFiles.number(2, 3),
+             qint64(20000005));
+    Ordering::reorder(ws.availableFiles, {2, false});
+    QVERIFY(Moves::moveCurrentRow(ws.availableFiles, ws.selectedFiles));
+    ws.countOnDisk = true;
+    Listing::remeasureFiles(ws);
+    Analysis::refold(ws);
+    QCOMPARE(selected.number(2, 1) + available.number(2, 1) + available.number(2, 2), ws.totalSize);
+
+    Analysis::clearTables(ws);
+    for (int table = 1; table <= 4; ++table)
+        QVERIFY(ws.grid(table).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)

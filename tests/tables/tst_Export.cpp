@@ -6,6 +6,7 @@
 #include "support/CsvReader.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/TableFixture.h"
 #include "support/TempTree.h"
 #include "tables/Export.h"
 
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void csvNamesAreTextAndComeBackExactly();
     void controlBytesKeepEachRecordWhole_data();
     void controlBytesKeepEachRecordWhole();
+    void tablesGoOutWithTheirNumbers();
 };
 
 void tst_Export::saveReplacesOnlyARegularFile_data()
@@ -249,6 +251,29 @@ void tst_Export::csvNamesAreTextAndComeBackExactly()
     // TSV and JSON stay exact: no quote is added.
     QVERIFY(Export::writeFiles({{QString(), QStringLiteral("=1"), 1}}, Export::Format::Tsv, false).contains("\n=1\t"));
     QVERIFY(Export::writeFiles({{QString(), QStringLiteral("=1"), 1}}, Export::Format::Json, false).contains("\"=1\""));
+}
+
+// What a window's table holds goes out as its numbers, whatever its texts
+// show: every digit of a size, the share before it was rounded for display.
+void tst_Export::tablesGoOutWithTheirNumbers()
+{
+    auto extensions = TableFixture::extensionTable();
+    QVERIFY(Export::extensionRows(*extensions).empty()); // the blank row is no extension
+    extensions->appendRows({QStringLiteral("IMG"), QString(), QString(), QString()},
+                           {0, 3000000000, Q_INT64_C(9223372036854775807), GridModel::percentBits(99.975)});
+    const std::vector<Export::ExtensionRow> rows = Export::extensionRows(*extensions);
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0].extension, QStringLiteral("IMG"));
+    QCOMPARE(rows[0].files, qint64(3000000000));
+    QCOMPARE(rows[0].bytes, Q_INT64_C(9223372036854775807));
+    QCOMPARE(rows[0].share, 99.975);
+
+    auto files = TableFixture::fileTable();
+    files->appendRows({QStringLiteral("a.iso"), QStringLiteral("/d"), QString()}, {0, 0, 5368709120});
+    const std::vector<Export::FileRow> fileRows = Export::fileRows(*files);
+    QCOMPARE(fileRows.size(), size_t(1));
+    QCOMPARE(fileRows[0].path(), QStringLiteral("/d/a.iso"));
+    QCOMPARE(fileRows[0].size, qint64(5368709120));
 }
 
 QTEST_GUILESS_MAIN(tst_Export)

@@ -237,7 +237,15 @@ void TestOrdering::matchesTheStepByStepOrdering()
     }
     // Some identical rows, and some rows already in order at the top.
     input << input.mid(0, 20);
-    fill(*grid, input);
+    // A number column shows its numbers as the tables write them.
+    const auto fillShown = [&](const QStringList &rows) {
+        fill(*grid, rows);
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            for (int col = 1; col < grid->ColCount(); ++col)
+                set(*grid, col, row, grid->cell(col, row));
+        }
+    };
+    fillShown(input);
     // Rows whose padded key differs only in leading blanks have equal sort
     // texts; either order is right, and neither cell may lose its blanks. So
     // the sort texts are compared row by row and the rows as a set.
@@ -251,7 +259,7 @@ void TestOrdering::matchesTheStepByStepOrdering()
     // Rows appended to an ordered table are merged to the same result.
     QStringList more = rows(*grid);
     more << input.mid(100, 30);
-    fill(*grid, more);
+    fillShown(more);
     const QStringList expectedMore = referenceOrder(*grid, state);
     const QStringList cellsMore = sortedRows(*grid);
     Ordering::reorder(*grid, state);
@@ -277,7 +285,8 @@ void TestOrdering::rowsRemovedAndAppendedOneByOne()
     // Few distinct texts, so ties and equal fields are common.
     const auto pick = [&](const QStringList &from) { return from.at(random.bounded(int(from.size()))); };
     const QStringList words = {"", "a", "b", "ab", "B", " a", "a\x01", "ba"};
-    const QStringList numbers = {"", "5", "999", "1 000", "12 345", "05", "x", "1234567890123456789"};
+    // Figures as the tables show them: digits grouped, too long for the key.
+    const QStringList numbers = {"", "5", "999", "1 000", "12 345", "1234567890123456789"};
     const auto row = [&] {
         if (extension)
             return QStringList{pick(words), pick(numbers.mid(1)), pick(numbers), pick(words)}.join(u'|');
@@ -305,13 +314,13 @@ void TestOrdering::rowsRemovedAndAppendedOneByOne()
                 grid->removeDataRow(1 + int(random.bounded(n)));
             break;
         case 1:
-            grid->setCell(int(random.bounded(grid->ColCount())), 1 + int(random.bounded(n)),
-                          pick(extension ? numbers : words));
+            set(*grid, int(random.bounded(grid->ColCount())), 1 + int(random.bounded(n)),
+                pick(extension ? numbers : words));
             break;
-        default: grid->appendRows(cellsOf(row())); break;
+        default: append(*grid, cellsOf(row())); break;
         }
         if (random.bounded(3) == 0)
-            grid->appendRows(cellsOf(row()));
+            append(*grid, cellsOf(row()));
         grid->setRow(1 + int(random.bounded(grid->RowCount() - 1)));
         const int current = grid->Row();
         const QStringList expected = referenceOrder(*grid, state);

@@ -16,8 +16,6 @@ class TestStatusSummary : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsCellNumbers_data();
-    void readsCellNumbers();
     void writesThePanels_data();
     void writesThePanels();
     void leavesTheLastPanelAlone();
@@ -26,26 +24,6 @@ private Q_SLOTS:
     void followsEveryChangeOfTheTables_data();
     void followsEveryChangeOfTheTables();
 };
-
-void TestStatusSummary::readsCellNumbers_data()
-{
-    QTest::addColumn<QString>("cell");
-    QTest::addColumn<qint64>("value");
-    QTest::newRow("grouped") << QStringLiteral("12 345 678") << qint64(12345678);
-    QTest::newRow("above 2^31") << QStringLiteral("3 000 000 000") << qint64(3000000000);
-    QTest::newRow("nineteen digits") << QStringLiteral("1234567890123456789") << qint64(1234567890123456789);
-    QTest::newRow("no digits") << QStringLiteral("  ") << qint64(0);
-    QTest::newRow("empty") << QString() << qint64(0);
-    QTest::newRow("stops at other characters") << QStringLiteral("1 2x3") << qint64(12);
-    QTest::newRow("sign after blanks") << QStringLiteral(" - 1 0") << qint64(-10);
-}
-
-void TestStatusSummary::readsCellNumbers()
-{
-    QFETCH(QString, cell);
-    QFETCH(qint64, value);
-    QCOMPARE(StatusSummary::cellNumber(cell), value);
-}
 
 void TestStatusSummary::writesThePanels_data()
 {

@@ -313,9 +313,9 @@ void tst_MainWindow::captionsNameWhatIsBelowThemAndWhatTheyDo()
     search->click(); // returns when its window closes
     QCOMPARE(searches.size(), 1);
 
-    ws.selectedExtensions.appendRows(
-        {QStringLiteral("TMP"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100.00")});
-    ws.selectedFiles.appendRows({QStringLiteral("a.tmp"), m_dir->path(), QStringLiteral("1")});
+    TableFixture::append(ws.selectedExtensions,
+                         {QStringLiteral("TMP"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100.00")});
+    TableFixture::append(ws.selectedFiles, {QStringLiteral("a.tmp"), m_dir->path(), QStringLiteral("1")});
     m_dialogs.script({DialogAnswer::No, DialogAnswer::No});
     deleteExtensions->click();
     deleteFiles->click();
@@ -508,9 +508,10 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
 {
     start();
     MainWindow &form = *m_program->mainWindow;
-    m_program->ws->availableFiles.appendRows(
-        {QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
-    m_program->ws->selectedFiles.appendRows({QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
+    TableFixture::append(m_program->ws->availableFiles,
+                         {QStringLiteral("a b.txt"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
+    TableFixture::append(m_program->ws->selectedFiles,
+                         {QStringLiteral("c.log"), QStringLiteral("/var/log"), QStringLiteral("2")});
     form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("/home/u/x/a b.txt"));
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/uri-list")),
@@ -520,8 +521,8 @@ void tst_MainWindow::copyPathPutsTheFullPathOnTheClipboard()
 
     // A name that is not UTF-8 goes as its bytes, in the address alone: no
     // text with "?" or another look-alike for it.
-    m_program->ws->availableFiles.appendRows(
-        {PathCodec::decode("a\xff.bin"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
+    TableFixture::append(m_program->ws->availableFiles,
+                         {PathCodec::decode("a\xff.bin"), QStringLiteral("/home/u/x"), QStringLiteral("1")});
     m_program->ws->availableFiles.setRow(2);
     form.findChild<QAction *>(QStringLiteral("availableFilesCopyPathAction"))->trigger();
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();

@@ -407,7 +407,7 @@ void TestRowMovesInTheWindow::modelChangesAreNoClicks()
     case Change::RemoveLast: grid.removeDataRow(7); break;
     case Change::Shrink: grid.setRowCount(4); break;
     case Change::Append:
-    case Change::AppendToEmpty: grid.appendRows(std::vector<QString>(twoRows)); break;
+    case Change::AppendToEmpty: TableFixture::append(grid, twoRows); break;
     case Change::Order: form->findChild<QAction *>(QStringLiteral("availableExtensionsSortByExtensionAction"))->trigger(); break;
     case Change::Clear: form->searchStopped(); break;
     case Change::SetRow: grid.setRow(6); break;
