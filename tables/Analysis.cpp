@@ -17,20 +17,22 @@ QString shareText(qint64 amount, qint64 total)
     return QString::asprintf("%6.2f", share);
 }
 
-Fold fold(const FileList &list, bool onDisk)
+Fold fold(const FileList &list, bool onDisk, const std::function<bool(const FileList &, int)> &keeps)
 {
     Fold out;
-    if (!onDisk) {
+    if (!onDisk && !keeps) {
         list.tally(out.files, out.bytes, out.order);
     } else {
         out.files.assign(size_t(list.extensionKeyCount()), 0);
         out.bytes.assign(size_t(list.extensionKeyCount()), 0);
         const int lines = list.count();
         for (int i = 0; i < lines; ++i) {
+            if (keeps && !keeps(list, i))
+                continue;
             const size_t key = size_t(list.extensionKey(i));
             if (out.files[key]++ == 0)
                 out.order.push_back(int(key));
-            out.bytes[key] += fileWeight(list, i, true);
+            out.bytes[key] += fileWeight(list, i, onDisk);
         }
     }
     for (int key : out.order)
@@ -43,7 +45,7 @@ void analyzeFileList(Workspace &ws)
     clearTables(ws);
 
     const FileList &list = ws.fileList;
-    const Fold folded = fold(list, ws.countOnDisk);
+    const Fold folded = fold(list, ws.countOnDisk, ws.filterKeeps);
     ws.totalSize = folded.total;
     if (folded.order.empty())
         return;
@@ -92,10 +94,36 @@ void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
 
 void refold(Workspace &ws)
 {
-    const Fold folded = fold(ws.fileList, ws.countOnDisk);
+    const Fold folded = fold(ws.fileList, ws.countOnDisk, ws.filterKeeps);
     ws.totalSize = folded.total;
     refoldTable(ws.availableExtensions, ws.fileList, folded);
     refoldTable(ws.selectedExtensions, ws.fileList, folded);
+}
+
+void refold(Workspace &ws, const Fold &folded)
+{
+    ws.totalSize = folded.total;
+    refoldTable(ws.availableExtensions, ws.fileList, folded);
+    refoldTable(ws.selectedExtensions, ws.fileList, folded);
+    std::vector<bool> shown(folded.files.size(), false);
+    for (const GridModel *grid : {&ws.availableExtensions, &ws.selectedExtensions}) {
+        for (int row = 1; !grid->isEmpty() && row < grid->RowCount(); ++row) {
+            const int key = ws.fileList.keyOfExtension(grid->cell(0, row));
+            if (key >= 0 && size_t(key) < shown.size())
+                shown[size_t(key)] = true;
+        }
+    }
+    std::vector<QString> cells;
+    for (int key : folded.order) {
+        if (shown[size_t(key)] || folded.files[size_t(key)] == 0)
+            continue;
+        cells.push_back(ws.fileList.extensionOfKey(key));
+        cells.push_back(GroupDigits(Int64ToText(folded.files[size_t(key)])));
+        cells.push_back(GroupDigits(Int64ToText(folded.bytes[size_t(key)])));
+        cells.push_back(shareText(folded.bytes[size_t(key)], folded.total));
+    }
+    if (!cells.empty())
+        ws.availableExtensions.appendRows(std::move(cells));
 }
 
 } // namespace Analysis

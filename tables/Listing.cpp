@@ -3,6 +3,8 @@
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace Listing {
@@ -54,8 +56,9 @@ void listChosenExtension(Workspace &ws)
         return;
     const int lines = list.count();
     int matches = 0;
+    const auto &keeps = ws.filterKeeps;
     for (int i = 0; i < lines; ++i)
-        matches += list.extensionKey(i) == key;
+        matches += list.extensionKey(i) == key && (!keeps || keeps(list, i));
     std::vector<QString> cells;
     cells.reserve(size_t(matches) * 3);
     // A file right below the root would get an empty Directory, which marks
@@ -64,7 +67,7 @@ void listChosenExtension(Workspace &ws)
     QString lastDirectory;
     QString folder;
     for (int i = 0; i < lines; ++i) {
-        if (list.extensionKey(i) != key)
+        if (list.extensionKey(i) != key || (keeps && !keeps(list, i)))
             continue;
         QString name = list.nameOf(i);
         if (list.folderOf(i, folder) && !holdsSeparator(name)) {
@@ -89,6 +92,38 @@ void listChosenExtension(Workspace &ws)
         cells.push_back(groupedSize(fileWeight(list, i, ws.countOnDisk)));
     }
     ws.availableFiles.appendRows(std::move(cells));
+}
+
+void followFilter(Workspace &ws)
+{
+    const FileList &list = ws.fileList;
+    GridModel &selected = ws.selectedFiles;
+    std::vector<QString> kept;
+    QSet<QString> keptPaths;
+    for (int row = 1; !selected.isEmpty() && row < selected.RowCount(); ++row) {
+        const QString path = selected.cell(1, row) + NativeSeparator + selected.cell(0, row);
+        const int line = list.indexOfPath(path);
+        if (line < 0 || (ws.filterKeeps && !ws.filterKeeps(list, line)))
+            continue;
+        keptPaths.insert(path);
+        for (int col = 0; col < selected.ColCount(); ++col)
+            kept.push_back(selected.cell(col, row));
+    }
+    listChosenExtension(ws);
+    if (kept.empty())
+        return;
+    GridModel &available = ws.availableFiles;
+    std::vector<QString> rest;
+    for (int row = 1; !available.isEmpty() && row < available.RowCount(); ++row) {
+        if (keptPaths.contains(available.cell(1, row) + NativeSeparator + available.cell(0, row)))
+            continue;
+        for (int col = 0; col < available.ColCount(); ++col)
+            rest.push_back(available.cell(col, row));
+    }
+    available.clear();
+    if (!rest.empty())
+        available.appendRows(std::move(rest));
+    selected.appendRows(std::move(kept));
 }
 
 void remeasureFiles(Workspace &ws)

@@ -36,6 +36,9 @@ Q_SIGNALS:
     void searchStopped();
 
 public Q_SLOTS:
+    // The tables follow a filter: the title says it with its figures
+    // ("Files list — Filter: ..."); empty: the title alone.
+    void setFilterWords(const QString &summary);
     // Activity bar: one step a tick, cycling through 50 to 80 once full.
     void advanceActivityBar();
     // "Stop": abandons the search and empties the file list and the tables.
