@@ -97,7 +97,7 @@ void FilteredFold::add(const FileList &list, const FileFilter::Test &test, int f
         allBytes += weight;
         if (test.isSet()
             && (!test.passesSize(size) || !test.passesTime(modified)
-                || (test.needsName() && !test.passesName(FileFilter::Test::nameOf(list, i)))))
+                || (test.needsName() && !test.passesName(list, i))))
             continue;
         const int key = list.extensionKey(i);
         if (files[size_t(key)]++ == 0)
