@@ -46,6 +46,15 @@ void FilterState::renew()
     m_ws.filterBounds = test.bounds();
 }
 
+void FilterState::pause()
+{
+    m_timer.stop();
+    m_folding = false;
+    m_ws.filterKeeps = {};
+    m_ws.filterBounds = {};
+    m_ws.status.setText(5, QString());
+}
+
 void FilterState::start()
 {
     m_test = m_filter.at(clock());

@@ -42,6 +42,9 @@ public:
     // Gives the workspace the filter's test at once, ages from now; the
     // tables are not rewritten (for a fold the caller makes next).
     void renew();
+    // A search starts: the tables are emptied and filled again at its end;
+    // until then nothing is filtered and no words are shown.
+    void pause();
     // Completes a refold under way now (before a deletion is confirmed).
     void finish();
     bool isFolding() const { return m_folding; }

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -31,9 +32,15 @@ FilterBar::FilterBar(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("filterBar"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto *layout = new QHBoxLayout;
     layout->setSpacing(4);
+    auto *below = new QHBoxLayout;
+    below->setSpacing(8);
+    rows->addLayout(layout);
+    rows->addLayout(below);
 
     auto label = [this, layout](const QString &text, QWidget *buddy) {
         auto *l = new QLabel(text, this);
@@ -95,7 +102,12 @@ FilterBar::FilterBar(QWidget *parent)
     m_errorLabel->setObjectName(QStringLiteral("filterErrorLabel"));
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setStyleSheet(QStringLiteral("color: #b00000"));
-    layout->addWidget(m_errorLabel, 1);
+    m_summaryLabel = new QLabel(this);
+    m_summaryLabel->setObjectName(QStringLiteral("filterSummaryLabel"));
+    m_summaryLabel->setTextFormat(Qt::PlainText);
+    m_summaryLabel->setText(tr("No filter: every file listed is shown."));
+    below->addWidget(m_summaryLabel, 1);
+    below->addWidget(m_errorLabel);
 
     m_takeTimer = new QTimer(this);
     m_takeTimer->setSingleShot(true);
@@ -121,6 +133,11 @@ FilterBar::FilterBar(QWidget *parent)
             Q_EMIT filterChanged(FileFilter());
     });
     showModifiedFields();
+}
+
+void FilterBar::showSummary(const QString &summary)
+{
+    m_summaryLabel->setText(summary.isEmpty() ? tr("No filter: every file listed is shown.") : summary);
 }
 
 void FilterBar::showModifiedFields()

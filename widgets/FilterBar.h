@@ -30,6 +30,8 @@ public:
     // The filter the fields say now; nothing when one of them cannot be
     // read (the reason is shown).
     std::optional<FileFilter> readFilter();
+    // The filter's words and figures, shown under the fields in full.
+    void showSummary(const QString &summary);
     // Fills the fields from `filter` (its modification, size and name
     // bounds as the fields can say them) without announcing a change.
     void showFilter(const FileFilter &filter);
@@ -54,6 +56,7 @@ private:
     QLineEdit *m_notNamedEdit = nullptr;
     QPushButton *m_clearButton = nullptr;
     QLabel *m_errorLabel = nullptr;
+    QLabel *m_summaryLabel = nullptr;
     QTimer *m_takeTimer = nullptr;
     bool m_showing = false;
     std::optional<FileFilter> m_last;

@@ -1,11 +1,13 @@
 // MainWindow, the main window: the filter bar (View > "Filter"), the tables
 // following the filter, and View > "Years".
 #include "model/Workspace.h"
+#include "scan/ScanController.h"
 #include "tables/FilterState.h"
 #include "widgets/FilterBar.h"
 #include "windows/MainWindow.h"
 #include "windows/TablePane.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 
@@ -39,6 +41,7 @@ void MainWindow::buildFilter()
         m_filterState->refold();
     });
 
+    connect(m_scanner, &ScanController::searchStarted, m_filterState, &FilterState::pause);
     connect(m_filterBar, &FilterBar::filterChanged, m_filterState, &FilterState::setFilter);
     connect(m_filterState, &FilterState::applied, this, &MainWindow::filterApplied);
 }
@@ -60,6 +63,8 @@ void MainWindow::filterApplied()
     m_selectedFilesPane->reorder();
     updateStatusSummary();
     const QString summary = m_filterState->summary();
+    m_filterBar->showSummary(summary);
+    m_statusPanels.value(5)->setToolTip(summary);
     Q_EMIT filterWordsChanged(summary);
     Q_EMIT yearsChanged(m_filterState->folded().years(), m_filterState->folded().shownBytes, summary);
     Q_EMIT extensionTablesChanged();

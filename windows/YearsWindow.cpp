@@ -27,11 +27,14 @@ YearsWindow::YearsWindow(QWidget *parent)
     m_yearsView->setUniformRowHeights(true);
     m_yearsView->setHeaderLabels({tr("Year"), tr("Files"), tr("Amount"), tr("%")});
     m_yearsView->setToolTip(tr("Double-click a year to show only its files"));
+    m_yearsView->header()->setStretchLastSection(false);
+    m_yearsView->header()->setMinimumSectionSize(m_yearsView->fontMetrics().horizontalAdvance(QStringLiteral("999 999 999")));
+    m_yearsView->header()->setDefaultAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_summaryLabel);
     layout->addWidget(m_yearsView);
-    resize(420, 360);
+    resize(440, 300);
 
     connect(m_yearsView, &QTreeWidget::itemActivated, this, &YearsWindow::activate);
 }
@@ -52,8 +55,10 @@ void YearsWindow::showYears(const std::vector<FilteredFold::Year> &years, qint64
         items << item;
     }
     m_yearsView->addTopLevelItems(items);
-    for (int col = 0; col < 4; ++col)
+    for (int col = 0; col < 4; ++col) {
         m_yearsView->resizeColumnToContents(col);
+        m_yearsView->header()->resizeSection(col, m_yearsView->header()->sectionSize(col) + 16);
+    }
 }
 
 void YearsWindow::activate(QTreeWidgetItem *item)

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void noFilterLeavesTheWindowAsItWas();
     void theBarNarrowsTablesAndSaysSo();
     void aTextThatCannotBeReadChangesNothing();
+    void theFilterStaysForTheNextSearch();
     void deletingByExtensionTakesOnlyWhatPasses();
     void aYearChosenBecomesTheFilter();
 };
@@ -157,6 +159,27 @@ void tst_FilterWindow::aTextThatCannotBeReadChangesNothing()
     QTRY_COMPARE(s.status(5), QStringLiteral("Filter: at least 11 B \u2014 0 of 5 files, 0 B of 50 B"));
     QVERIFY(s.form.findChild<QLabel *>(QStringLiteral("filterErrorLabel"))->text().isEmpty());
     QCOMPARE(rows(s.ws.availableExtensions), QStringList{"|||"});
+}
+
+void tst_FilterWindow::theFilterStaysForTheNextSearch()
+{
+    Setup s;
+    s.filterOlderThanAYear();
+    setModified(makeRawFile(QFile::encodeName(s.dir.path()), "old3.bak", 10), s.old);
+    QSignalSpy started(s.program.scanner.get(), &ScanController::searchStarted);
+    QStringList wordsWhileSearching;
+    connect(s.program.scanner.get(), &ScanController::handedOver, s.program.fileListWindow.get(),
+            [&] { wordsWhileSearching << s.status(5); });
+    s.form.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
+    QTRY_VERIFY(!s.program.scanner->isSearching());
+    QCOMPARE(started.count(), 1);
+    // No figures of the last search's filter while the new one runs.
+    QVERIFY(!wordsWhileSearching.isEmpty());
+    for (const QString &words : std::as_const(wordsWhileSearching))
+        QCOMPARE(words, QString());
+    QTRY_COMPARE(s.status(5), QStringLiteral("Filter: older than 1 year \u2014 5 of 6 files, 50 B of 60 B"));
+    QCOMPARE(sorted(rows(s.ws.availableExtensions)), (QStringList{"BAK|4|40| 80.00", "TXT|1|10| 20.00"}));
+    QCOMPARE(s.status(1), QStringLiteral("All: 5 / 50"));
 }
 
 void tst_FilterWindow::deletingByExtensionTakesOnlyWhatPasses()
