@@ -10,6 +10,7 @@
 #include "tables/FilterState.h"
 #include "tables/Listing.h"
 #include "tables/StatusSummary.h"
+#include "tables/TreemapBuilder.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void tablesFollowTheFilter();
     void clearingBringsEveryExtensionBack();
     void boundsGoToTheDeletion();
+    void everyFoldKeepsTheFilter();
+    void countsSpaceOnDiskUnderAFilter();
     void foldsInStepsAndAgainWhenTheListChanged();
 };
 
@@ -175,6 +178,37 @@ void tst_FilterState::boundsGoToTheDeletion()
     s.apply(FileFilter());
     QVERIFY(!s.ws.filterKeeps);
     QVERIFY(s.ws.filterBounds.passes(at(2026, 6, 1), 1 << 30));
+}
+
+void tst_FilterState::everyFoldKeepsTheFilter()
+{
+    // After a deletion, after a search, a click on an extension and the
+    // map: each folds the list again itself, under the filter.
+    Setup s;
+    s.apply(before2025());
+    Analysis::refold(s.ws);
+    QCOMPARE(rows(s.ws.availableExtensions), QStringList{"LOG|1|1 000| 33.33"});
+    QCOMPARE(rows(s.ws.selectedExtensions), QStringList{"BAK|1|2 000| 66.67"});
+    Analysis::analyzeFileList(s.ws);
+    QCOMPARE(rows(s.ws.availableExtensions), (QStringList{"LOG|1|1 000| 33.33", "BAK|1|2 000| 66.67"}));
+    s.ws.chosenExtension = QStringLiteral("LOG");
+    Listing::listChosenExtension(s.ws);
+    QCOMPARE(rows(s.ws.availableFiles), QStringList{"old.log|/h|1 000"});
+    TreemapBuilder::Options options;
+    options.keeps = s.ws.filterKeeps;
+    const TreemapInput map = TreemapBuilder::build(
+        TreemapBuilder::rowsOfTables(s.ws.availableExtensions, s.ws.selectedExtensions), s.ws.fileList, options);
+    QCOMPARE(map.totalBytes, 3000);
+}
+
+void tst_FilterState::countsSpaceOnDiskUnderAFilter()
+{
+    Setup s;
+    s.ws.countOnDisk = true;
+    s.apply(before2025());
+    QCOMPARE(rows(s.ws.availableExtensions), QStringList{"LOG|1|4 096| 50.00"});
+    QCOMPARE(rows(s.ws.selectedExtensions), QStringList{"BAK|1|4 096| 50.00"});
+    QCOMPARE(s.ws.totalSize, 8192);
 }
 
 void tst_FilterState::foldsInStepsAndAgainWhenTheListChanged()

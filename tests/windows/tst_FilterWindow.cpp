@@ -192,6 +192,11 @@ void tst_FilterWindow::deletingByExtensionTakesOnlyWhatPasses()
     const QDateTime touched = s.now.addSecs(-60);
     setModified(s.paths[QStringLiteral("touched.bak")], touched);
 
+    // A last change, Enter and at once the button: the question is about
+    // the files of the filter as it now stands.
+    auto *notNamed = s.form.findChild<QLineEdit *>(QStringLiteral("filterNotNamedEdit"));
+    QTest::keyClicks(notNamed, QStringLiteral("old1*"));
+    QTest::keyClick(notNamed, Qt::Key_Return);
     s.dialogs.script({DialogAnswer::Yes, DialogAnswer::Ignore});
     DeleteExtensionsWindow &run = *s.program.deleteExtensionsWindow;
     // The window stays open to show the refused file; closed once the run
@@ -208,21 +213,21 @@ void tst_FilterWindow::deletingByExtensionTakesOnlyWhatPasses()
     QVERIFY(s.dialogs.shown().size() >= 1);
     QCOMPARE(s.dialogs.shown()[0].text, QStringLiteral("Delete selected extensions?"));
     QCOMPARE(s.dialogs.shown()[0].detail,
-             QStringLiteral("3 files of BAK older than 1 year, 30 bytes, deleted permanently."));
+             QStringLiteral("2 files of BAK older than 1 year, not named old1*, 20 bytes, deleted permanently."));
     QCOMPARE(s.dialogs.shown().size(), 2);
     QCOMPARE(s.dialogs.shown()[1].detail,
              s.paths[QStringLiteral("touched.bak")]
                  + QStringLiteral("\nThe file no longer matches the filter: modified ")
                  + touched.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    QVERIFY(!existsRaw(s.paths[QStringLiteral("old1.bak")]));
+    QVERIFY(existsRaw(s.paths[QStringLiteral("old1.bak")]));
     QVERIFY(!existsRaw(s.paths[QStringLiteral("old2.bak")]));
     QVERIFY(existsRaw(s.paths[QStringLiteral("touched.bak")]));
     QVERIFY(existsRaw(s.paths[QStringLiteral("new.bak")]));
     QVERIFY(existsRaw(s.paths[QStringLiteral("old.txt")]));
-    QCOMPARE(s.ws.deletedFileCount, 2);
+    QCOMPARE(s.ws.deletedFileCount, 1);
     // What is left, under the filter still, as the search listed it; the
     // words follow.
-    QTRY_COMPARE(s.status(5), QStringLiteral("Filter: older than 1 year \u2014 2 of 3 files, 20 B of 30 B"));
+    QTRY_COMPARE(s.status(5), QStringLiteral("Filter: older than 1 year, not named old1* \u2014 2 of 4 files, 20 B of 40 B"));
     QCOMPARE(rows(s.ws.selectedExtensions), QStringList{"BAK|1|10| 50.00"});
     QCOMPARE(rows(s.ws.availableExtensions), QStringList{"TXT|1|10| 50.00"});
 }
