@@ -8,6 +8,7 @@
 #include "windows/ExtensionMapWindow.h"
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/YearsWindow.h"
 
 Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     : ws(std::make_unique<Workspace>(dialogs, shell, fileSystem))
@@ -21,6 +22,7 @@ Program::Program(Dialogs &dialogs, Shell &shell, FileSystem &fileSystem)
     deleteExtensionsWindow->setAnchor(mainWindow.get());
     deleteFilesWindow->setAnchor(mainWindow.get());
     extensionMapWindow = std::make_unique<ExtensionMapWindow>(*ws);
+    yearsWindow = std::make_unique<YearsWindow>();
     wire();
 }
 
@@ -64,6 +66,19 @@ void Program::wire()
     QObject::connect(map, &ExtensionMapWindow::extensionDoubleClicked, window, &MainWindow::moveExtension);
     QObject::connect(map, &ExtensionMapWindow::fileClicked, window, &MainWindow::chooseFile);
 
+    // A filter's words go to the file-list window's title too; the years
+    // window shows the years of the files shown, and a year chosen there
+    // becomes the filter.
+    QObject::connect(window, &MainWindow::filterWordsChanged, fileListWindow.get(), &FileListWindow::setFilterWords);
+    YearsWindow *years = yearsWindow.get();
+    QObject::connect(window, &MainWindow::yearsWanted, years, [years] {
+        years->show();
+        years->raise();
+        years->activateWindow();
+    });
+    QObject::connect(window, &MainWindow::yearsChanged, years, &YearsWindow::showYears);
+    QObject::connect(years, &YearsWindow::yearChosen, window, &MainWindow::filterToYear);
+
     // The status bar follows every change of the four tables.
     new StatusFollower(*ws, ws.get());
 }
@@ -71,6 +86,7 @@ void Program::wire()
 Program::~Program()
 {
     // The windows wired to the main window go first.
+    yearsWindow.reset();
     extensionMapWindow.reset();
     deleteFilesWindow.reset();
     deleteExtensionsWindow.reset();

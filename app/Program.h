@@ -13,6 +13,7 @@ class FileListWindow;
 class DeleteFilesWindow;
 class DeleteExtensionsWindow;
 class Workspace;
+class YearsWindow;
 
 // The five windows and the data they share, created in the program's order:
 // the main window, the file-list window, About, the extension deletion
@@ -37,6 +38,8 @@ public:
     std::unique_ptr<DeleteFilesWindow> deleteFilesWindow;
     // The extension map of the View menu.
     std::unique_ptr<ExtensionMapWindow> extensionMapWindow;
+    // View > "Years".
+    std::unique_ptr<YearsWindow> yearsWindow;
 
 private:
     void wire();

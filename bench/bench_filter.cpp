@@ -5,7 +5,11 @@
 // refold's ratio to the search and its share of the 250 ms a refold may
 // take. With --spread-times it first gives every file below PLACE a
 // modification time spread over ten years, so that the years and the age
-// bounds see a real mix.
+// bounds see a real mix. Then, as the window does it, the tables written
+// under each filter by FilterState in steps on the event loop, with the
+// largest extension chosen and its files listed: the time from the change
+// to the tables written, and the longest the event loop was kept from
+// turning meanwhile, against the 30 ms a window may stall.
 // Usage: bench_filter [--spread-times] PLACE
 #include "model/FileBatch.h"
 #include "model/FileList.h"
@@ -14,6 +18,18 @@
 #include "scan/FolderWalk.h"
 #include "tables/FileFilter.h"
 #include "tables/FilteredFold.h"
+#ifdef QUORVEX_BENCH_WINDOW
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeShell.h"
+#include "tables/Analysis.h"
+#include "tables/FilterState.h"
+#include "tables/Listing.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#endif
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,6 +47,7 @@
 namespace {
 
 constexpr double BudgetMs = 250.0;
+constexpr double StallMs = 30.0;
 
 double median(std::vector<double> values)
 {
@@ -143,6 +160,58 @@ int main(int argc, char **argv)
         std::printf("%-28s %10.1f ms  %5.3f of the search  %5.1f%% of %.0f ms  (%lld files pass)\n", filters[k].first,
                     ms, ms / searchMs, ms * 100.0 / BudgetMs, BudgetMs, static_cast<long long>(shown[k]));
     }
+#ifdef QUORVEX_BENCH_WINDOW
+    {
+        FakeDialogs dialogs;
+        FakeShell shell;
+        Workspace ws(dialogs, shell, FileSystem::native());
+        search(PathCodec::decode(place), ws.fileList);
+        Analysis::analyzeFileList(ws);
+        int largest = 1;
+        for (int row = 1; row < ws.availableExtensions.RowCount(); ++row) {
+            if (ws.availableExtensions.cell(1, row).size() > ws.availableExtensions.cell(1, largest).size())
+                largest = row;
+        }
+        ws.chosenExtension = ws.availableExtensions.cell(0, largest);
+        Listing::listChosenExtension(ws);
+        FilterState state(ws);
+        std::printf("the window's refold, %s chosen (%d files listed):\n", qPrintable(ws.chosenExtension),
+                    ws.availableFiles.RowCount() - 1);
+        filters.push_back({"cleared", FileFilter()});
+        for (size_t k = 1; k < filters.size(); ++k) {
+            std::vector<double> walls;
+            std::vector<double> stalls;
+            for (int round = 0; round < runs; ++round) {
+                // From no filter; the last, from the first filter to none.
+                state.setFilter(k + 1 == filters.size() ? filters[1].second : FileFilter());
+                state.finish();
+                QElapsedTimer beat;
+                qint64 longest = 0;
+                QTimer heart;
+                heart.setInterval(0);
+                QObject::connect(&heart, &QTimer::timeout, [&] {
+                    longest = std::max(longest, beat.nsecsElapsed());
+                    beat.restart();
+                });
+                QEventLoop loop;
+                QObject::connect(&state, &FilterState::applied, &loop, &QEventLoop::quit);
+                walls.push_back(timeMs([&] {
+                    beat.start();
+                    heart.start();
+                    state.setFilter(filters[k].second);
+                    loop.exec();
+                    longest = std::max(longest, beat.nsecsElapsed());
+                }));
+                stalls.push_back(double(longest) / 1e6);
+            }
+            const double stall = *std::max_element(stalls.begin(), stalls.end());
+            within = within && median(walls) <= BudgetMs;
+            std::printf("%-28s %10.1f ms  %5.1f%% of %.0f ms; longest stall %5.1f ms, %5.1f%% of %.0f ms\n",
+                        filters[k].first, median(walls), median(walls) * 100.0 / BudgetMs, BudgetMs, stall,
+                        stall * 100.0 / StallMs, StallMs);
+        }
+    }
+#endif
     std::printf("%s\n", within ? "every refold within its budget" : "SOME REFOLD OVER ITS BUDGET");
     return within ? 0 : 1;
 }

@@ -508,6 +508,18 @@ QString FileList::nameOf(int i) const
     return out;
 }
 
+void FileList::nameUnits(int i, QVarLengthArray<char16_t, 256> &units) const
+{
+    const NameView name = nameAt(storageOf(i));
+    units.resize(name.units);
+    if (name.wide) {
+        std::memcpy(units.data(), name.bytes, size_t(name.units) * 2);
+    } else {
+        for (qsizetype k = 0; k < name.units; ++k)
+            units[k] = char16_t(static_cast<unsigned char>(name.bytes[k]));
+    }
+}
+
 bool FileList::folderOf(int i, QString &folder) const
 {
     const quint32 f = m_runFolder[size_t(runOf(storageOf(i)))];

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <memory>
@@ -64,6 +65,9 @@ public:
     // alone, when the line holds its whole path as its name.
     bool folderOf(int i, QString &folder) const;
     QString nameOf(int i) const;
+    // The same name's UTF-16 code units copied into `units` (resized to
+    // them), no string made: for matching many names in a row.
+    void nameUnits(int i, QVarLengthArray<char16_t, 256> &units) const;
     qint64 size(int i) const;
 
     // What the scanner saw of the file besides its size. Lines appended by

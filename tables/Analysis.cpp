@@ -21,20 +21,22 @@ QString shareText(qint64 amount, qint64 total)
     return GridModel::displayText(GridModel::Format::Percent, GridModel::percentBits(share(amount, total)));
 }
 
-Fold fold(const FileList &list, bool onDisk)
+Fold fold(const FileList &list, bool onDisk, const std::function<bool(const FileList &, int)> &keeps)
 {
     Fold out;
-    if (!onDisk) {
+    if (!onDisk && !keeps) {
         list.tally(out.files, out.bytes, out.order);
     } else {
         out.files.assign(size_t(list.extensionKeyCount()), 0);
         out.bytes.assign(size_t(list.extensionKeyCount()), 0);
         const int lines = list.count();
         for (int i = 0; i < lines; ++i) {
+            if (keeps && !keeps(list, i))
+                continue;
             const size_t key = size_t(list.extensionKey(i));
             if (out.files[key]++ == 0)
                 out.order.push_back(int(key));
-            out.bytes[key] += fileWeight(list, i, true);
+            out.bytes[key] += fileWeight(list, i, onDisk);
         }
     }
     for (int key : out.order)
@@ -47,7 +49,7 @@ void analyzeFileList(Workspace &ws)
     clearTables(ws);
 
     const FileList &list = ws.fileList;
-    const Fold folded = fold(list, ws.countOnDisk);
+    const Fold folded = fold(list, ws.countOnDisk, ws.filterKeeps);
     ws.totalSize = folded.total;
     if (folded.order.empty())
         return;
@@ -98,10 +100,37 @@ void refoldTable(GridModel &grid, const FileList &list, const Fold &folded)
 
 void refold(Workspace &ws)
 {
-    const Fold folded = fold(ws.fileList, ws.countOnDisk);
+    const Fold folded = fold(ws.fileList, ws.countOnDisk, ws.filterKeeps);
     ws.totalSize = folded.total;
     refoldTable(ws.availableExtensions, ws.fileList, folded);
     refoldTable(ws.selectedExtensions, ws.fileList, folded);
+}
+
+void refold(Workspace &ws, const Fold &folded)
+{
+    ws.totalSize = folded.total;
+    refoldTable(ws.availableExtensions, ws.fileList, folded);
+    refoldTable(ws.selectedExtensions, ws.fileList, folded);
+    std::vector<bool> shown(folded.files.size(), false);
+    for (const GridModel *grid : {&ws.availableExtensions, &ws.selectedExtensions}) {
+        for (int row = 1; !grid->isEmpty() && row < grid->RowCount(); ++row) {
+            const int key = ws.fileList.keyOfExtension(grid->cell(0, row));
+            if (key >= 0 && size_t(key) < shown.size())
+                shown[size_t(key)] = true;
+        }
+    }
+    std::vector<QString> cells;
+    std::vector<qint64> numbers;
+    for (int key : folded.order) {
+        if (shown[size_t(key)] || folded.files[size_t(key)] == 0)
+            continue;
+        const qint64 bytes = folded.bytes[size_t(key)];
+        cells.insert(cells.end(), {ws.fileList.extensionOfKey(key), QString(), QString(), QString()});
+        numbers.insert(numbers.end(),
+                       {0, folded.files[size_t(key)], bytes, GridModel::percentBits(share(bytes, folded.total))});
+    }
+    if (!cells.empty())
+        ws.availableExtensions.appendRows(std::move(cells), std::move(numbers));
 }
 
 } // namespace Analysis

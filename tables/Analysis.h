@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class FileList;
@@ -29,7 +30,8 @@ struct Fold
     std::vector<int> order;
     qint64 total = 0;
 };
-Fold fold(const FileList &list, bool onDisk);
+// With `keeps`, only the lines it keeps are folded.
+Fold fold(const FileList &list, bool onDisk, const std::function<bool(const FileList &, int)> &keeps = {});
 
 // Folds the lines listed now into the rows both extension tables hold: each
 // row gets the files and bytes still listed with its extension and their
@@ -40,6 +42,12 @@ void refold(Workspace &ws);
 
 // The share of `amount` bytes in `total`, in percent; 0 for a total of 0.
 double share(qint64 amount, qint64 total);
+// The same from a fold made elsewhere (under a filter, in steps): the rows
+// of both tables get its figures, a row with none leaves its table, and an
+// extension with files and no row in either table is appended to
+// "Available extensions" (order of first appearance). totalSize becomes
+// its total.
+void refold(Workspace &ws, const Fold &folded);
 
 // The text of the "%" cell for `amount` bytes of `total`: "%6.2f" of the
 // share. A total of 0 has no share; every row then shows "  0.00".

@@ -229,18 +229,20 @@ bool FileFilter::Test::passes(const FileList &list, int i) const
         return true;
     if (!passesSize(list.size(i)) || !passesTime(list.modified(i)))
         return false;
-    return !needsName() || passesName(nameOf(list, i));
+    return !needsName() || passesName(list, i);
 }
 
-QString FileFilter::Test::nameOf(const FileList &list, int i)
+bool FileFilter::Test::passesName(const FileList &list, int i) const
 {
+    QVarLengthArray<char16_t, 256> units;
+    list.nameUnits(i, units);
+    QStringView name(units.data(), units.size());
     // A line that holds its whole path has no folder of its own: its name
     // is what follows the last separator.
-    QString name = list.nameOf(i);
     const qsizetype slash = name.lastIndexOf(NativeSeparator);
     if (slash >= 0)
-        name.remove(0, slash + 1);
-    return name;
+        name = name.sliced(slash + 1);
+    return passesName(name);
 }
 
 QString FileFilter::Test::whyNot(qint64 modified, qint64 size) const

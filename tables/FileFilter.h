@@ -76,10 +76,10 @@ public:
         bool passesTime(qint64 modified) const { return modified >= m_earliest && modified <= m_latest; }
         bool passesSize(qint64 size) const { return size >= m_smallest && size <= m_largest; }
         bool passesName(QStringView name) const;
+        // The same for the name of line `i` of `list`, matched as stored.
+        bool passesName(const FileList &list, int i) const;
         bool needsName() const { return !m_names.empty() || !m_excluded.empty(); }
         bool isSet() const { return m_set; }
-        // The name of line `i` that patterns are matched against.
-        static QString nameOf(const FileList &list, int i);
 
         // The time and size bounds, for a deletion to check again.
         FilterBounds bounds() const { return {m_earliest, m_latest, m_smallest, m_largest}; }

@@ -1,6 +1,7 @@
 // The file list folded under a filter, by extension and by year.
 #include "tables/FilteredFold.h"
 #include "model/FileList.h"
+#include "model/FileWeight.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -91,19 +92,20 @@ void FilteredFold::add(const FileList &list, const FileFilter::Test &test, int f
     for (int i = first; i < last; ++i) {
         const qint64 size = list.size(i);
         const qint64 modified = list.modified(i);
+        const qint64 weight = onDisk ? fileWeight(list, i, true) : size;
         ++allFiles;
-        allBytes += size;
+        allBytes += weight;
         if (test.isSet()
             && (!test.passesSize(size) || !test.passesTime(modified)
-                || (test.needsName() && !test.passesName(FileFilter::Test::nameOf(list, i)))))
+                || (test.needsName() && !test.passesName(list, i))))
             continue;
         const int key = list.extensionKey(i);
         if (files[size_t(key)]++ == 0)
             firstSeen.push_back(key);
-        bytes[size_t(key)] += size;
+        bytes[size_t(key)] += weight;
         ++shownFiles;
-        shownBytes += size;
-        addYear(modified, size);
+        shownBytes += weight;
+        addYear(modified, weight);
     }
 }
 

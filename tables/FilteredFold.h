@@ -31,6 +31,9 @@ public:
 
     // Files and bytes by extension key (sized to the list's keys when
     // folded), and the keys in the order their first passing file came.
+    // With `onDisk` set before folding, bytes count the space files take
+    // (fileWeight); the filter's size bounds always read the size.
+    bool onDisk = false;
     std::vector<qint64> files;
     std::vector<qint64> bytes;
     std::vector<int> firstSeen;

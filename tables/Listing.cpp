@@ -3,6 +3,8 @@
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace Listing {
@@ -30,8 +32,9 @@ void listChosenExtension(Workspace &ws)
         return;
     const int lines = list.count();
     int matches = 0;
+    const auto &keeps = ws.filterKeeps;
     for (int i = 0; i < lines; ++i)
-        matches += list.extensionKey(i) == key;
+        matches += list.extensionKey(i) == key && (!keeps || keeps(list, i));
     std::vector<QString> cells;
     cells.reserve(size_t(matches) * 3);
     std::vector<qint64> numbers;
@@ -42,7 +45,7 @@ void listChosenExtension(Workspace &ws)
     QString lastDirectory;
     QString folder;
     for (int i = 0; i < lines; ++i) {
-        if (list.extensionKey(i) != key)
+        if (list.extensionKey(i) != key || (keeps && !keeps(list, i)))
             continue;
         QString name = list.nameOf(i);
         if (list.folderOf(i, folder) && !holdsSeparator(name)) {
@@ -68,6 +71,44 @@ void listChosenExtension(Workspace &ws)
         numbers.insert(numbers.end(), {0, 0, fileWeight(list, i, ws.countOnDisk)});
     }
     ws.availableFiles.appendRows(std::move(cells), std::move(numbers));
+}
+
+void followFilter(Workspace &ws)
+{
+    const FileList &list = ws.fileList;
+    GridModel &selected = ws.selectedFiles;
+    std::vector<QString> kept;
+    std::vector<qint64> keptNumbers;
+    QSet<QString> keptPaths;
+    for (int row = 1; !selected.isEmpty() && row < selected.RowCount(); ++row) {
+        const QString path = selected.cell(1, row) + NativeSeparator + selected.cell(0, row);
+        const int line = list.indexOfPath(path);
+        if (line < 0 || (ws.filterKeeps && !ws.filterKeeps(list, line)))
+            continue;
+        keptPaths.insert(path);
+        for (int col = 0; col < selected.ColCount(); ++col) {
+            kept.push_back(selected.cell(col, row));
+            keptNumbers.push_back(selected.number(col, row));
+        }
+    }
+    listChosenExtension(ws);
+    if (kept.empty())
+        return;
+    GridModel &available = ws.availableFiles;
+    std::vector<QString> rest;
+    std::vector<qint64> restNumbers;
+    for (int row = 1; !available.isEmpty() && row < available.RowCount(); ++row) {
+        if (keptPaths.contains(available.cell(1, row) + NativeSeparator + available.cell(0, row)))
+            continue;
+        for (int col = 0; col < available.ColCount(); ++col) {
+            rest.push_back(available.cell(col, row));
+            restNumbers.push_back(available.number(col, row));
+        }
+    }
+    available.clear();
+    if (!rest.empty())
+        available.appendRows(std::move(rest), std::move(restNumbers));
+    selected.appendRows(std::move(kept), std::move(keptNumbers));
 }
 
 void remeasureFiles(Workspace &ws)

@@ -17,9 +17,18 @@ void showStatus(Workspace &ws)
 {
     ws.status.setText(0, QString());
 
-    const int lines = ws.fileList.count();
-    ws.status.setText(
-        1, lines == 0 ? QString() : figures(QStringLiteral("All: "), intToText(lines), int64ToText(ws.totalSize)));
+    // Under a filter "All" is what passes it: the files of both extension
+    // tables, whose rows hold every extension with a file that passes.
+    qint64 lines = ws.fileList.count();
+    if (ws.filterKeeps && lines > 0) {
+        lines = 0;
+        for (const GridModel *grid : {&ws.availableExtensions, &ws.selectedExtensions})
+            for (int row = 1; !grid->isEmpty() && row < grid->RowCount(); ++row)
+                lines += grid->number(1, row);
+    }
+    ws.status.setText(1, ws.fileList.count() == 0
+                             ? QString()
+                             : figures(QStringLiteral("All: "), int64ToText(lines), int64ToText(ws.totalSize)));
 
     const GridModel &extensions = ws.selectedExtensions;
     QString selectedExtensions;

@@ -97,7 +97,7 @@ TreemapInput build(std::vector<TreemapExtension> rows, const FileList &list, con
     for (int i = 0; i < lines; ++i) {
         const int key = list.extensionKey(i);
         Tally &tally = tallies[size_t(key)];
-        if (!tally.wanted)
+        if (!tally.wanted || (options.keeps && !options.keeps(list, i)))
             continue;
         const qint64 size = fileWeight(list, i, options.onDisk);
         ++tally.files;

@@ -3,6 +3,8 @@
 #include "tables/TreemapInput.h"
 
 #include <QString>
+
+#include <functional>
 #include <vector>
 
 class FileList;
@@ -19,6 +21,8 @@ std::vector<TreemapExtension> rowsOfTables(const GridModel &available, const Gri
 
 struct Options
 {
+    // Only the lines it keeps are counted and drawn (a filter); none: all.
+    std::function<bool(const FileList &, int)> keeps;
     // How many of an extension's biggest files are kept for the second
     // level: about as many as a large rectangle shows legibly.
     int filesPerExtension = 32;

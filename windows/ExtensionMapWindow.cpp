@@ -53,6 +53,7 @@ void ExtensionMapWindow::rebuild()
     m_pending->stop();
     TreemapBuilder::Options options;
     options.onDisk = m_ws.countOnDisk;
+    options.keeps = m_ws.filterKeeps;
     m_map->setData(TreemapBuilder::build(
         TreemapBuilder::rowsOfTables(m_ws.availableExtensions, m_ws.selectedExtensions), m_ws.fileList, options));
 }

@@ -93,6 +93,12 @@ FileListWindow::FileListWindow(Workspace &ws, ScanController &scanner, QWidget *
     m_tickTimer->start();
 }
 
+void FileListWindow::setFilterWords(const QString &summary)
+{
+    setWindowTitle(summary.isEmpty() ? QStringLiteral("Files list")
+                                     : QStringLiteral("Files list \u2014 ") + summary);
+}
+
 void FileListWindow::advanceActivityBar()
 {
     m_activityBar->setValue(m_activityBar->value() + 1);

@@ -29,6 +29,11 @@ Q_SIGNALS:
     // are due to be emptied and the status summary rewritten.
     void searchStopped();
 
+public Q_SLOTS:
+    // The tables follow a filter: the title says it with its figures
+    // ("Files list — Filter: ..."); empty: the title alone.
+    void setFilterWords(const QString &summary);
+
 protected:
     void showEvent(QShowEvent *event) override;
 

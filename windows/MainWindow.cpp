@@ -68,6 +68,7 @@ MainWindow::MainWindow(Workspace &workspace, ScanController &scanner, QWidget *p
 
     buildLayout();
     buildMenus();
+    buildFilter();
     bindStatusBar();
 
     m_unreadableButton = new UnreadableButton(m_scanner->unreadableParts(), ws.dialogs);

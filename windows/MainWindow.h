@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delete/DeletionRun.h"
+#include "tables/FilteredFold.h"
 
 #include <QIcon>
 #include <QList>
@@ -21,6 +22,9 @@ class QSplitter;
 class QTimer;
 class QUrl;
 class DriveComboBox;
+class FilterBar;
+class FilterState;
+class QToolBar;
 class FolderListBox;
 class ScanController;
 class UnreadableButton;
@@ -76,6 +80,9 @@ public Q_SLOTS:
     // extension run the available files are listed again.
     void fileDeletionEnded(bool rowsKept);
     void extensionDeletionEnded(bool rowsKept);
+    // A year chosen in the years window: the filter keeps that year's files
+    // (its other bounds stay).
+    void filterToYear(int year);
 
 Q_SIGNALS:
     // Search has woken the scanner: the file-list window is to show the
@@ -92,6 +99,13 @@ Q_SIGNALS:
     // The extension tables or the file list changed (an analysis, a move, a
     // deletion, emptied tables): pictures of them are due to follow.
     void extensionTablesChanged();
+    // The tables follow a filter now: its words and figures ("Filter: ...
+    // — 12 of 40 files, 8.1 GB of 9.0 GB"), empty with none, and the
+    // years of the files shown.
+    void filterWordsChanged(const QString &summary);
+    void yearsChanged(const std::vector<FilteredFold::Year> &years, qint64 bytes, const QString &summary);
+    // View > "Years".
+    void yearsWanted();
 
 protected:
     // The close query: writes the settings file; a file that cannot be
@@ -235,10 +249,22 @@ private:
     // After a deletion run: the extension tables' figures from what is
     // still listed, both tables ordered again.
     void refoldExtensions();
-    // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
+    // The filter bar (View > "Filter"), the filter and the years
+    // (MainWindowFilter.cpp).
+    void buildFilter();
+    void filterApplied();
+    void refoldUnderFilter();
+    QStringList selectedExtensionNames() const;
+    QToolBar *m_filterToolBar = nullptr;
+    FilterBar *m_filterBar = nullptr;
+    FilterState *m_filterState = nullptr;
+    QAction *m_filterAction = nullptr;
+    QAction *m_yearsAction = nullptr;
+    bool m_yearsWanted = false;
     int m_statusLeast = 0; // the status bar's smallest width when last worked out
     // What the last search could not read, at the status bar's right end.
     UnreadableButton *m_unreadableButton = nullptr;
+    // Which table of each pair had the keyboard last: 1 or 2, 3 or 4.
     int m_extensionTable = 1;
     int m_fileTable = 3;
     // Follows the application's focus; ended with this window.

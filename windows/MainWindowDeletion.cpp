@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "scan/ScanController.h"
 #include "tables/Analysis.h"
+#include "tables/FilterState.h"
 #include "windows/TablePane.h"
 
 void MainWindow::confirmDeletion(DeletionRun::Source source)
@@ -19,7 +20,13 @@ void MainWindow::confirmDeletion(DeletionRun::Source source)
     // column 0 of "Selected files" (its name).
     if (extensions ? ws.selectedExtensions.cell(1, 1).isEmpty() : ws.selectedFiles.cell(0, 1).isEmpty())
         return;
-    const QString detail = DeletionRun::previewText(DeletionRun::preview(ws, source), ws.moveToTrash);
+    // A refold under way ends first: the files asked about are the ones
+    // the tables show.
+    m_filterState->finish();
+    const DeletionRun::Preview preview = DeletionRun::preview(ws, source);
+    const QString detail = extensions && m_filterState->isSet()
+        ? m_filterState->previewText(preview.files, selectedExtensionNames(), preview.bytes, ws.moveToTrash)
+        : DeletionRun::previewText(preview, ws.moveToTrash);
     const QString question = ws.moveToTrash
         ? (extensions ? tr("Move the files of the selected extensions to the trash?")
                       : tr("Move selected files to the trash?"))
@@ -36,6 +43,7 @@ void MainWindow::refoldExtensions()
 {
     // The extension tables show what is still listed: figures of what is
     // left, no row without files.
+    refoldUnderFilter();
     Analysis::refold(ws);
     m_selectedExtensionsPane->reorder();
     m_availableExtensionsPane->reorder();

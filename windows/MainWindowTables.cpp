@@ -52,6 +52,7 @@ void widenToFit(const GridView *view, const Workspace &ws, GridModel &grid, Grid
 
 void MainWindow::analyzeFileList()
 {
+    refoldUnderFilter();
     Analysis::analyzeFileList(ws);
     m_availableExtensionsPane->reorder();
     widenToFit(m_availableExtensionsView, ws, ws.availableExtensions, ws.selectedExtensions, {1, 2, 3});
@@ -82,6 +83,7 @@ void MainWindow::setCountOnDisk(bool on)
     const QString file = Settings::filePath(ws.programFolder);
     if (!Settings::writeCountOnDisk(file, on))
         ws.dialogs.showError(tr("Unable to write to %1").arg(file), QStringLiteral("Quorvex"));
+    refoldUnderFilter();
     Analysis::refold(ws);
     Listing::remeasureFiles(ws);
     m_selectedExtensionsPane->reorder();

@@ -3,7 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" quorvex_manual_shots <scene> <out.png>
 // Scenes: main, extensions, popup, filelist, deleting, notfound, about,
 // confirm-files, confirm-extensions, errorbox, amount, multimove, drivebox,
-// map. With QT_SCALE_FACTOR=2 (and a screen twice as large) "main" shows the
+// map, filter, years. With QT_SCALE_FACTOR=2 (and a screen twice as large) "main" shows the
 // window at 2x. The program works on a small demonstration tree made afresh
 // in the temporary folder, so the scenes that delete delete only files made
 // for them. Each picture is the part of the screen the scene's windows cover.
@@ -21,10 +21,14 @@
 #include "windows/FileListWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/TablePane.h"
+#include "windows/YearsWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDirIterator>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -169,6 +173,30 @@ QString makeDemoTree(bool huge)
     return root;
 }
 
+// Dates the demonstration tree's files over a few years, for the scenes of
+// the filter and the years.
+void dateDemoTree(const QString &root)
+{
+    const struct
+    {
+        const char *prefix;
+        int yearsBack;
+    } ages[] = {{"Photos/2023", 3}, {"Photos/2024", 2}, {"Documents", 4}, {"Downloads", 1}, {"Projects/app", 0}};
+    const QDateTime now = QDateTime::currentDateTime();
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QDateTime at = now.addDays(-3);
+        for (const auto &age : ages) {
+            if (path.startsWith(root + u'/' + QLatin1String(age.prefix)))
+                at = now.addYears(-age.yearsBack).addDays(-20);
+        }
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(at, QFileDevice::FileModificationTime);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -205,7 +233,10 @@ int main(int argc, char *argv[])
             });
             return;
         }
-        form.findChild<QListWidget *>(QStringLiteral("placesList"))->addItem(makeDemoTree(scene == u"amount"));
+        const QString demo = makeDemoTree(scene == u"amount");
+        if (scene == u"filter" || scene == u"years")
+            dateDemoTree(demo);
+        form.findChild<QListWidget *>(QStringLiteral("placesList"))->addItem(demo);
         if (scene == u"filelist") {
             // The window as it shows during a search: shown by hand, with the
             // bar moved on a few seconds' worth.
@@ -225,6 +256,23 @@ int main(int argc, char *argv[])
                 [&] { return QList<QWidget *>{form.findChild<QWidget *>(QStringLiteral("availableExtensionsBox"))}; });
             if (scene == u"amount")
                 captureSoon([&] { return QList<QWidget *>{&form}; });
+            return;
+        }
+        if (scene == u"filter") {
+            // Older than a year and at least 100 KB, BAK chosen.
+            form.findChild<QAction *>(QStringLiteral("filterAction"))->trigger();
+            form.findChild<QComboBox *>(QStringLiteral("filterModifiedBox"))->setCurrentIndex(3);
+            auto *atLeast = form.findChild<QLineEdit *>(QStringLiteral("filterAtLeastEdit"));
+            atLeast->setText(QStringLiteral("100 KB"));
+            Q_EMIT atLeast->returnPressed();
+            QTimer::singleShot(300, &form, [&] { form.chooseExtension(QStringLiteral("JPG")); });
+            captureSoon([&] { return main; });
+            return;
+        }
+        if (scene == u"years") {
+            form.findChild<QAction *>(QStringLiteral("yearsAction"))->trigger();
+            program.yearsWindow->move(form.frameGeometry().topRight() - QPoint(440, -60));
+            captureSoon([&] { return QList<QWidget *>{&form, program.yearsWindow.get()}; });
             return;
         }
         if (scene == u"map") {

@@ -336,7 +336,8 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
              (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Style"),
                           QStringLiteral("&Help")}));
     QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("viewMenu"))),
-             (QStringList{QStringLiteral("Extension map"), QStringLiteral("Count space on disk()")}));
+             (QStringList{QStringLiteral("Extension map"), QStringLiteral("Count space on disk()"),
+                          QStringLiteral("-"), QStringLiteral("&Filter()"), QStringLiteral("&Years")}));
     QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("fileMenu"))),
              (QStringList{QStringLiteral("Move to trash instead of deleting()"), QStringLiteral("-"),
                           QStringLiteral("Save extension table..."), QStringLiteral("Save file list..."),
