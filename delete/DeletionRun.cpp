@@ -182,6 +182,7 @@ private:
             }
             if (m_stopping) {
                 lock.unlock();
+                m_wake.notify_all(); // a remover that waits for this file goes on
                 file.aside.reset(); // its name back; a file it did not move is not reached
                 return;
             }
@@ -219,7 +220,7 @@ private:
                 // about it with their own names, and have their turn after
                 // it as ever.
                 m_halted = true;
-                m_wake.wait(lock, [this] { return !m_moving; });
+                m_wake.wait(lock, [this] { return !m_moving || m_stopping; });
                 std::deque<Staged> after;
                 after.swap(m_staged);
                 m_next = file.index;
