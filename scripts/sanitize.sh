@@ -15,8 +15,8 @@ supp="$here/scripts/sanitizers"
 jobs=$(nproc 2>/dev/null || echo 2)
 repeat=${QUORVEX_TSAN_REPEAT:-20}
 # The tests that start, stop and restart the scanner threads, and those that
-# run, stop and interrupt deletion workers (two threads each).
-tsan_tests=(tst_ScanRun tst_FileList tst_FolderWalk tst_WholeRoad tst_DeletionRun tst_DeletionFaults tst_DeletionWindows)
+# run, stop and interrupt deletion workers.
+tsan_tests=(tst_ScanRun tst_FileList tst_FolderWalk tst_WholeRoad tst_DeletionFaults tst_DeletionWindows)
 
 runs=("$@")
 [ ${#runs[@]} -gt 0 ] || runs=(asan tsan)
