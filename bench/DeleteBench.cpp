@@ -254,10 +254,11 @@ int main(int argc, char **argv)
                 }));
                 break;
             case Calls: {
-                // What a run asks of the system per file and nothing else:
-                // the floor the windows stand on (the move into the private
-                // folder, the look there and the unlink, in an extension
-                // run's order; with --look-first, a look before the move).
+                // What a run asks of the system per file and nothing else,
+                // one file after the other on this thread (the move into the
+                // private folder, the look there and the unlink, in an
+                // extension run's order; with --look-first, a look before
+                // the move): what the runs' two threads overlap.
                 Workspace calls(dialogs, shell, fs);
                 listTree(calls, tree);
                 std::vector<std::vector<int>> byExtension(std::size(Extensions));
@@ -363,7 +364,8 @@ int main(int argc, char **argv)
     if (only != Kinds)
         return left == 0 && dialogs.errors == 0 ? 0 : 2; // one measure: no verdict on both windows
     // Each file costs a move into the private folder and a look besides
-    // find's one unlink: the bar is 0.6 of find's rate.
+    // find's one unlink, which a run overlaps with the unlinks on a second
+    // thread: the bar is 0.6 of find's rate.
     const bool ok = left == 0 && dialogs.errors == 0 && worstMedian >= 0.6;
     out << (ok ? "PASS" : "FAIL") << ": both windows at least 0.6 of find's rate (median, wall)" << Qt::endl;
     return ok ? 0 : 2;

@@ -9,20 +9,41 @@
 #include <QHash>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
+
+namespace {
+
+// Why a file chosen from a list made again since is not removed.
+QString listRenewed()
+{
+    return QStringLiteral("A new search has listed the files again");
+}
+
+} // namespace
 
 // Each file a deletion run could not delete, with the reason. Off unless
 // QT_LOGGING_RULES="quorvex.delete=true".
 Q_LOGGING_CATEGORY(lcDelete, "quorvex.delete", QtWarningMsg)
 
-// The thread that checks and removes a run's files, one after the other, and
-// reports each outcome. The run's thread reads the reports (next()), lets the
-// worker go further (allowUpTo()) and answers for a file that stayed
-// (resume()). The worker reads only what never changes while it runs: the
-// work list's paths and what the search saw of them, which the run's thread
-// fills in before it allows them.
+// The threads that check and remove a run's files, in order, and report
+// each outcome. One moves each file aside and checks it there
+// (FileSystem::stageListedFile()), the other removes the files so checked
+// and reports, so that the two halves of one file's cost overlap with those
+// of the next. The run's thread reads the reports (next()), lets the worker
+// go further (allowUpTo()) and answers for a file that stayed (resume()).
+//
+// Reports keep the files' order, and no file is removed after one that
+// waits for the user's word: when a removal fails, the files moved aside
+// after it get their names back before it is reported, and the mover starts
+// again from it once the user has answered. A file moved aside and not
+// removed gets its name back whatever ends the work (stop(), the run's end).
+// The threads read only what never changes while they run: the work list's
+// paths and what the search saw of them, which the run's thread fills in
+// before it allows them.
 class DeletionRun::Worker
 {
 public:
@@ -36,7 +57,8 @@ public:
         : m_run(run)
         , m_allowed(allowed)
     {
-        m_thread = std::thread([this] { work(); });
+        m_mover = std::thread([this] { move(); });
+        m_remover = std::thread([this] { remove(); });
     }
 
     ~Worker() { stop(); }
@@ -69,7 +91,7 @@ public:
                 return;
             m_allowed = end;
         }
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
     // For the file the worker waits at: try it again, or go past it (and,
@@ -85,58 +107,172 @@ public:
                 ++m_next;
             m_ignoreAll = m_ignoreAll || ignoreAll;
         }
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
-    // Returns once the worker has finished the file it is at; it starts no
+    // Returns once the worker has finished the file it removes, if any, and
+    // every file moved aside and not removed has its name back; it starts no
     // other.
     void stop()
     {
+        std::deque<Staged> left;
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
+            left.swap(m_staged);
         }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_wake.notify_all();
+        // The files found not there or refused before the first one moved
+        // aside are reported, after the one the remover is at.
+        size_t told = 0;
+        while (told < left.size() && !left[told].aside)
+            ++told;
+        giveBack(left, false);
+        if (m_mover.joinable())
+            m_mover.join();
+        if (m_remover.joinable())
+            m_remover.join();
+        std::lock_guard lock(m_mutex);
+        for (size_t i = 0; i < told; ++i)
+            m_reports.push_back({left[i].index, std::move(left[i].outcome)});
     }
 
+    // Files moved aside and not yet removed, at most.
+    static constexpr size_t MostAside = 64;
+    // The remover is woken when this many wait, or when the mover stops.
+    static constexpr size_t WakeAt = 16;
+
 private:
-    void work()
+    // A file the mover handled: moved aside and checked, or to be removed
+    // whole (`aside`), or found not there or refused (`outcome`).
+    struct Staged
+    {
+        int index;
+        DeleteOutcome outcome;
+        std::unique_ptr<StagedRemoval> aside;
+    };
+
+    bool mayMove() const { return !m_waiting && !m_halted && m_next < m_allowed && m_staged.size() < MostAside; }
+
+    void move()
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stopping || (!m_waiting && m_next < m_allowed); });
+            if (!m_stopping && !mayMove()) {
+                m_wake.notify_all(); // the remover takes what waits
+                m_wake.wait(lock, [this] { return m_stopping || mayMove(); });
+            }
             if (m_stopping)
                 return;
-            const int index = m_next;
-            lock.unlock();
-            const WorkItem &item = m_run.m_work[size_t(index)];
-            DeleteOutcome outcome = m_run.removeItem(item, item.seen);
-            lock.lock();
+            Staged file{m_next, {}, nullptr};
+            // A file that could not be given its name back when it was held
+            // back: its turn says where it is.
+            const auto left = std::find_if(m_leftAside.begin(), m_leftAside.end(),
+                                           [&](const Report &r) { return r.index == file.index; });
+            if (left != m_leftAside.end()) {
+                file.outcome = std::move(left->outcome);
+                m_leftAside.erase(left);
+            } else {
+                m_moving = true;
+                lock.unlock();
+                const WorkItem &item = m_run.m_work[size_t(file.index)];
+                file.aside = m_run.stageItem(item, file.outcome);
+                lock.lock();
+                m_moving = false;
+            }
+            if (m_stopping) {
+                lock.unlock();
+                m_wake.notify_all(); // a remover that waits for this file goes on
+                file.aside.reset(); // its name back; a file it did not move is not reached
+                return;
+            }
             // Only a file that is still there waits for the user's word.
-            const bool stays = outcome.result == DeleteOutcome::Result::Failed;
-            m_reports.push_back({index, std::move(outcome)});
+            const bool stays = !file.aside && file.outcome.result == DeleteOutcome::Result::Failed;
+            m_staged.push_back(std::move(file));
             if (stays && !m_ignoreAll)
                 m_waiting = true; // until the user has answered
             else
                 ++m_next;
+            if (m_halted || m_staged.size() % WakeAt == 0)
+                m_wake.notify_all();
+        }
+    }
+
+    void remove()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_staged.empty(); });
+            if (m_stopping)
+                return; // stop() gives back what waits
+            Staged file = std::move(m_staged.front());
+            m_staged.pop_front();
+            if (m_staged.size() == MostAside / 2)
+                m_wake.notify_all(); // room for the mover
+            lock.unlock();
+            DeleteOutcome outcome = file.aside ? m_run.removeStaged(m_run.m_work[size_t(file.index)], *file.aside)
+                                               : std::move(file.outcome);
+            const bool failedHere = file.aside && outcome.result == DeleteOutcome::Result::Failed;
+            file.aside.reset();
+            lock.lock();
+            if (failedHere && !m_ignoreAll) {
+                // The files moved aside after it wait for the user's word
+                // about it with their own names, and have their turn after
+                // it as ever.
+                m_halted = true;
+                m_wake.wait(lock, [this] { return !m_moving || m_stopping; });
+                std::deque<Staged> after;
+                after.swap(m_staged);
+                m_next = file.index;
+                m_waiting = true;
+                m_halted = false;
+                lock.unlock();
+                giveBack(after, true);
+                lock.lock();
+            }
+            m_reports.push_back({file.index, std::move(outcome)});
+        }
+    }
+
+    // Gives every file moved aside in `files` its name back. One that cannot
+    // have it is said at its turn (`sayAtTurn`), or in the log of the
+    // program when the work stops.
+    void giveBack(std::deque<Staged> &files, bool sayAtTurn)
+    {
+        for (Staged &file : files) {
+            if (!file.aside)
+                continue;
+            const QString left = file.aside->giveBack();
+            file.aside.reset();
+            if (left.isEmpty())
+                continue;
+            if (!sayAtTurn) {
+                qCWarning(lcDelete) << "stopped:" << m_run.m_work[size_t(file.index)].path << left;
+                continue;
+            }
+            std::lock_guard lock(m_mutex);
+            m_leftAside.push_back({file.index, {DeleteOutcome::Result::Failed, -1, left}});
         }
     }
 
     const DeletionRun &m_run;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::deque<Staged> m_staged; // in order, for the remover
     std::vector<Report> m_reports;
+    std::vector<Report> m_leftAside; // files held back that could not have their names back
     // Taken from m_reports and not yet read; the run's thread's own.
     std::vector<Report> m_taken;
     size_t m_takenAt = 0;
-    int m_next = 0;
+    int m_next = 0; // the next file the mover takes
     int m_allowed;
-    bool m_waiting = false;
+    bool m_waiting = false; // for the user's word about the file at m_next
+    bool m_halted = false; // the remover gives back what waits: the mover takes no file
+    bool m_moving = false; // the mover is at a file, outside the lock
     bool m_ignoreAll = false;
     bool m_stopping = false;
-    std::thread m_thread;
+    std::thread m_mover;
+    std::thread m_remover;
 };
 
 DeletionRun::DeletionRun(Workspace &ws, Source source, QObject *parent)
@@ -381,9 +517,35 @@ DeleteOutcome DeletionRun::removeItem(const WorkItem &item, const ListedFile &se
     // made again by another search, the file was chosen in a list that is
     // gone, and nothing is done to it.
     if (m_ws.fileList.isStale(item.listed))
-        return {DeleteOutcome::Result::Failed, -1, QStringLiteral("A new search has listed the files again")};
+        return {DeleteOutcome::Result::Failed, -1, listRenewed()};
     return m_toTrash ? m_ws.fileSystem.trashListedFile(item.path, seen)
                      : m_ws.fileSystem.deleteListedFile(item.path, seen);
+}
+
+std::unique_ptr<StagedRemoval> DeletionRun::stageItem(const WorkItem &item, DeleteOutcome &outcome) const
+{
+    // As removeItem(), but a file to delete for good is only moved aside and
+    // checked, for the caller to remove; the trash takes a file whole.
+    if (m_ws.fileList.isStale(item.listed)) {
+        outcome = removeItem(item, item.seen);
+        return nullptr;
+    }
+    if (m_toTrash)
+        return std::make_unique<WholeRemoval>([this, &item] { return removeItem(item, item.seen); });
+    return m_ws.fileSystem.stageListedFile(item.path, item.seen, outcome);
+}
+
+DeleteOutcome DeletionRun::removeStaged(const WorkItem &item, StagedRemoval &staged) const
+{
+    // Moved aside while the list it was chosen from stood; a new search may
+    // have made the list again since.
+    if (!m_ws.fileList.isStale(item.listed))
+        return staged.remove();
+    DeleteOutcome outcome{DeleteOutcome::Result::Failed, -1, listRenewed()};
+    const QString left = staged.giveBack();
+    if (!left.isEmpty())
+        outcome.reason += u'\n' + left;
+    return outcome;
 }
 
 DeletionRun::Step DeletionRun::step(QObject *owner)

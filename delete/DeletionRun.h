@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class StagedRemoval;
 class Workspace;
 struct DeleteOutcome;
 
@@ -94,12 +95,15 @@ public:
     // until it answers Finish or Aborted, and finish() ends the run as ever.
     //
     // The worker handles the files in order, at most WorkerLead files ahead
-    // of what pump() has recorded, and stops at a file that stays: pump()
-    // asks the user about it as step() does, and the answer (Retry, Ignore)
-    // reaches the worker only at the next pump(), so that whatever the user
-    // asked for while the box waited (Stop, closing the window) comes first.
-    // finish() stops the worker after the file it is at and records every
-    // file it removed.
+    // of what pump() has recorded, on two threads: one moves each file aside
+    // and checks it, the other removes the files so checked, a few behind.
+    // It stops at a file that stays: pump() asks the user about it as step()
+    // does, with every file after it under its own name, and the answer
+    // (Retry, Ignore) reaches the worker only at the next pump(), so that
+    // whatever the user asked for while the box waited (Stop, closing the
+    // window) comes first. finish() stops the worker after the file it
+    // removes, gives every file moved aside and not removed its name back,
+    // and records every file it removed.
     void startWorker();
     Tick pump(QObject *owner);
     static constexpr int WorkerLead = 65536;
@@ -165,6 +169,12 @@ private:
     // Deletes or trashes the file of `item` if it is still the file listed.
     // `seen` is what the search saw of it.
     DeleteOutcome removeItem(const WorkItem &item, const ListedFile &seen) const;
+    // The same, for the worker: a file to delete for good is moved aside and
+    // checked, and returned for its removal; null with `outcome` otherwise.
+    std::unique_ptr<StagedRemoval> stageItem(const WorkItem &item, DeleteOutcome &outcome) const;
+    // Removes a file stageItem() moved aside, unless its list was made again
+    // meanwhile: then it gets its name back and the removal fails.
+    DeleteOutcome removeStaged(const WorkItem &item, StagedRemoval &staged) const;
     // Records what became of the file at the cursor: logged, counted and
     // moved past when it was removed or is skipped; otherwise the user is
     // asked (unless "Ignore all" was answered).

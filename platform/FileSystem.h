@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 // What became of one file a deletion was asked to remove, permanently or
 // into the trash.
 struct DeleteOutcome
@@ -32,6 +35,46 @@ struct DeleteOutcome
     // found was removed by no one the program knows of: it never counts as
     // deleted.
     bool removed() const { return result == Result::Deleted || result == Result::Trashed; }
+};
+
+// A listed file that stageListedFile() moved aside and found to be the
+// listed file, waiting for its removal: the second half of
+// deleteListedFile(). It may be finished on another thread than the one
+// that staged it, while the file system goes on with other files; exactly
+// one of its two calls finishes it (an object dropped unfinished gives the
+// file back).
+class StagedRemoval
+{
+public:
+    virtual ~StagedRemoval() = default;
+
+    // Removes the file for good: Deleted, with the size it had when it was
+    // checked. When the system refuses, Failed with its reason, the file
+    // given its own name back as deleteListedFile() does.
+    virtual DeleteOutcome remove() = 0;
+
+    // Gives the file its own name back in its folder, never over anything
+    // that took that name meanwhile. Returns an empty text, or, when the name
+    // could not be given back, the words that say where the file was left
+    // ("The file was left as /p/.quorvex-deleting-.../a.tmp").
+    virtual QString giveBack() = 0;
+};
+
+// A removal done whole when remove() is called, with nothing moved aside
+// before: for removals that cannot be split (into the trash), and for
+// stand-ins in tests.
+class WholeRemoval final : public StagedRemoval
+{
+public:
+    explicit WholeRemoval(std::function<DeleteOutcome()> removal)
+        : m_removal(std::move(removal))
+    {
+    }
+    DeleteOutcome remove() override { return m_removal(); }
+    QString giveBack() override { return QString(); }
+
+private:
+    std::function<DeleteOutcome()> m_removal;
 };
 
 // The file operations the program performs on paths it listed. Paths are the
@@ -89,6 +132,23 @@ public:
         if (!pathExists(path))
             outcome.result = DeleteOutcome::Result::Deleted;
         return outcome;
+    }
+
+    // The first half of deleteListedFile(): every check and the move aside,
+    // up to the moment the file would be removed. Returns the file, moved
+    // aside and found to be the listed one, for StagedRemoval::remove();
+    // otherwise null, with the outcome in `outcome` (Failed or NotFound: a
+    // file is never removed here), and nothing was done to the file. So a
+    // caller may check and move the next files on one thread while another
+    // removes those before them.
+    //
+    // This base version, for stand-ins in tests, moves nothing aside: the
+    // whole of deleteListedFile() is done by remove().
+    virtual std::unique_ptr<StagedRemoval> stageListedFile(const QString &path, const ListedFile &listed,
+                                                           DeleteOutcome &outcome)
+    {
+        Q_UNUSED(outcome);
+        return std::make_unique<WholeRemoval>([this, path, listed] { return deleteListedFile(path, listed); });
     }
 
     // Moves the file a search listed at `path` into the desktop trash, after

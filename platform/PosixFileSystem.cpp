@@ -24,26 +24,31 @@ namespace {
 
 // Private names, from a sequence seeded once from the system's random
 // source, so that no other program can tell one before it appears. A run
-// gives every file the same name while it is free: a file holds it only
-// between its rename and its removal, and one name a run keeps the folder's
-// index from growing a new entry, and the cache a forgotten name, for every
-// file (ext4 spends an eighth less time a file so).
+// keeps a few names (the two private folders it takes turns with, and the
+// name a file gets beside itself on a full volume) for every folder while
+// they are free: one name a run keeps the folder's index from growing a new
+// entry, and the cache a forgotten name, for every folder.
 class PrivateNames
 {
 public:
+    static constexpr int Slots = 3;
+    static constexpr std::size_t Size = PrivateName::PrefixLength + PrivateName::DigitCount + 1;
+
     PrivateNames()
         : m_state(QRandomGenerator::system()->generate64())
     {
-        std::memcpy(m_name, PrivateName::Prefix, PrivateName::PrefixLength);
-        m_name[sizeof m_name - 1] = '\0';
-        next();
+        for (int slot = 0; slot < Slots; ++slot) {
+            std::memcpy(m_names[slot], PrivateName::Prefix, PrivateName::PrefixLength);
+            m_names[slot][Size - 1] = '\0';
+            fresh(slot);
+        }
     }
 
-    // The name in use, valid until next().
-    const char *current() const { return m_name; }
+    // The name in use in `slot`, valid until fresh(slot).
+    const char *name(int slot) const { return m_names[slot]; }
 
-    // Another name, for when the one in use is taken.
-    const char *next()
+    // Another name for `slot`, for when the one in use is taken.
+    const char *fresh(int slot)
     {
         // splitmix64
         quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -51,13 +56,13 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         z ^= z >> 31;
         for (std::size_t i = 0; i < PrivateName::DigitCount; ++i)
-            m_name[PrivateName::PrefixLength + i] = "0123456789abcdef"[(z >> (60 - 4 * i)) & 0xF];
-        return m_name;
+            m_names[slot][PrivateName::PrefixLength + i] = "0123456789abcdef"[(z >> (60 - 4 * i)) & 0xF];
+        return m_names[slot];
     }
 
 private:
     quint64 m_state;
-    char m_name[PrivateName::PrefixLength + PrivateName::DigitCount + 1];
+    char m_names[Slots][Size];
 };
 
 // The user the file system takes this thread for, who owns what it makes
@@ -100,6 +105,104 @@ QString fileChanged()
     return QStringLiteral("The file changed since the search");
 }
 
+// A run's private folder in one folder, and that folder, both open: held by
+// the file system while the run is in the folder and by every file moved
+// into it until that file is removed or given back. The last to let go
+// removes it, while it still stands under its name and is empty: one that
+// holds a file that could not be given back stays. On a full volume, where
+// no private folder could be made, `folder` is not valid and files are
+// given a private name in `parent` itself.
+struct AsideFolder
+{
+    UniqueFd parent;
+    UniqueFd folder;
+    FileIdentity identity; // of `folder`
+    char name[PrivateNames::Size] = {};
+
+    AsideFolder() = default;
+    AsideFolder(const AsideFolder &) = delete;
+    AsideFolder &operator=(const AsideFolder &) = delete;
+    ~AsideFolder()
+    {
+        struct stat st;
+        if (folder.valid() && ::fstatat(parent.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && quint64(st.st_dev) == identity.device && quint64(st.st_ino) == identity.inode)
+            ::unlinkat(parent.get(), name, AT_REMOVEDIR);
+    }
+};
+
+// A listed file moved aside (into a private folder under its own name, or
+// beside itself under a private name) and checked there. Dropped unfinished,
+// it gives the file back.
+class AsideFile final : public StagedRemoval
+{
+public:
+    AsideFile(std::shared_ptr<const AsideFolder> aside, QByteArrayView name, const char *hiddenName,
+              const QString &path)
+        : m_aside(std::move(aside))
+        , m_name(name.toByteArray())
+        , m_hiddenName(m_aside->folder.valid() ? m_name : QByteArray(hiddenName))
+        , m_path(path)
+    {
+    }
+    AsideFile(const AsideFile &) = delete;
+    AsideFile &operator=(const AsideFile &) = delete;
+    ~AsideFile() override
+    {
+        if (!m_done)
+            giveBack();
+    }
+
+    int hiddenFolder() const { return m_aside->folder.valid() ? m_aside->folder.get() : m_aside->parent.get(); }
+    const char *hiddenName() const { return m_hiddenName.constData(); }
+    void setSize(qint64 size) { m_size = size; }
+    // The entry left the private folder by another way (into the trash).
+    void forget() { m_done = true; }
+
+    DeleteOutcome remove() override
+    {
+        m_done = true;
+        if (::unlinkat(hiddenFolder(), hiddenName(), 0) == 0)
+            return {DeleteOutcome::Result::Deleted, m_size, QString()};
+        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+
+    QString giveBack() override
+    {
+        m_done = true;
+        const int parent = m_aside->parent.get();
+        if (RenameNoReplace::rename(hiddenFolder(), hiddenName(), parent, m_name.constData()) == 0) {
+            RemovalSeam::at(RemovalSeam::Moment::GivenBack, parent, m_name.constData());
+            return QString();
+        }
+        if (errno == ENOENT)
+            return QString();
+        const qsizetype slash = m_path.lastIndexOf(u'/');
+        const QString hidden = QString::fromLatin1(m_aside->folder.valid() ? m_aside->name : hiddenName());
+        return QStringLiteral("The file was left as ") + m_path.left(slash + 1)
+            + (m_aside->folder.valid() ? hidden + u'/' + m_path.mid(slash + 1) : hidden);
+    }
+
+    // Gives the file back and fails with `reason`, to which the words of
+    // where it was left are added when its name could not be given back.
+    DeleteOutcome refuse(const QString &reason)
+    {
+        DeleteOutcome outcome = failed(reason);
+        const QString left = giveBack();
+        if (!left.isEmpty())
+            outcome.reason += u'\n' + left;
+        return outcome;
+    }
+
+private:
+    std::shared_ptr<const AsideFolder> m_aside;
+    QByteArray m_name; // its own name in its folder
+    QByteArray m_hiddenName; // its name where it was moved
+    QString m_path;
+    qint64 m_size = -1;
+    bool m_done = false;
+};
+
 class PosixFileSystem final : public FileSystem
 {
 public:
@@ -127,31 +230,51 @@ public:
 
     DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
     {
-        return removeListed(path, listed, false);
+        DeleteOutcome outcome;
+        const std::unique_ptr<AsideFile> aside = stage(path, listed, false, outcome);
+        return aside ? aside->remove() : outcome;
+    }
+
+    std::unique_ptr<StagedRemoval> stageListedFile(const QString &path, const ListedFile &listed,
+                                                   DeleteOutcome &outcome) override
+    {
+        return stage(path, listed, false, outcome);
     }
 
     DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
     {
-        return removeListed(path, listed, true);
+        DeleteOutcome outcome;
+        stage(path, listed, true, outcome);
+        return outcome;
     }
 
     void releaseFolders() override
     {
-        removePrivateFolder();
+        leaveAsideFolders();
         m_chain.close();
         m_folderKnown = false;
         m_trash.release();
-        m_privateNames.next(); // each run a name of its own
+        for (int slot = 0; slot < PrivateNames::Slots; ++slot)
+            m_privateNames.fresh(slot); // each run names of its own
     }
 
+    // Files moved into one private folder of a folder before the next goes
+    // into the other: a run that removes files on one thread while it moves
+    // the next ones aside on another then seldom has both wait for the same
+    // folder's lock.
+    static constexpr int TurnLength = 64;
+
 private:
-    // Moves the listed file into the run's private folder in its own folder
-    // (a folder of this user's alone, mode 0700), looks at what then stands
-    // there, and removes that only when it is the listed file: a name swapped
-    // in before the move (another file renamed over it, or exchanged with
-    // it) is moved back and refused, and once in the private folder no other
-    // user can rename anything in or out.
-    DeleteOutcome removeListed(const QString &path, const ListedFile &listed, bool toTrash)
+    // Moves the listed file into a private folder of the run in its own
+    // folder (a folder of this user's alone, mode 0700), looks at what then
+    // stands there, and hands that over for removal only when it is the
+    // listed file: a name swapped in before the move (another file renamed
+    // over it, or exchanged with it) is moved back and refused, and once in
+    // the private folder no other user can rename anything in or out. With
+    // `toTrash`, the file goes on into the trash at once, and the result is
+    // always in `outcome`.
+    std::unique_ptr<AsideFile> stage(const QString &path, const ListedFile &listed, bool toTrash,
+                                     DeleteOutcome &outcome)
     {
         std::optional<DeleteOutcome> refusal;
         StatX::Result before;
@@ -159,160 +282,183 @@ private:
         // The way to a file that goes to the trash is checked for every file:
         // the trash records the path it was at.
         checkListed(path, listed, toTrash, refusal, before, lookedFirst);
-        if (refusal)
-            return *refusal;
+        if (refusal) {
+            outcome = *refusal;
+            return nullptr;
+        }
         const int folder = m_chain.descriptor();
         int error = 0;
-        if (!reachPrivateFolder(error)) {
+        std::shared_ptr<const AsideFolder> aside = reachAsideFolder(error);
+        if (!aside) {
             // No right to write in the folder, or a read-only volume: no
             // removal could be done there at all, and the reason says so.
-            if (error == EACCES || error == EROFS)
-                return failedWith(error);
+            if (error == EACCES || error == EROFS) {
+                outcome = failedWith(error);
+                return nullptr;
+            }
             // A full volume (or a folder that takes no more folders) is when
             // space is wanted most. Where nobody else may rename anything in
             // the folder, a private name beside the file is as safe.
-            if (!onlyThisUserWritesIn(folder) || (error != ENOSPC && error != EDQUOT && error != EMLINK))
-                return failed(QStringLiteral("No private folder can be made for the removal: ")
-                              + QString::fromLocal8Bit(std::strerror(error)));
-            m_hidden = folder;
-            m_hiddenName = m_privateNames.current();
+            if (!onlyThisUserWritesIn(folder) || (error != ENOSPC && error != EDQUOT && error != EMLINK)) {
+                outcome = failed(QStringLiteral("No private folder can be made for the removal: ")
+                                 + QString::fromLocal8Bit(std::strerror(error)));
+                return nullptr;
+            }
+            aside = besideItself(error);
+            if (!aside) {
+                outcome = failedWith(error);
+                return nullptr;
+            }
         }
         RemovalSeam::at(RemovalSeam::Moment::Checked, folder, m_name);
 
-        const int hidden = m_hidden;
-        int renamed = RenameNoReplace::rename(folder, m_name, hidden, m_hiddenName);
+        const int hidden = aside->folder.valid() ? aside->folder.get() : folder;
+        const char *hiddenName = aside->folder.valid() ? m_name : m_privateNames.name(BesideSlot);
+        int renamed = RenameNoReplace::rename(folder, m_name, hidden, hiddenName);
         for (int tries = 0; tries < 8 && renamed != 0 && errno == EEXIST && hidden == folder; ++tries) {
-            m_hiddenName = m_privateNames.next();
-            renamed = RenameNoReplace::rename(folder, m_name, hidden, m_hiddenName);
+            hiddenName = m_privateNames.fresh(BesideSlot);
+            renamed = RenameNoReplace::rename(folder, m_name, hidden, hiddenName);
         }
         if (renamed != 0) {
             error = errno;
-            if (error != ENOENT)
-                return failedWith(error);
+            if (error != ENOENT) {
+                outcome = failedWith(error);
+                return nullptr;
+            }
             // Gone from its name since the look just before: not found, unless
             // something stands there again.
             struct stat st;
             const bool stands = ::fstatat(folder, m_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-            return stands ? failed(fileChanged()) : notFound();
+            outcome = stands ? failed(fileChanged()) : notFound();
+            return nullptr;
         }
-        RemovalSeam::at(RemovalSeam::Moment::Renamed, hidden, m_hiddenName);
+        auto moved
+            = std::make_unique<AsideFile>(std::move(aside), QByteArrayView(m_name, m_nameLength), hiddenName, path);
+        if (hidden == folder)
+            m_privateNames.fresh(BesideSlot); // the next file beside itself needs a name of its own
+        RemovalSeam::at(RemovalSeam::Moment::Renamed, hidden, moved->hiddenName());
 
         StatX::Result after;
-        if (!StatX::ofEntry(hidden, m_hiddenName, after))
-            return giveBack(path, failedWith(errno).reason);
+        if (!StatX::ofEntry(hidden, moved->hiddenName(), after)) {
+            outcome = moved->refuse(failedWith(errno).reason);
+            return nullptr;
+        }
         // Without a birth time the listed identity holds the change time,
         // which the move itself changes: the file was looked at before it.
         const bool same = lookedFirst
             ? StatX::sameAfterRename(before, after)
             : after.isRegular && after.identity.hasBirthTime() && after.identity.fingerprint() == listed.file;
-        if (!same)
-            return giveBack(path, fileChanged());
+        if (!same) {
+            outcome = moved->refuse(fileChanged());
+            return nullptr;
+        }
         // On the same look: the file must still be within the bounds of the
         // filter it was chosen under.
-        if (!listed.bounds.passes(after.modifiedSeconds, after.size))
-            return giveBack(path,
-                            QStringLiteral("The file no longer matches the filter: ")
-                                + listed.bounds.whyNot(after.modifiedSeconds, after.size));
-        RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, m_hiddenName);
-        if (!toTrash) {
-            if (::unlinkat(hidden, m_hiddenName, 0) == 0)
-                return {DeleteOutcome::Result::Deleted, after.size, QString()};
-            return giveBack(path, failedWith(errno).reason);
+        if (!listed.bounds.passes(after.modifiedSeconds, after.size)) {
+            outcome = moved->refuse(QStringLiteral("The file no longer matches the filter: ")
+                                    + listed.bounds.whyNot(after.modifiedSeconds, after.size));
+            return nullptr;
         }
+        moved->setSize(after.size);
+        RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, moved->hiddenName());
+        if (!toTrash)
+            return moved;
         const QByteArray folderPath = m_chain.fullPath();
-        if (folderPath.isEmpty())
-            return giveBack(path, QStringLiteral("The full path of the file's folder cannot be told"));
+        if (folderPath.isEmpty()) {
+            outcome = moved->refuse(QStringLiteral("The full path of the file's folder cannot be told"));
+            return nullptr;
+        }
         const QByteArray name(m_name, m_nameLength);
-        const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, m_hiddenName, name);
-        switch (moved.result) {
-        case Trash::Result::Moved: return {DeleteOutcome::Result::Trashed, after.size, QString()};
-        case Trash::Result::Gone: return failed(fileChanged());
+        const Trash::Outcome trashed = m_trash.moveEntry(folder, folderPath, hidden, moved->hiddenName(), name);
+        switch (trashed.result) {
+        case Trash::Result::Moved:
+            moved->forget();
+            outcome = {DeleteOutcome::Result::Trashed, after.size, QString()};
+            return nullptr;
+        case Trash::Result::Gone:
+            moved->forget();
+            outcome = failed(fileChanged());
+            return nullptr;
         case Trash::Result::Failed: break;
         }
-        return giveBack(path, moved.reason);
+        outcome = moved->refuse(trashed.reason);
+        return nullptr;
     }
 
-    // Puts the entry moved into the private folder back under its own name
-    // in its folder, never over anything that took that name meanwhile, and
-    // fails with `reason`; when the name cannot be given back, the reason
-    // says where the entry was left.
-    DeleteOutcome giveBack(const QString &path, const QString &reason)
-    {
-        DeleteOutcome outcome = failed(reason);
-        if (RenameNoReplace::rename(m_hidden, m_hiddenName, m_chain.descriptor(), m_name) != 0 && errno != ENOENT) {
-            const qsizetype slash = path.lastIndexOf(u'/');
-            const QString privateName = QString::fromLatin1(m_privateNames.current());
-            outcome.reason += QStringLiteral("\nThe file was left as ") + path.left(slash + 1)
-                + (m_hidden == m_chain.descriptor() ? privateName : privateName + u'/' + path.mid(slash + 1));
-        }
-        return outcome;
-    }
-
-    // Makes the private folder in the folder the chain is at, unless it is
-    // made already; the one of the folder before is removed. The folder is
-    // made under a fresh private name, opened with no link followed, and
-    // taken only when it is a folder of this user's alone on the same
-    // volume: one put in its place between the two calls is not.
-    bool reachPrivateFolder(int &error)
+    // The private folder of the run in the folder the chain is at that the
+    // next file is moved into: one of two, by turns of TurnLength files, each
+    // made when first wanted; those of the folder before are let go (and
+    // removed once no file of theirs waits). A folder is made under a fresh
+    // private name, opened with no link followed, and taken only when it is
+    // a folder of this user's alone on the same volume: one put in its place
+    // between the two calls is not.
+    std::shared_ptr<const AsideFolder> reachAsideFolder(int &error)
     {
         const FileIdentity &at = m_chain.identity();
-        if (m_private.valid() && m_privateParentId.sameNode(at)) {
-            m_hidden = m_private.get();
-            m_hiddenName = m_name;
-            return true;
+        if (!m_asideIn.sameNode(at)) {
+            leaveAsideFolders();
+            m_asideIn = at;
         }
-        removePrivateFolder();
+        const int turn = (m_movedHere++ / TurnLength) % 2;
+        if (m_aside[turn])
+            return m_aside[turn];
         const int folder = m_chain.descriptor();
-        const char *name = m_privateNames.current();
+        const char *name = m_privateNames.name(turn);
         int made = ::mkdirat(folder, name, 0700);
         for (int tries = 0; tries < 8 && made != 0 && errno == EEXIST; ++tries) {
-            name = m_privateNames.next();
+            name = m_privateNames.fresh(turn);
             made = ::mkdirat(folder, name, 0700);
         }
         if (made != 0) {
             error = errno;
-            return false;
+            return nullptr;
         }
         RemovalSeam::at(RemovalSeam::Moment::PrivateMade, folder, name);
         UniqueFd opened(::openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st;
         if (!opened.valid() || ::fstat(opened.get(), &st) != 0) {
             error = errno;
-            return false;
+            return nullptr;
         }
         if (st.st_uid != fileSystemUser() || (st.st_mode & 077) != 0 || quint64(st.st_dev) != at.device) {
             error = EPERM;
-            return false;
+            return nullptr;
         }
-        m_privateParent = UniqueFd(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-        if (!m_privateParent.valid()) {
+        auto aside = std::make_shared<AsideFolder>();
+        aside->parent = UniqueFd(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+        if (!aside->parent.valid()) {
             error = errno;
             ::unlinkat(folder, name, AT_REMOVEDIR);
-            return false;
+            return nullptr;
         }
-        m_private = std::move(opened);
-        m_privateId = {quint64(st.st_dev), quint64(st.st_ino), 0};
-        m_privateParentId = at;
-        m_hidden = m_private.get();
-        m_hiddenName = m_name;
-        return true;
+        aside->folder = std::move(opened);
+        aside->identity = {quint64(st.st_dev), quint64(st.st_ino), 0};
+        std::memcpy(aside->name, name, sizeof aside->name);
+        m_aside[turn] = aside;
+        return aside;
     }
 
-    // Removes the private folder, while it still stands under its name in
-    // its folder and is empty: one that holds a file that could not be given
-    // back stays.
-    void removePrivateFolder()
+    // For a full volume: no private folder, the file's own folder held for
+    // the file given a private name beside itself.
+    std::shared_ptr<const AsideFolder> besideItself(int &error)
     {
-        if (!m_private.valid())
-            return;
-        const char *name = m_privateNames.current();
-        struct stat st;
-        if (::fstatat(m_privateParent.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0
-            && quint64(st.st_dev) == m_privateId.device && quint64(st.st_ino) == m_privateId.inode)
-            ::unlinkat(m_privateParent.get(), name, AT_REMOVEDIR);
-        m_private.reset();
-        m_privateParent.reset();
-        m_privateParentId = {};
+        auto aside = std::make_shared<AsideFolder>();
+        aside->parent = UniqueFd(::fcntl(m_chain.descriptor(), F_DUPFD_CLOEXEC, 0));
+        if (!aside->parent.valid()) {
+            error = errno;
+            return nullptr;
+        }
+        return aside;
+    }
+
+    // Lets go of the private folders of the folder the run was in: each is
+    // removed once no file moved into it waits any more.
+    void leaveAsideFolders()
+    {
+        m_aside[0].reset();
+        m_aside[1].reset();
+        m_asideIn = {};
+        m_movedHere = 0;
     }
 
     // The checks a listed file passes before anything is done to it: the
@@ -424,17 +570,12 @@ private:
     FolderChain m_chain;
     Trash m_trash;
     PrivateNames m_privateNames;
-    // The private folder (named m_privateNames.current()) and the folder it
-    // was made in, open.
-    UniqueFd m_private;
-    UniqueFd m_privateParent;
-    // Where the file being removed is moved for its check: the private
-    // folder under its own name, or, on a full volume, its own folder under
-    // the private name.
-    int m_hidden = -1;
-    const char *m_hiddenName = nullptr;
-    FileIdentity m_privateId;
-    FileIdentity m_privateParentId;
+    static constexpr int BesideSlot = 2; // the name slot of a file given a private name beside itself
+    // The private folders of the folder the chain is at (m_asideIn), made
+    // when first wanted, and the files moved aside there so far.
+    std::shared_ptr<AsideFolder> m_aside[2];
+    FileIdentity m_asideIn;
+    int m_movedHere = 0;
     // The folder the chain is at, as text, when m_folderKnown.
     QString m_folderText;
     qsizetype m_placeLength = 0;

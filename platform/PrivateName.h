@@ -9,11 +9,13 @@
 // and its removal, so that no other user can swap another file in under the
 // name that was checked. Older versions gave the file itself such a name.
 // It is hidden, and the same for every folder but for its 16 lowercase
-// hexadecimal digits: ".quorvex-deleting-0123456789abcdef". Such a folder
-// left behind holds at most one file: the one the user chose to delete, when
-// the program stopped in that moment, or, when a check refused what was
-// moved in and its name was taken meanwhile, whatever another program had
-// put under the chosen file's name: then not a file the user chose.
+// hexadecimal digits: ".quorvex-deleting-0123456789abcdef". A run keeps two
+// in a folder and moves files into them in turn, a few ahead of their
+// removal. Such a folder left behind holds the few files the user chose to
+// delete that were being removed when the program stopped in that moment,
+// or, when a check refused what was moved in and its name was taken
+// meanwhile, whatever another program had put under the chosen file's name:
+// then not a file the user chose.
 namespace PrivateName {
 
 inline constexpr char Prefix[] = ".quorvex-deleting-";

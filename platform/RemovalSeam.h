@@ -22,6 +22,10 @@ enum class Moment {
     // The trash kept for the folder was found still in place; nothing of the
     // move has been written yet. `name` is the entry in the private folder.
     TrashChecked,
+    // An entry moved aside and not removed (refused by its check, or held
+    // back because a file before it failed, or because the run stopped) has
+    // its own name again in `folderFd`, its folder.
+    GivenBack,
     // A free name was chosen in the trash and its .trashinfo written; the
     // entry has not moved. `name` is that name in the trash's files/.
     TrashNamed,

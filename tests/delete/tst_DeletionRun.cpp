@@ -5,6 +5,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeShell.h"
 #include "support/LogLines.h"
+#include "support/RemovalHook.h"
 #include "support/TableFixture.h"
 #include "support/TempTree.h"
 #include "tables/FileFilter.h"
@@ -16,6 +17,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <semaphore>
 
 using Step = DeletionRun::Step;
 
@@ -81,7 +86,32 @@ private Q_SLOTS:
     void realFailureOnImmutableFile();
     void underAFilterOnlyWhatPassesAndStillPasses_data();
     void underAFilterOnlyWhatPassesAndStillPasses();
+    void filesMovedAsideGoBackWhenTheRunEnds_data();
+    void filesMovedAsideGoBackWhenTheRunEnds();
+    void failedRemovalInTheMiddleOfFilesMovedAside_data();
+    void failedRemovalInTheMiddleOfFilesMovedAside();
+    void workerLogsAndCountsAsOneAtATime();
 };
+
+namespace {
+
+// The entries whose names a deletion run gives files for a moment, left in
+// `folder`.
+QStringList privateEntries(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".quorvex-deleting-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// What stands in the private folders of a run in `folder`.
+QStringList filesInPrivateFolders(const QString &folder)
+{
+    QStringList files;
+    for (const QString &entry : privateEntries(folder))
+        files << QDir(folder + u'/' + entry).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return files;
+}
+
+} // namespace
 
 void tst_DeletionRun::oneSelectedFile()
 {
@@ -795,3 +825,199 @@ void tst_DeletionRun::underAFilterOnlyWhatPassesAndStillPasses()
 
 QTEST_MAIN(tst_DeletionRun)
 #include "tst_DeletionRun.moc"
+
+void tst_DeletionRun::filesMovedAsideGoBackWhenTheRunEnds_data()
+{
+    QTest::addColumn<bool>("stop"); // Stop (and closing the window) finish the run; else the run object goes
+
+    QTest::newRow("Stop") << true;
+    QTest::newRow("the run goes with its window") << false;
+}
+
+void tst_DeletionRun::filesMovedAsideGoBackWhenTheRunEnds()
+{
+    // The worker has moved a, b and c aside and checked them, and is about
+    // to remove a when the run ends: a goes, b and c get their names back,
+    // and no private folder stays.
+    QFETCH(bool, stop);
+    Setup s;
+    QStringList paths;
+    for (const char *name : {"a.tmp", "b.tmp", "c.tmp"}) {
+        paths << s.listed(name);
+        addSelectedFile(s.ws, paths.last(), 1);
+    }
+    std::atomic<int> checked = 0;
+    std::atomic<int> givenBack = 0;
+    std::binary_semaphore removeA(0);
+    ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int, const char *) {
+        if (moment == RemovalSeam::Moment::Verified)
+            ++checked;
+        if (moment == RemovalSeam::Moment::GivenBack && ++givenBack == 2)
+            removeA.release();
+    });
+    std::atomic<bool> removingA = false;
+    s.fs.beforeRemoval = [&](const QString &path) {
+        if (path != paths[0])
+            return;
+        removingA = true;
+        removeA.acquire(); // until b and c are back
+    };
+    auto run = std::make_unique<DeletionRun>(s.ws, DeletionRun::Source::SelectedFiles);
+    run->start();
+    run->startWorker();
+    QTRY_VERIFY(checked.load() == 3 && removingA.load());
+    if (stop) {
+        QVERIFY(run->finish());
+        QCOMPARE(logLines(run->log()), QStringList{QStringLiteral("File deleted: ") + paths[0]});
+        QCOMPARE(s.ws.deletedFileCount, 1);
+        QCOMPARE(TableFixture::rows(s.ws.selectedFiles),
+                 (QStringList{QStringLiteral("b.tmp|") + directoryOf(paths[1]) + QStringLiteral("|1"),
+                              QStringLiteral("c.tmp|") + directoryOf(paths[2]) + QStringLiteral("|1")}));
+    } else {
+        run.reset();
+    }
+    QCOMPARE(givenBack.load(), 2);
+    QVERIFY(!existsRaw(paths[0]));
+    QVERIFY(existsRaw(paths[1]));
+    QVERIFY(existsRaw(paths[2]));
+    QCOMPARE(filesInPrivateFolders(s.dir.path()), QStringList());
+    if (stop) // the run's end lets go of its private folders
+        QCOMPARE(privateEntries(s.dir.path()), QStringList());
+}
+
+void tst_DeletionRun::failedRemovalInTheMiddleOfFilesMovedAside_data()
+{
+    QTest::addColumn<QList<DialogAnswer>>("answers"); // to the boxes about b
+    QTest::addColumn<QStringList>("log"); // "d" deleted, "s" skipped
+    QTest::addColumn<QString>("left"); // on disk after the run
+
+    QTest::newRow("Ignore") << QList<DialogAnswer>{DialogAnswer::Ignore} << QStringList{"d a", "s b", "d c", "d d"}
+                            << QStringLiteral("b");
+    QTest::newRow("Retry, then Ignore") << QList<DialogAnswer>{DialogAnswer::Retry, DialogAnswer::Ignore}
+                                        << QStringList{"d a", "s b", "d c", "d d"} << QStringLiteral("b");
+    QTest::newRow("Abort") << QList<DialogAnswer>{DialogAnswer::Abort} << QStringList{"d a"} << QStringLiteral("bcd");
+}
+
+void tst_DeletionRun::failedRemovalInTheMiddleOfFilesMovedAside()
+{
+    // a, b, c and d are all moved aside and checked before the removal of b
+    // fails: the box asks about b while c and d stand under their own names,
+    // and they have their turns after b's, in order.
+    QFETCH(QList<DialogAnswer>, answers);
+    QFETCH(QStringList, log);
+    QFETCH(QString, left);
+    Setup s;
+    QHash<QString, QString> pathOf;
+    for (const char *name : {"a", "b", "c", "d"}) {
+        pathOf.insert(QLatin1String(name), s.listed(QByteArray(name) + ".tmp"));
+        addSelectedFile(s.ws, pathOf.value(QLatin1String(name)), 1);
+    }
+    s.fs.refuseRemoval(pathOf.value(QStringLiteral("b")));
+    std::atomic<int> checked = 0;
+    std::binary_semaphore allChecked(0);
+    ScopedRemovalHook hook([&](RemovalSeam::Moment moment, int, const char *) {
+        if (moment == RemovalSeam::Moment::Verified && ++checked == 4)
+            allChecked.release();
+    });
+    bool first = true;
+    s.fs.beforeRemoval = [&](const QString &path) {
+        if (path == pathOf.value(QStringLiteral("b")) && std::exchange(first, false))
+            allChecked.acquire(); // until c and d are moved aside too
+    };
+    for (DialogAnswer answer : answers)
+        s.dialogs.script(answer);
+    const auto onDisk = [&] {
+        QString names;
+        for (const char *name : {"a", "b", "c", "d"}) {
+            if (existsRaw(pathOf.value(QLatin1String(name))))
+                names += QLatin1String(name);
+        }
+        return names;
+    };
+    // What stood on disk when each box was shown: the worker waits for the
+    // answer until the next pump.
+    QStringList onDiskAtBox;
+    DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+    run.start();
+    run.startWorker();
+    for (;;) {
+        DeletionRun::Tick tick = DeletionRun::Tick::Continue;
+        bool asked = false;
+        // Pumped until the run asks or ends, and not once more.
+        const auto pumped = [&] {
+            if (tick == DeletionRun::Tick::Continue && !asked) {
+                tick = run.pump(nullptr);
+                asked = run.askedDuringLastTick();
+            }
+            return tick != DeletionRun::Tick::Continue || asked;
+        };
+        QTRY_VERIFY(pumped());
+        if (asked) {
+            onDiskAtBox << onDisk();
+            QCOMPARE(filesInPrivateFolders(s.dir.path()), QStringList());
+        }
+        if (tick != DeletionRun::Tick::Continue)
+            break;
+    }
+    run.finish();
+
+    QStringList expected;
+    for (const QString &entry : log)
+        expected << (entry.startsWith(u'd') ? QStringLiteral("File deleted: ") : QStringLiteral("File skipped: "))
+                + pathOf.value(entry.mid(2));
+    QCOMPARE(logLines(run.log()), expected);
+    QCOMPARE(s.dialogs.shown().size(), answers.size());
+    for (const auto &box : s.dialogs.shown())
+        QCOMPARE(box.detail, pathOf.value(QStringLiteral("b")) + QStringLiteral("\nRefused by the test"));
+    // At every box, b, c and d were under their own names.
+    QCOMPARE(onDiskAtBox, QStringList(answers.size(), QStringLiteral("bcd")));
+    QCOMPARE(onDisk(), left);
+    QCOMPARE(privateEntries(s.dir.path()), QStringList());
+}
+
+void tst_DeletionRun::workerLogsAndCountsAsOneAtATime()
+{
+    // The same six files, deleted once file by file on this thread and once
+    // by the worker: one deleted, one gone before its turn, one refused at
+    // its check, one whose removal fails, two more deleted. Both runs log,
+    // count and leave the same.
+    const auto runOnce = [](bool worker, QStringList &seen) {
+        Setup s;
+        QStringList paths;
+        for (const char *name : {"1.tmp", "2.tmp", "3.tmp", "4.tmp", "5.tmp", "6.tmp"}) {
+            paths << s.listed(name, 3);
+            addSelectedFile(s.ws, paths.last(), 3);
+        }
+        QFile::remove(paths[1]);
+        s.fs.refuse(paths[2]);
+        s.fs.refuseRemoval(paths[3]);
+        s.dialogs.setDefaultErrorAnswer(DialogAnswer::Ignore);
+        DeletionRun run(s.ws, DeletionRun::Source::SelectedFiles);
+        run.start();
+        if (worker) {
+            run.startWorker();
+            QTRY_VERIFY(run.pump(nullptr) != DeletionRun::Tick::Continue);
+        } else {
+            runToEnd(run);
+        }
+        seen = logLines(run.log());
+        for (int panel = 0; panel < 4; ++panel)
+            seen << run.panels().text(panel);
+        seen << QString::number(s.dialogs.shown().size()) << QString::number(s.ws.deletedSize);
+        run.finish();
+        seen << TableFixture::rows(s.ws.selectedFiles);
+        for (const QString &path : paths)
+            seen << (existsRaw(path) ? QStringLiteral("stays") : QStringLiteral("gone"));
+        seen.replaceInStrings(s.dir.path(), QStringLiteral("DIR"));
+    };
+    QStringList oneAtATime;
+    runOnce(false, oneAtATime);
+    QCOMPARE(oneAtATime.mid(0, 6),
+             (QStringList{QStringLiteral("File deleted: DIR/1.tmp"),
+                          QStringLiteral("File not found, not deleted: DIR/2.tmp"),
+                          QStringLiteral("File skipped: DIR/3.tmp"), QStringLiteral("File skipped: DIR/4.tmp"),
+                          QStringLiteral("File deleted: DIR/5.tmp"), QStringLiteral("File deleted: DIR/6.tmp")}));
+    QStringList byTheWorker;
+    runOnce(true, byTheWorker);
+    QCOMPARE(byTheWorker, oneAtATime);
+}

@@ -9,7 +9,11 @@
 #include "platform/StatX.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,15 +37,41 @@ public:
         return FileSystem::native().removeFile(path);
     }
     bool pathExists(const QString &path) override { return FileSystem::native().pathExists(path); }
+    void releaseFolders() override { FileSystem::native().releaseFolders(); }
     // Unrefused paths take the system's own way, as in the program.
     DeleteOutcome deleteListedFile(const QString &path, const ListedFile &listed) override
     {
-        return refusedOr(path, [&] { return FileSystem::native().deleteListedFile(path, listed); });
+        DeleteOutcome outcome;
+        const std::unique_ptr<StagedRemoval> staged = stageListedFile(path, listed, outcome);
+        return staged ? staged->remove() : outcome;
     }
     DeleteOutcome trashListedFile(const QString &path, const ListedFile &listed) override
     {
         return refusedOr(path, [&] { return FileSystem::native().trashListedFile(path, listed); });
     }
+    // The system's own staging, so that a run's worker moves files aside and
+    // removes them on two threads as in the program.
+    std::unique_ptr<StagedRemoval> stageListedFile(const QString &path, const ListedFile &listed,
+                                                   DeleteOutcome &outcome) override
+    {
+        std::unique_ptr<StagedRemoval> staged;
+        outcome = refusedOr(path, [&] {
+            DeleteOutcome native;
+            staged = FileSystem::native().stageListedFile(path, listed, native);
+            return native;
+        });
+        if (!staged)
+            return nullptr;
+        return std::make_unique<Held>(*this, path, std::move(staged));
+    }
+
+    // Lets the file at `path` be moved aside and checked, but refuses its
+    // removal after that (it gets its name back), as the system refuses an
+    // unlink on a failing disk.
+    void refuseRemoval(const QString &path) { m_removalRefusals.insert(path); }
+    // Called, on the thread that removes files, before a file moved aside is
+    // removed: a test may hold the removal there.
+    std::function<void(const QString &path)> beforeRemoval;
 
 private:
     template <typename Native>
@@ -67,7 +97,39 @@ private:
         return true;
     }
 
+    // A file moved aside by the system, removed unless the test refuses it.
+    class Held final : public StagedRemoval
+    {
+    public:
+        Held(RefusingFileSystem &fs, const QString &path, std::unique_ptr<StagedRemoval> staged)
+            : m_fs(fs)
+            , m_path(path)
+            , m_staged(std::move(staged))
+        {
+        }
+        DeleteOutcome remove() override
+        {
+            if (m_fs.beforeRemoval)
+                m_fs.beforeRemoval(m_path);
+            if (!m_fs.m_removalRefusals.contains(m_path))
+                return m_staged->remove();
+            DeleteOutcome outcome;
+            outcome.reason = QStringLiteral("Refused by the test");
+            const QString left = m_staged->giveBack();
+            if (!left.isEmpty())
+                outcome.reason += u'\n' + left;
+            return outcome;
+        }
+        QString giveBack() override { return m_staged->giveBack(); }
+
+    private:
+        RefusingFileSystem &m_fs;
+        QString m_path;
+        std::unique_ptr<StagedRemoval> m_staged;
+    };
+
     QHash<QString, int> m_refusals;
+    QSet<QString> m_removalRefusals;
 };
 
 // Creates a file of `size` bytes with raw system calls, so that names hold
