@@ -8,6 +8,7 @@
 #include "platform/Trash.h"
 #include "platform/UniqueFd.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -92,12 +93,12 @@ DeleteOutcome failedWith(int error)
 
 QString folderChanged()
 {
-    return QStringLiteral("The folder changed since the search");
+    return QCoreApplication::translate("PosixFileSystem", "The folder changed since the search");
 }
 
 QString fileChanged()
 {
-    return QStringLiteral("The file changed since the search");
+    return QCoreApplication::translate("PosixFileSystem", "The file changed since the search");
 }
 
 class PosixFileSystem final : public FileSystem
@@ -172,8 +173,9 @@ private:
             // space is wanted most. Where nobody else may rename anything in
             // the folder, a private name beside the file is as safe.
             if (!onlyThisUserWritesIn(folder) || (error != ENOSPC && error != EDQUOT && error != EMLINK))
-                return failed(QStringLiteral("No private folder can be made for the removal: ")
-                              + QString::fromLocal8Bit(std::strerror(error)));
+                return failed(
+                    QCoreApplication::translate("PosixFileSystem", "No private folder can be made for the removal: ")
+                    + QString::fromLocal8Bit(std::strerror(error)));
             m_hidden = folder;
             m_hiddenName = m_privateNames.current();
         }
@@ -211,7 +213,7 @@ private:
         // filter it was chosen under.
         if (!listed.bounds.passes(after.modifiedSeconds, after.size))
             return giveBack(path,
-                            QStringLiteral("The file no longer matches the filter: ")
+                            QCoreApplication::translate("PosixFileSystem", "The file no longer matches the filter: ")
                                 + listed.bounds.whyNot(after.modifiedSeconds, after.size));
         RemovalSeam::at(RemovalSeam::Moment::Verified, hidden, m_hiddenName);
         if (!toTrash) {
@@ -221,7 +223,9 @@ private:
         }
         const QByteArray folderPath = m_chain.fullPath();
         if (folderPath.isEmpty())
-            return giveBack(path, QStringLiteral("The full path of the file's folder cannot be told"));
+            return giveBack(
+                path,
+                QCoreApplication::translate("PosixFileSystem", "The full path of the file's folder cannot be told"));
         const QByteArray name(m_name, m_nameLength);
         const Trash::Outcome moved = m_trash.moveEntry(folder, folderPath, hidden, m_hiddenName, name);
         switch (moved.result) {
@@ -242,7 +246,8 @@ private:
         if (RenameNoReplace::rename(m_hidden, m_hiddenName, m_chain.descriptor(), m_name) != 0 && errno != ENOENT) {
             const qsizetype slash = path.lastIndexOf(u'/');
             const QString privateName = QString::fromLatin1(m_privateNames.current());
-            outcome.reason += QStringLiteral("\nThe file was left as ") + path.left(slash + 1)
+            outcome.reason += QCoreApplication::translate("PosixFileSystem", "\nThe file was left as ")
+                + path.left(slash + 1)
                 + (m_hidden == m_chain.descriptor() ? privateName : privateName + u'/' + path.mid(slash + 1));
         }
         return outcome;
@@ -340,14 +345,15 @@ private:
             if (!listed.folder.isKnown() || m_chain.identity() != listed.folder)
                 refusal = failed(folderChanged());
             else if (listed.file == 0)
-                refusal = failed(QStringLiteral("The search could not record this file"));
+                refusal
+                    = failed(QCoreApplication::translate("PosixFileSystem", "The search could not record this file"));
         } else if (!StatX::ofEntry(m_chain.descriptor(), m_name, before)) {
             const int lookUpError = errno;
             refusal = lookUpError == ENOENT ? notFound() : failedWith(lookUpError);
         } else if (!listed.folder.isKnown() || m_chain.identity() != listed.folder) {
             refusal = failed(folderChanged());
         } else if (listed.file == 0) {
-            refusal = failed(QStringLiteral("The search could not record this file"));
+            refusal = failed(QCoreApplication::translate("PosixFileSystem", "The search could not record this file"));
         } else if (!before.isRegular || before.identity.fingerprint() != listed.file) {
             refusal = failed(fileChanged());
         }
