@@ -28,59 +28,78 @@ namespace ReportMode {
 
 namespace {
 
-const char Usage[] = "Usage: quorvex [--help] [--version]\n"
-                     "       quorvex --report [--format tsv|csv|json] [--on-disk | FILTER...] PLACE...\n"
-                     "       quorvex --report [--format tsv|csv|json] [--on-disk | FILTER...] --list EXT PLACE...\n"
-                     "       quorvex --report [--format tsv|csv|json] [FILTER...] --by year PLACE...\n"
-                     "\n"
-                     "Without options, opens the main window.\n"
-                     "\n"
-                     "  --report        search the places without a window and print the extension\n"
-                     "                  table (extension, files, bytes, share), largest first\n"
-                     "  --format FORMAT tsv (the default), csv or json; also --format=FORMAT\n"
-                     "  --list EXT      print the files of the extension EXT (path, size) instead;\n"
-                     "                  also --list=EXT\n"
-                     "  --by year       print the table of years of last modification (year, files,\n"
-                     "                  bytes, share), oldest first; --by extension is the default\n"
-                     "  --on-disk       count the space files take on disk (their allocated\n"
-                     "                  blocks, each file once however many names it has)\n"
-                     "                  instead of their sizes; not with --by year or a filter\n"
-                     "  -h, --help      print this help and exit\n"
-                     "  --version       print the version and exit\n"
-                     "  --              the arguments after it are places, even if they start with -\n"
-                     "\n"
-                     "\n"
-                     "FILTER narrows every table to the files that pass all of these:\n"
-                     "  --older-than DURATION    modified longer ago than DURATION: a number and\n"
-                     "                           d, w, m or y (days, weeks, months, years): 30d, 6m, 2y\n"
-                     "  --newer-than DURATION    modified less long ago than DURATION\n"
-                     "  --modified-before DATE   modified before DATE: YYYY-MM-DD (its first second)\n"
-                     "                           or YYYY-MM-DD HH:MM[:SS], local time\n"
-                     "  --modified-after DATE    modified after DATE\n"
-                     "  --larger-than SIZE       more than SIZE bytes: a number and B, K or KB, M or MB,\n"
-                     "                           G or GB, T or TB (powers of 1000: 10M is 10,000,000\n"
-                     "                           bytes), or KiB, MiB, GiB, TiB (powers of 1024)\n"
-                     "  --smaller-than SIZE      fewer than SIZE bytes\n"
-                     "  --name GLOB              only names that match GLOB (*, ?, [abc], [!abc], \\ to\n"
-                     "                           escape; either case); repeat it to keep any of several\n"
-                     "  --exclude GLOB           leave out names that match GLOB; repeatable\n"
-                     "Shares are of the files that pass. Each option takes its value after it or\n"
-                     "after '='.\n"
-                     "\n"
-                     "Options and places may come in any order. In csv, a name that starts with\n"
-                     "=, +, -, @, a tab, a carriage return or ' is written with a ' before it,\n"
-                     "which spreadsheets show as text; see man quorvex.\n"
-                     "\n"
-                     "Only regular files are listed; names starting with a dot are skipped,\n"
-                     "symbolic links below a place are not followed, and each folder is searched\n"
-                     "once. What cannot be read is named on standard error, and the rest is\n"
-                     "still reported. Exit status: 0 on success, 1 when some folder or file\n"
-                     "could not be read or the output could not be written, 2 for a missing\n"
-                     "or empty place or a wrong option.\n";
+const char Usage[]
+    = QT_TRANSLATE_NOOP("ReportMode",
+                        "Usage: quorvex [--help] [--version]\n"
+                        "       quorvex --report [--format tsv|csv|json] [--on-disk | FILTER...] PLACE...\n"
+                        "       quorvex --report [--format tsv|csv|json] [--on-disk | FILTER...] --list EXT PLACE...\n"
+                        "       quorvex --report [--format tsv|csv|json] [FILTER...] --by year PLACE...\n"
+                        "\n"
+                        "Without options, opens the main window.\n"
+                        "\n"
+                        "  --report        search the places without a window and print the extension\n"
+                        "                  table (extension, files, bytes, share), largest first\n"
+                        "  --format FORMAT tsv (the default), csv or json; also --format=FORMAT\n"
+                        "  --list EXT      print the files of the extension EXT (path, size) instead;\n"
+                        "                  also --list=EXT\n"
+                        "  --by year       print the table of years of last modification (year, files,\n"
+                        "                  bytes, share), oldest first; --by extension is the default\n"
+                        "  --on-disk       count the space files take on disk (their allocated\n"
+                        "                  blocks, each file once however many names it has)\n"
+                        "                  instead of their sizes; not with --by year or a filter\n"
+                        "  -h, --help      print this help and exit\n"
+                        "  --version       print the version and exit\n"
+                        "  --              the arguments after it are places, even if they start with -\n"
+                        "\n"
+                        "\n"
+                        "FILTER narrows every table to the files that pass all of these:\n"
+                        "  --older-than DURATION    modified longer ago than DURATION: a number and\n"
+                        "                           d, w, m or y (days, weeks, months, years): 30d, 6m, 2y\n"
+                        "  --newer-than DURATION    modified less long ago than DURATION\n"
+                        "  --modified-before DATE   modified before DATE: YYYY-MM-DD (its first second)\n"
+                        "                           or YYYY-MM-DD HH:MM[:SS], local time\n"
+                        "  --modified-after DATE    modified after DATE\n"
+                        "  --larger-than SIZE       more than SIZE bytes: a number and B, K or KB, M or MB,\n"
+                        "                           G or GB, T or TB (powers of 1000: 10M is 10,000,000\n"
+                        "                           bytes), or KiB, MiB, GiB, TiB (powers of 1024)\n"
+                        "  --smaller-than SIZE      fewer than SIZE bytes\n"
+                        "  --name GLOB              only names that match GLOB (*, ?, [abc], [!abc], \\ to\n"
+                        "                           escape; either case); repeat it to keep any of several\n"
+                        "  --exclude GLOB           leave out names that match GLOB; repeatable\n"
+                        "Shares are of the files that pass. Each option takes its value after it or\n"
+                        "after '='.\n"
+                        "\n"
+                        "Options and places may come in any order. In csv, a name that starts with\n"
+                        "=, +, -, @, a tab, a carriage return or ' is written with a ' before it,\n"
+                        "which spreadsheets show as text; see man quorvex.\n"
+                        "\n"
+                        "Only regular files are listed; names starting with a dot are skipped,\n"
+                        "symbolic links below a place are not followed, and each folder is searched\n"
+                        "once. What cannot be read is named on standard error, and the rest is\n"
+                        "still reported. Exit status: 0 on success, 1 when some folder or file\n"
+                        "could not be read or the output could not be written, 2 for a missing\n"
+                        "or empty place or a wrong option.\n");
+
+// A text of the command line, in the user's language, as the bytes the
+// terminal shows: `%1` and `%2` stand for arguments, kept as their bytes.
+QByteArray said(const QString &text, const QByteArray &first = {}, const QByteArray &second = {})
+{
+    const QByteArray pattern = text.toLocal8Bit();
+    QByteArray message;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2'))
+            message += pattern[++i] == '1' ? first : second;
+        else
+            message += pattern[i];
+    }
+    return message;
+}
 
 int fail(std::FILE *err, const QByteArray &message)
 {
-    std::fprintf(err, "quorvex: %s\nTry 'quorvex --help'.\n", message.constData());
+    const QByteArray text
+        = said(QCoreApplication::translate("ReportMode", "quorvex: %1\nTry 'quorvex --help'.\n"), message);
+    std::fputs(text.constData(), err);
     return 2;
 }
 
@@ -92,7 +111,10 @@ bool write(std::FILE *out, std::FILE *err, const QByteArray &bytes)
     const int writeError = errno;
     if (std::fflush(out) == 0 && written && !std::ferror(out))
         return true;
-    std::fprintf(err, "quorvex: cannot write the output: %s\n", std::strerror(written ? errno : writeError));
+    const QByteArray reason = std::strerror(written ? errno : writeError);
+    std::fputs(
+        said(QCoreApplication::translate("ReportMode", "quorvex: cannot write the output: %1\n"), reason).constData(),
+        err);
     return false;
 }
 
@@ -142,7 +164,7 @@ std::optional<QByteArray> readFilterOption(const QByteArrayList &arguments, qsiz
     const QByteArray name = *found;
     QByteArray value;
     if (!valueOf(arguments, i, name, value))
-        return name + " needs a value";
+        return said(QCoreApplication::translate("ReportMode", "%1 needs a value"), name);
     const QString text = PathCodec::decode(value);
     QString error;
     if (name == "--older-than" || name == "--newer-than") {
@@ -160,11 +182,12 @@ std::optional<QByteArray> readFilterOption(const QByteArrayList &arguments, qsiz
         if (bytes)
             (name == "--larger-than" ? filter.lower : filter.upper) = FileFilter::Bytes{*bytes, false};
     } else if (text.isEmpty()) {
-        error = QStringLiteral("an empty pattern matches no name");
+        error = QCoreApplication::translate("ReportMode", "an empty pattern matches no name");
     } else {
         (name == "--name" ? filter.names : filter.excluded) << text;
     }
-    return error.isEmpty() ? QByteArray() : name + ": " + error.toLocal8Bit();
+    return error.isEmpty() ? QByteArray()
+                           : said(QCoreApplication::translate("ReportMode", "%1: %2"), name, error.toLocal8Bit());
 }
 
 } // namespace
@@ -186,14 +209,16 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray &a = arguments[i];
         if (a == "-h")
-            return write(out, err, Usage) ? 0 : 1;
+            return write(out, err, said(QCoreApplication::translate("ReportMode", Usage))) ? 0 : 1;
         if (a == "--on-disk") {
             ownArguments = onDisk = true;
         } else if (isOption(a, "--help") || isOption(a, "--version") || isOption(a, "--report")) {
             if (a.contains('='))
-                return fail(err, "option '" + a.left(a.indexOf('=')) + "' takes no value");
+                return fail(err,
+                            said(QCoreApplication::translate("ReportMode", "option '%1' takes no value"),
+                                 a.left(a.indexOf('='))));
             if (a == "--help")
-                return write(out, err, Usage) ? 0 : 1;
+                return write(out, err, said(QCoreApplication::translate("ReportMode", Usage))) ? 0 : 1;
             if (a == "--version")
                 return write(out, err, "quorvex " + QByteArray(QUORVEX_VERSION) + '\n') ? 0 : 1;
             report = ownArguments = true;
@@ -201,7 +226,8 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
             ownArguments = true;
             QByteArray value;
             if (!valueOf(arguments, i, "--format", value))
-                return fail(err, "--format needs a value: tsv, csv or json");
+                return fail(
+                    err, said(QCoreApplication::translate("ReportMode", "--format needs a value: tsv, csv or json")));
             if (value == "tsv")
                 format = Export::Format::Tsv;
             else if (value == "csv")
@@ -209,11 +235,13 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
             else if (value == "json")
                 format = Export::Format::Json;
             else
-                return fail(err, "unknown format '" + value + "': tsv, csv or json");
+                return fail(
+                    err,
+                    said(QCoreApplication::translate("ReportMode", "unknown format '%1': tsv, csv or json"), value));
         } else if (isOption(a, "--list")) {
             ownArguments = listing = true;
             if (!valueOf(arguments, i, "--list", extension))
-                return fail(err, "--list needs an extension");
+                return fail(err, said(QCoreApplication::translate("ReportMode", "--list needs an extension")));
         } else if (const std::optional<QByteArray> wrong = readFilterOption(arguments, i, filter)) {
             ownArguments = true;
             if (!wrong->isEmpty())
@@ -222,15 +250,19 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
             ownArguments = true;
             QByteArray value;
             if (!valueOf(arguments, i, "--by", value))
-                return fail(err, "--by needs a value: year or extension");
+                return fail(err,
+                            said(QCoreApplication::translate("ReportMode", "--by needs a value: year or extension")));
             if (value != "year" && value != "extension")
-                return fail(err, "--by: unknown table '" + value + "': year or extension");
+                return fail(
+                    err,
+                    said(QCoreApplication::translate("ReportMode", "--by: unknown table '%1': year or extension"),
+                         value));
             byYear = value == "year";
         } else if (a == "--") {
             places += arguments.mid(i + 1);
             break;
         } else if (a.startsWith("--")) {
-            return fail(err, "unknown option '" + a + "'");
+            return fail(err, said(QCoreApplication::translate("ReportMode", "unknown option '%1'"), a));
         } else if (a.startsWith('-')) {
             if (windowOption.isEmpty())
                 windowOption = a;
@@ -241,27 +273,35 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
     if (!ownArguments)
         return std::nullopt;
     if (!report)
-        return fail(err, "--format, --list, --by, --on-disk and the filter options go with --report");
+        return fail(err,
+                    said(QCoreApplication::translate(
+                        "ReportMode", "--format, --list, --by, --on-disk and the filter options go with --report")));
     if (listing && byYear)
-        return fail(err, "--list and --by year go apart: one table at a time");
+        return fail(
+            err, said(QCoreApplication::translate("ReportMode", "--list and --by year go apart: one table at a time")));
     if (onDisk && (byYear || filter.isSet()))
-        return fail(err, "--on-disk goes without --by year and the filter options: one measure at a time");
+        return fail(
+            err,
+            said(QCoreApplication::translate(
+                "ReportMode", "--on-disk goes without --by year and the filter options: one measure at a time")));
     if (!windowOption.isEmpty())
-        return fail(err, "unknown option '" + windowOption + "'");
+        return fail(err, said(QCoreApplication::translate("ReportMode", "unknown option '%1'"), windowOption));
     if (places.isEmpty())
-        return fail(err, "no place to search");
+        return fail(err, said(QCoreApplication::translate("ReportMode", "no place to search")));
     QStringList folders;
     for (const QByteArray &place : places) {
         // An empty argument names no folder; taken as a relative path it
         // would search the current one.
         if (place.isEmpty())
-            return fail(err, "empty place '': name a folder ('.' for the current one)");
+            return fail(err,
+                        said(QCoreApplication::translate("ReportMode",
+                                                         "empty place '': name a folder ('.' for the current one)")));
         // One that is there but cannot be read is the search's to report.
         FolderListing probe;
         int error = 0;
         if (!probe.open(PathCodec::encode(placeOf(place)), FolderListing::Links::Follow, &error)
             && FolderListing::isGone(error))
-            return fail(err, "no folder to search at '" + place + "'");
+            return fail(err, said(QCoreApplication::translate("ReportMode", "no folder to search at '%1'"), place));
         folders << placeOf(place);
     }
 
@@ -291,9 +331,12 @@ std::optional<int> run(const QByteArrayList &arguments, std::FILE *out, std::FIL
         const QByteArray path = Export::escapedName(part.path, Export::Format::Tsv);
         const QByteArray reason = part.reason.toLocal8Bit();
         if (part.kind == UnreadableParts::Kind::Leftover)
-            std::fprintf(err, "quorvex: '%s': %s\n", path.constData(), reason.constData());
+            std::fputs(said(QCoreApplication::translate("ReportMode", "quorvex: '%1': %2\n"), path, reason).constData(),
+                       err);
         else
-            std::fprintf(err, "quorvex: cannot read '%s': %s\n", path.constData(), reason.constData());
+            std::fputs(said(QCoreApplication::translate("ReportMode", "quorvex: cannot read '%1': %2\n"), path, reason)
+                           .constData(),
+                       err);
     }
     std::fflush(err);
 

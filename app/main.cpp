@@ -53,10 +53,11 @@ void noDisplay(QtMsgType type, const QMessageLogContext &, const QString &messag
         std::fprintf(stderr, "%s\n", text.constData());
         return;
     }
-    std::fprintf(stderr,
-                 "quorvex: no display to show the windows on (%s).\n"
-                 "Start it in a desktop session, or use 'quorvex --report PLACE...' without one.\n",
-                 text.constData());
+    const QString said = QCoreApplication::translate(
+        "main",
+        "quorvex: no display to show the windows on (%1).\n"
+        "Start it in a desktop session, or use 'quorvex --report PLACE...' without one.\n");
+    std::fputs(said.arg(message).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }

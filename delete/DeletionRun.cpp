@@ -20,7 +20,7 @@ namespace {
 // Why a file chosen from a list made again since is not removed.
 QString listRenewed()
 {
-    return QStringLiteral("A new search has listed the files again");
+    return QCoreApplication::translate("DeletionRun", "A new search has listed the files again");
 }
 
 } // namespace
@@ -327,10 +327,9 @@ DeletionRun::Preview DeletionRun::preview(const Workspace &ws, Source source)
 
 QString DeletionRun::previewText(const Preview &preview, bool toTrash)
 {
-    return groupDigits(int64ToText(preview.files))
-        + (preview.files == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, ")) + sizeWithBytes(preview.bytes)
-        + QStringLiteral(", ")
-        + (toTrash ? QStringLiteral("moved to the trash.") : QStringLiteral("deleted permanently."));
+    return groupDigits(int64ToText(preview.files)) + (preview.files == 1 ? tr(" file, ") : tr(" files, "))
+        + sizeWithBytes(preview.bytes) + QStringLiteral(", ")
+        + (toTrash ? tr("moved to the trash.") : tr("deleted permanently."));
 }
 
 void DeletionRun::start()
@@ -496,14 +495,14 @@ void DeletionRun::publish()
     if (m_next == 0)
         return; // nothing handled yet: the panels keep their texts
     m_panels.setText(0,
-                     (m_toTrash ? QStringLiteral("Moved to trash: ") : QStringLiteral("Deleted files: "))
-                         + intToText(m_deleted) + QStringLiteral(" from ") + intToText(m_total));
+                     (m_toTrash ? tr("Moved to trash: ") : tr("Deleted files: ")) + intToText(m_deleted) + tr(" from ")
+                         + intToText(m_total));
     // A file not found is not left to delete either: its row and line go.
-    m_panels.setText(1, QStringLiteral("Left: ") + intToText(m_total - m_deleted - m_notFound));
+    m_panels.setText(1, tr("Left: ") + intToText(m_total - m_deleted - m_notFound));
     if (m_skipped > 0)
-        m_panels.setText(2, QStringLiteral("Skipped: ") + intToText(m_skipped));
+        m_panels.setText(2, tr("Skipped: ") + intToText(m_skipped));
     if (m_notFound > 0)
-        m_panels.setText(3, QStringLiteral("Not found: ") + intToText(m_notFound));
+        m_panels.setText(3, tr("Not found: ") + intToText(m_notFound));
     // The table's current row follows the cursor, so the user sees where the
     // run stands; set once per tick rather than per file.
     if (m_source == Source::SelectedFiles && !atEnd())
@@ -567,7 +566,7 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
         // it was listed, and this run did not delete it. Its line and row go,
         // so that the tables stay true to the disk; nothing is counted as
         // deleted.
-        addLog(QStringLiteral("File not found, not deleted: "), item.path);
+        addLog(tr("File not found, not deleted: "), item.path);
         qCInfo(lcDelete) << "not found, not deleted:" << item.path;
         m_ws.fileList.removeFound(item.listed);
         ++m_notFound;
@@ -588,10 +587,8 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
             QString detail = item.path;
             if (!outcome.reason.isEmpty())
                 detail += u'\n' + outcome.reason;
-            const QString text
-                = m_toTrash ? QStringLiteral("Can't move file to trash!") : QStringLiteral("Can't delete file!");
-            const DialogAnswer answer
-                = m_ws.dialogs.askAbortRetryIgnore(text, detail, QStringLiteral("Deleting error"), owner);
+            const QString text = m_toTrash ? tr("Can't move file to trash!") : tr("Can't delete file!");
+            const DialogAnswer answer = m_ws.dialogs.askAbortRetryIgnore(text, detail, tr("Deleting error"), owner);
             if (!m_active)
                 return Step::Empty; // the run was finished while the box waited
             if (answer == DialogAnswer::Abort)
@@ -604,14 +601,13 @@ DeletionRun::Step DeletionRun::settle(const WorkItem &item, const DeleteOutcome 
                 m_ignoreAll = true;
         }
         ++m_skipped;
-        addLog(QStringLiteral("File skipped: "), item.path);
+        addLog(tr("File skipped: "), item.path);
         ++m_next;
         if (!m_batching)
             publish();
         return Step::Skipped;
     }
-    addLog(outcome.result == DeleteOutcome::Result::Trashed ? QStringLiteral("File moved to trash: ")
-                                                            : QStringLiteral("File deleted: "),
+    addLog(outcome.result == DeleteOutcome::Result::Trashed ? tr("File moved to trash: ") : tr("File deleted: "),
            item.path);
     m_ws.fileList.removeFound(item.listed);
     ++m_deleted;

@@ -1,5 +1,7 @@
 #include "model/TextHelpers.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 QString getField(int index, const QString &text, QChar delimiter)
@@ -232,7 +234,8 @@ QString sizeInUnits(qint64 bytes)
     const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
     if (magnitude < 1000)
         return sign + QString::number(magnitude)
-            + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+            + (magnitude == 1 ? QCoreApplication::translate("TextHelpers", " byte")
+                              : QCoreApplication::translate("TextHelpers", " bytes"));
     static const char *const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
     // Three significant digits, rounded; a value that rounds up to 1000 of
     // one unit reads as 1.00 of the next.
@@ -258,5 +261,6 @@ QString sizeWithBytes(qint64 bytes)
     const quint64 magnitude = bytes < 0 ? quint64(0) - quint64(bytes) : quint64(bytes);
     if (magnitude < 1000)
         return sizeInUnits(bytes);
-    return sizeInUnits(bytes) + QStringLiteral(" (") + groupDigits(int64ToText(bytes)) + QStringLiteral(" bytes)");
+    return sizeInUnits(bytes) + QStringLiteral(" (") + groupDigits(int64ToText(bytes))
+        + QCoreApplication::translate("TextHelpers", " bytes)");
 }

@@ -1,5 +1,6 @@
 #include "model/UnreadableParts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace {
 
 QString counted(qsizetype n, const char *one, const char *many)
 {
-    return QString::number(n) + u' ' + QLatin1String(n == 1 ? one : many);
+    return QString::number(n) + u' ' + QCoreApplication::translate("UnreadableParts", n == 1 ? one : many);
 }
 
 } // namespace
@@ -37,13 +38,18 @@ QString UnreadableParts::summary() const
     if (folders > 0 || files > 0) {
         QStringList what;
         if (folders > 0)
-            what << counted(folders, "folder", "folders");
+            what << counted(folders, QT_TRANSLATE_NOOP("UnreadableParts", "folder"),
+                            QT_TRANSLATE_NOOP("UnreadableParts", "folders"));
         if (files > 0)
-            what << counted(files, "file", "files");
-        said << what.join(QStringLiteral(" and ")) + QStringLiteral(" could not be read");
+            what << counted(files, QT_TRANSLATE_NOOP("UnreadableParts", "file"),
+                            QT_TRANSLATE_NOOP("UnreadableParts", "files"));
+        said << what.join(QCoreApplication::translate("UnreadableParts", " and "))
+                + QCoreApplication::translate("UnreadableParts", " could not be read");
     }
     if (leftovers > 0)
-        said << counted(leftovers, "file", "files") + QStringLiteral(" left by an interrupted deletion");
+        said << counted(leftovers, QT_TRANSLATE_NOOP("UnreadableParts", "file"),
+                        QT_TRANSLATE_NOOP("UnreadableParts", "files"))
+                + QCoreApplication::translate("UnreadableParts", " left by an interrupted deletion");
     return said.join(QStringLiteral("; "));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <vector>
@@ -22,8 +23,14 @@ public:
     };
 
     // Reasons of the program's own.
-    static QString changedDuringSearch() { return QStringLiteral("changed during the search"); }
-    static QString leftByInterruptedDeletion() { return QStringLiteral("left by an interrupted deletion"); }
+    static QString changedDuringSearch()
+    {
+        return QCoreApplication::translate("UnreadableParts", "changed during the search");
+    }
+    static QString leftByInterruptedDeletion()
+    {
+        return QCoreApplication::translate("UnreadableParts", "left by an interrupted deletion");
+    }
 
     void append(const std::vector<Part> &parts);
     void clear();

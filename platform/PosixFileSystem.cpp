@@ -8,6 +8,7 @@
 #include "platform/Trash.h"
 #include "platform/UniqueFd.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -97,12 +98,12 @@ DeleteOutcome failedWith(int error)
 
 QString folderChanged()
 {
-    return QStringLiteral("The folder changed since the search");
+    return QCoreApplication::translate("PosixFileSystem", "The folder changed since the search");
 }
 
 QString fileChanged()
 {
-    return QStringLiteral("The file changed since the search");
+    return QCoreApplication::translate("PosixFileSystem", "The file changed since the search");
 }
 
 // A run's private folder in one folder, and that folder, both open: held by
@@ -179,7 +180,7 @@ public:
             return QString();
         const qsizetype slash = m_path.lastIndexOf(u'/');
         const QString hidden = QString::fromLatin1(m_aside->folder.valid() ? m_aside->name : hiddenName());
-        return QStringLiteral("The file was left as ") + m_path.left(slash + 1)
+        return QCoreApplication::translate("PosixFileSystem", "The file was left as ") + m_path.left(slash + 1)
             + (m_aside->folder.valid() ? hidden + u'/' + m_path.mid(slash + 1) : hidden);
     }
 
@@ -300,8 +301,9 @@ private:
             // space is wanted most. Where nobody else may rename anything in
             // the folder, a private name beside the file is as safe.
             if (!onlyThisUserWritesIn(folder) || (error != ENOSPC && error != EDQUOT && error != EMLINK)) {
-                outcome = failed(QStringLiteral("No private folder can be made for the removal: ")
-                                 + QString::fromLocal8Bit(std::strerror(error)));
+                outcome = failed(
+                    QCoreApplication::translate("PosixFileSystem", "No private folder can be made for the removal: ")
+                    + QString::fromLocal8Bit(std::strerror(error)));
                 return nullptr;
             }
             aside = besideItself(error);
@@ -355,8 +357,9 @@ private:
         // On the same look: the file must still be within the bounds of the
         // filter it was chosen under.
         if (!listed.bounds.passes(after.modifiedSeconds, after.size)) {
-            outcome = moved->refuse(QStringLiteral("The file no longer matches the filter: ")
-                                    + listed.bounds.whyNot(after.modifiedSeconds, after.size));
+            outcome = moved->refuse(
+                QCoreApplication::translate("PosixFileSystem", "The file no longer matches the filter: ")
+                + listed.bounds.whyNot(after.modifiedSeconds, after.size));
             return nullptr;
         }
         moved->setSize(after.size);
@@ -365,7 +368,8 @@ private:
             return moved;
         const QByteArray folderPath = m_chain.fullPath();
         if (folderPath.isEmpty()) {
-            outcome = moved->refuse(QStringLiteral("The full path of the file's folder cannot be told"));
+            outcome = moved->refuse(
+                QCoreApplication::translate("PosixFileSystem", "The full path of the file's folder cannot be told"));
             return nullptr;
         }
         const QByteArray name(m_name, m_nameLength);
@@ -486,14 +490,15 @@ private:
             if (!listed.folder.isKnown() || m_chain.identity() != listed.folder)
                 refusal = failed(folderChanged());
             else if (listed.file == 0)
-                refusal = failed(QStringLiteral("The search could not record this file"));
+                refusal
+                    = failed(QCoreApplication::translate("PosixFileSystem", "The search could not record this file"));
         } else if (!StatX::ofEntry(m_chain.descriptor(), m_name, before)) {
             const int lookUpError = errno;
             refusal = lookUpError == ENOENT ? notFound() : failedWith(lookUpError);
         } else if (!listed.folder.isKnown() || m_chain.identity() != listed.folder) {
             refusal = failed(folderChanged());
         } else if (listed.file == 0) {
-            refusal = failed(QStringLiteral("The search could not record this file"));
+            refusal = failed(QCoreApplication::translate("PosixFileSystem", "The search could not record this file"));
         } else if (!before.isRegular || before.identity.fingerprint() != listed.file) {
             refusal = failed(fileChanged());
         }

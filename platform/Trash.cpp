@@ -5,6 +5,7 @@
 #include "platform/TrashLocation.h"
 #include "platform/UniqueFd.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <cerrno>
@@ -30,7 +31,8 @@ QString reasonOf(int error)
 
 Trash::Outcome noTrash(const QString &problem)
 {
-    return {Trash::Result::Failed, QStringLiteral("No trash can be made on this volume: ") + problem};
+    return {Trash::Result::Failed,
+            QCoreApplication::translate("Trash", "No trash can be made on this volume: ") + problem};
 }
 
 // Writes the whole of `bytes`; false with errno set.
@@ -142,7 +144,7 @@ Trash::Outcome Trash::moveInto(int entryFd, const char *entry, const QByteArray 
     trashGone = false;
     const QByteArray date = TrashInfo::deletionDate();
     if (date.isEmpty())
-        return {Result::Failed, QStringLiteral("The time of the deletion cannot be told")};
+        return {Result::Failed, QCoreApplication::translate("Trash", "The time of the deletion cannot be told")};
     const QByteArray text = TrashInfo::text(m_prefix + name, date);
     struct stat filesSt;
     if (::fstat(m_files.get(), &filesSt) != 0)
@@ -196,5 +198,5 @@ Trash::Outcome Trash::moveInto(int entryFd, const char *entry, const QByteArray 
         }
         return {Result::Failed, reasonOf(moveError)};
     }
-    return {Result::Failed, QStringLiteral("The trash holds no free name for this file")};
+    return {Result::Failed, QCoreApplication::translate("Trash", "The trash holds no free name for this file")};
 }

@@ -1,6 +1,7 @@
 #include "platform/TrashLocation.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstring>
@@ -113,7 +114,8 @@ UniqueFd openSubfolder(int parent, const QByteArray &name, bool followLinks, QSt
         struct stat st;
         if ((error == ENOTDIR || error == ELOOP) && ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             problem = QString::fromLatin1(name)
-                + (S_ISLNK(st.st_mode) ? QStringLiteral(" is a link") : QStringLiteral(" is not a folder"));
+                + (S_ISLNK(st.st_mode) ? QCoreApplication::translate("Trash", " is a link")
+                                       : QCoreApplication::translate("Trash", " is not a folder"));
         else
             problem = reasonOf(error);
     }
@@ -132,7 +134,7 @@ UniqueFd openOwnFolder(int parent, const QByteArray &name, QString &problem)
         return {};
     }
     if (st.st_uid != ::geteuid()) {
-        problem = QString::fromLatin1(name) + QStringLiteral(" belongs to another user");
+        problem = QString::fromLatin1(name) + QCoreApplication::translate("Trash", " belongs to another user");
         return {};
     }
     return fd;
@@ -235,7 +237,7 @@ bool chooseTopTrash(int folderFd, const Node &folder, const QByteArray &folderPa
         = levels > parts.size() ? QByteArray() : '/' + parts.mid(0, parts.size() - levels).join('/');
     if (rootPath.isEmpty() || !lookUp(AT_FDCWD, rootPath.constData(), AT_SYMLINK_NOFOLLOW, named)
         || !named.sameObject(rootNode)) {
-        problem = QStringLiteral("the root of its mount cannot be told");
+        problem = QCoreApplication::translate("Trash", "the root of its mount cannot be told");
         return false;
     }
     QByteArray trashName;

@@ -186,7 +186,7 @@ void ScanController::handOver()
 void ScanController::report()
 {
     m_sinceReport.start();
-    panels.setText(0, QStringLiteral("Files: ") + groupDigits(intToText(m_ws.fileList.count())));
-    panels.setText(1, QStringLiteral("Amount: ") + groupDigits(int64ToText(m_ws.totalSize)));
+    panels.setText(0, tr("Files: ") + groupDigits(intToText(m_ws.fileList.count())));
+    panels.setText(1, tr("Amount: ") + groupDigits(int64ToText(m_ws.totalSize)));
     Q_EMIT handedOver();
 }

@@ -6,6 +6,8 @@
 #include "platform/Shell.h"
 #include "shell/WebAddresses.h"
 
+#include <QCoreApplication>
+
 namespace ShellActions {
 
 QString currentFilePath(const GridModel &files)
@@ -41,10 +43,10 @@ QString manualPath(const QString &programFolder)
 QString failureText(const QString &what, const QString &target)
 {
     if (what == u"showInFolder")
-        return QStringLiteral("No file manager could be started to show\n") + target;
+        return QCoreApplication::translate("ShellActions", "No file manager could be started to show\n") + target;
     if (what == u"openUrl")
-        return QStringLiteral("No web browser could be started to open\n") + target;
-    return QStringLiteral("Nothing could be started to open\n") + target;
+        return QCoreApplication::translate("ShellActions", "No web browser could be started to open\n") + target;
+    return QCoreApplication::translate("ShellActions", "Nothing could be started to open\n") + target;
 }
 
 namespace {

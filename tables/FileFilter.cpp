@@ -4,6 +4,7 @@
 #include "model/FileList.h"
 #include "model/TextHelpers.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -49,13 +50,13 @@ qint64 secondsOf(const QDateTime &at)
 
 QString plural(int count, const char *one, const char *many)
 {
-    return QString::number(count) + u' ' + QLatin1StringView(count == 1 ? one : many);
+    return QString::number(count) + u' ' + QCoreApplication::translate("FileFilter", count == 1 ? one : many);
 }
 
 // "a or b or c".
 QString alternatives(const QStringList &patterns)
 {
-    return patterns.join(QStringLiteral(" or "));
+    return patterns.join(QCoreApplication::translate("FileFilter", " or "));
 }
 
 } // namespace
@@ -78,10 +79,14 @@ QString FileFilter::momentWords(const QDateTime &at)
 QString FileFilter::ageWords(const Age &age)
 {
     switch (age.span) {
-    case Span::Days: return plural(age.count, "day", "days");
-    case Span::Weeks: return plural(age.count, "week", "weeks");
-    case Span::Months: return plural(age.count, "month", "months");
-    case Span::Years: return plural(age.count, "year", "years");
+    case Span::Days:
+        return plural(age.count, QT_TRANSLATE_NOOP("FileFilter", "day"), QT_TRANSLATE_NOOP("FileFilter", "days"));
+    case Span::Weeks:
+        return plural(age.count, QT_TRANSLATE_NOOP("FileFilter", "week"), QT_TRANSLATE_NOOP("FileFilter", "weeks"));
+    case Span::Months:
+        return plural(age.count, QT_TRANSLATE_NOOP("FileFilter", "month"), QT_TRANSLATE_NOOP("FileFilter", "months"));
+    case Span::Years:
+        return plural(age.count, QT_TRANSLATE_NOOP("FileFilter", "year"), QT_TRANSLATE_NOOP("FileFilter", "years"));
     }
     return {};
 }
@@ -126,37 +131,42 @@ QString FileFilter::words() const
     const bool wholeYear = after && after->inclusive && before && after->at.time() == QTime(0, 0)
         && after->at.date().day() == 1 && after->at.date().month() == 1 && *before == after->at.addYears(1);
     if (wholeYear) {
-        parts << QStringLiteral("modified in ") + QString::number(after->at.date().year());
+        parts << QCoreApplication::translate("FileFilter", "modified in ") + QString::number(after->at.date().year());
     } else {
         if (after)
-            parts << (after->inclusive ? QStringLiteral("modified since ") : QStringLiteral("modified after "))
+            parts << (after->inclusive ? QCoreApplication::translate("FileFilter", "modified since ")
+                                       : QCoreApplication::translate("FileFilter", "modified after "))
                     + momentWords(after->at);
         if (before)
-            parts << QStringLiteral("modified before ") + momentWords(*before);
+            parts << QCoreApplication::translate("FileFilter", "modified before ") + momentWords(*before);
     }
     if (olderThan)
-        parts << QStringLiteral("older than ") + ageWords(*olderThan);
+        parts << QCoreApplication::translate("FileFilter", "older than ") + ageWords(*olderThan);
     if (newerThan)
-        parts << QStringLiteral("newer than ") + ageWords(*newerThan);
+        parts << QCoreApplication::translate("FileFilter", "newer than ") + ageWords(*newerThan);
     if (lower)
-        parts << (lower->inclusive ? QStringLiteral("at least ") : QStringLiteral("larger than "))
+        parts << (lower->inclusive ? QCoreApplication::translate("FileFilter", "at least ")
+                                   : QCoreApplication::translate("FileFilter", "larger than "))
                 + sizeWords(lower->bytes);
     if (upper)
-        parts << (upper->inclusive ? QStringLiteral("at most ") : QStringLiteral("smaller than "))
+        parts << (upper->inclusive ? QCoreApplication::translate("FileFilter", "at most ")
+                                   : QCoreApplication::translate("FileFilter", "smaller than "))
                 + sizeWords(upper->bytes);
     if (!names.isEmpty())
-        parts << QStringLiteral("named ") + alternatives(names);
+        parts << QCoreApplication::translate("FileFilter", "named ") + alternatives(names);
     if (!excluded.isEmpty())
-        parts << QStringLiteral("not named ") + alternatives(excluded);
+        parts << QCoreApplication::translate("FileFilter", "not named ") + alternatives(excluded);
     return parts.join(QStringLiteral(", "));
 }
 
 QString FileFilter::summary(qint64 files, qint64 allFiles, qint64 bytes, qint64 allBytes) const
 {
-    return QStringLiteral("Filter: ") + words() + QStringLiteral(" \u2014 ") + groupDigits(int64ToText(files))
-        + QStringLiteral(" of ") + groupDigits(int64ToText(allFiles))
-        + (allFiles == 1 ? QStringLiteral(" file, ") : QStringLiteral(" files, ")) + shortSize(bytes)
-        + QStringLiteral(" of ") + shortSize(allBytes);
+    return QCoreApplication::translate("FileFilter", "Filter: ") + words() + QStringLiteral(" \u2014 ")
+        + groupDigits(int64ToText(files)) + QCoreApplication::translate("FileFilter", " of ")
+        + groupDigits(int64ToText(allFiles))
+        + (allFiles == 1 ? QCoreApplication::translate("FileFilter", " file, ")
+                         : QCoreApplication::translate("FileFilter", " files, "))
+        + shortSize(bytes) + QCoreApplication::translate("FileFilter", " of ") + shortSize(allBytes);
 }
 
 namespace {
@@ -256,7 +266,9 @@ std::optional<qint64> FileFilter::readSize(const QString &text, QString *error)
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) {
         setError(error,
-                 QStringLiteral("'%1' is not a size: a number and a unit, such as 10M, 500KB or 1.5G").arg(text));
+                 QCoreApplication::translate("FileFilter",
+                                             "'%1' is not a size: a number and a unit, such as 10M, 500KB or 1.5G")
+                     .arg(text));
         return std::nullopt;
     }
     const QString unitText = m.captured(3).toUpper();
@@ -266,7 +278,8 @@ std::optional<qint64> FileFilter::readSize(const QString &text, QString *error)
             unit = &u;
     if (!unit) {
         setError(error,
-                 QStringLiteral("'%1': unknown unit '%2' (B, KB, MB, GB, TB, or KiB, MiB, GiB, TiB)")
+                 QCoreApplication::translate("FileFilter",
+                                             "'%1': unknown unit '%2' (B, KB, MB, GB, TB, or KiB, MiB, GiB, TiB)")
                      .arg(text, m.captured(3)));
         return std::nullopt;
     }
@@ -275,7 +288,7 @@ std::optional<qint64> FileFilter::readSize(const QString &text, QString *error)
     const qint64 whole = m.captured(1).toLongLong(&ok);
     const qint64 limit = std::numeric_limits<qint64>::max() / unit->bytes;
     if (!ok || whole >= limit) {
-        setError(error, QStringLiteral("'%1' is too large").arg(text));
+        setError(error, QCoreApplication::translate("FileFilter", "'%1' is too large").arg(text));
         return std::nullopt;
     }
     qint64 bytes = whole * unit->bytes;
@@ -283,7 +296,7 @@ std::optional<qint64> FileFilter::readSize(const QString &text, QString *error)
     if (!fraction.isEmpty()) {
         // digits / 10^n of the unit must be a whole number of bytes.
         if (fraction.size() > 18) {
-            setError(error, QStringLiteral("'%1' is not a whole number of bytes").arg(text));
+            setError(error, QCoreApplication::translate("FileFilter", "'%1' is not a whole number of bytes").arg(text));
             return std::nullopt;
         }
         qint64 scale = 1;
@@ -292,7 +305,7 @@ std::optional<qint64> FileFilter::readSize(const QString &text, QString *error)
         const qint64 digits = fraction.toLongLong();
         const __int128 part = __int128(digits) * unit->bytes;
         if (part % scale != 0) {
-            setError(error, QStringLiteral("'%1' is not a whole number of bytes").arg(text));
+            setError(error, QCoreApplication::translate("FileFilter", "'%1' is not a whole number of bytes").arg(text));
             return std::nullopt;
         }
         bytes += qint64(part / scale);
@@ -316,8 +329,9 @@ std::optional<FileFilter::Age> FileFilter::readAge(const QString &text, QString 
         age.span = Span::Years;
     else {
         setError(error,
-                 QStringLiteral("'%1' is not a duration: a number and d, w, m or y (days, weeks, "
-                                "months, years), such as 30d, 6m or 2y")
+                 QCoreApplication::translate("FileFilter",
+                                             "'%1' is not a duration: a number and d, w, m or y (days, weeks, "
+                                             "months, years), such as 30d, 6m or 2y")
                      .arg(text));
         return std::nullopt;
     }
@@ -326,7 +340,7 @@ std::optional<FileFilter::Age> FileFilter::readAge(const QString &text, QString 
     // Ten thousand years back is as far as local time goes.
     const qint64 most = age.span == Span::Years ? 10000 : age.span == Span::Months ? 120000 : 3650000;
     if (!ok || count > most) {
-        setError(error, QStringLiteral("'%1' is too long").arg(text));
+        setError(error, QCoreApplication::translate("FileFilter", "'%1' is too long").arg(text));
         return std::nullopt;
     }
     age.count = int(count);
@@ -344,6 +358,9 @@ std::optional<QDateTime> FileFilter::readMoment(const QString &text, QString *er
         if (date.isValid() && time.isValid())
             return QDateTime(date, time);
     }
-    setError(error, QStringLiteral("'%1' is not a date: YYYY-MM-DD, or YYYY-MM-DD HH:MM[:SS] in local time").arg(text));
+    setError(error,
+             QCoreApplication::translate("FileFilter",
+                                         "'%1' is not a date: YYYY-MM-DD, or YYYY-MM-DD HH:MM[:SS] in local time")
+                 .arg(text));
     return std::nullopt;
 }

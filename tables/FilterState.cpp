@@ -145,8 +145,7 @@ QString FilterState::summary() const
 
 QString FilterState::previewText(qint64 files, const QStringList &extensions, qint64 bytes, bool toTrash) const
 {
-    return groupDigits(int64ToText(files)) + (files == 1 ? QStringLiteral(" file of ") : QStringLiteral(" files of "))
+    return groupDigits(int64ToText(files)) + (files == 1 ? tr(" file of ") : tr(" files of "))
         + extensions.join(QStringLiteral(", ")) + u' ' + m_filter.words() + QStringLiteral(", ") + sizeWithBytes(bytes)
-        + QStringLiteral(", ")
-        + (toTrash ? QStringLiteral("moved to the trash.") : QStringLiteral("deleted permanently."));
+        + QStringLiteral(", ") + (toTrash ? tr("moved to the trash.") : tr("deleted permanently."));
 }

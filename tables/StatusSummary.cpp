@@ -2,6 +2,8 @@
 #include "model/TextHelpers.h"
 #include "model/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace StatusSummary {
 
 namespace {
@@ -26,9 +28,10 @@ void showStatus(Workspace &ws)
             for (int row = 1; !grid->isEmpty() && row < grid->RowCount(); ++row)
                 lines += grid->number(1, row);
     }
-    ws.status.setText(1, ws.fileList.count() == 0
-                             ? QString()
-                             : figures(QStringLiteral("All: "), int64ToText(lines), int64ToText(ws.totalSize)));
+    ws.status.setText(1,
+                      ws.fileList.count() == 0 ? QString()
+                                               : figures(QCoreApplication::translate("StatusSummary", "All: "),
+                                                         int64ToText(lines), int64ToText(ws.totalSize)));
 
     const GridModel &extensions = ws.selectedExtensions;
     QString selectedExtensions;
@@ -40,8 +43,8 @@ void showStatus(Workspace &ws)
             files += quint64(extensions.number(1, row));
             amount += quint64(extensions.number(2, row));
         }
-        selectedExtensions
-            = figures(QStringLiteral("Sel.ext.: "), int64ToText(qint64(files)), int64ToText(qint64(amount)));
+        selectedExtensions = figures(QCoreApplication::translate("StatusSummary", "Sel.ext.: "),
+                                     int64ToText(qint64(files)), int64ToText(qint64(amount)));
     }
     ws.status.setText(2, selectedExtensions);
 
@@ -51,28 +54,29 @@ void showStatus(Workspace &ws)
         quint64 size = 0;
         for (int row = 1; row < files.RowCount(); ++row)
             size += quint64(files.number(2, row));
-        selectedFiles
-            = figures(QStringLiteral("Sel.files: "), intToText(files.RowCount() - 1), int64ToText(qint64(size)));
+        selectedFiles = figures(QCoreApplication::translate("StatusSummary", "Sel.files: "),
+                                intToText(files.RowCount() - 1), int64ToText(qint64(size)));
     }
     ws.status.setText(3, selectedFiles);
 
     // Files moved to the trash are not gone from the disk: they are counted
     // under their own words.
     const qint64 gone = ws.deletedFileCount - ws.trashedFileCount;
-    QString deleted = gone == 0
-        ? QString()
-        : figures(QStringLiteral("Deleted files: "), int64ToText(gone), int64ToText(ws.deletedSize - ws.trashedSize));
+    QString deleted = gone == 0 ? QString()
+                                : figures(QCoreApplication::translate("StatusSummary", "Deleted files: "),
+                                          int64ToText(gone), int64ToText(ws.deletedSize - ws.trashedSize));
     if (ws.trashedFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += figures(QStringLiteral("Moved to trash: "), int64ToText(ws.trashedFileCount),
-                           int64ToText(ws.trashedSize));
+        deleted += figures(QCoreApplication::translate("StatusSummary", "Moved to trash: "),
+                           int64ToText(ws.trashedFileCount), int64ToText(ws.trashedSize));
     }
     // Files a run did not find where they were listed are counted apart.
     if (ws.notFoundFileCount > 0) {
         if (!deleted.isEmpty())
             deleted += QStringLiteral("; ");
-        deleted += QStringLiteral("Not found: ") + groupDigits(int64ToText(ws.notFoundFileCount));
+        deleted += QCoreApplication::translate("StatusSummary", "Not found: ")
+            + groupDigits(int64ToText(ws.notFoundFileCount));
     }
     ws.status.setText(4, deleted);
 }

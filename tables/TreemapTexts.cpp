@@ -2,6 +2,8 @@
 #include "model/TextHelpers.h"
 #include "tables/Analysis.h"
 
+#include <QCoreApplication>
+
 namespace TreemapTexts {
 
 namespace {
@@ -23,7 +25,8 @@ qint64 filesOf(const TreemapInput &input, const std::vector<int> &merged)
 
 QString extensionName(const TreemapExtension &extension)
 {
-    return extension.extension.isEmpty() ? QStringLiteral("(no extension)") : extension.extension;
+    return extension.extension.isEmpty() ? QCoreApplication::translate("TreemapTexts", "(no extension)")
+                                         : extension.extension;
 }
 
 QString shareOf(qint64 bytes, qint64 totalBytes)
@@ -38,7 +41,7 @@ LabelParts labelOf(const TreemapExtension &extension, qint64 totalBytes)
 
 LabelParts labelOfOther(const TreemapInput &input, const std::vector<int> &merged, qint64 otherBytes)
 {
-    return {QStringLiteral("other (%1)").arg(merged.size()), grouped(otherBytes),
+    return {QCoreApplication::translate("TreemapTexts", "other (%1)").arg(merged.size()), grouped(otherBytes),
             shareOf(otherBytes, input.totalBytes)};
 }
 
@@ -46,28 +49,28 @@ QString toolTipOfExtension(const TreemapExtension &extension, qint64 totalBytes)
 {
     QString text = extensionName(extension);
     if (extension.selected)
-        text += QStringLiteral("  (selected)");
-    text += QStringLiteral("\nFiles: ") + grouped(extension.files);
-    text += QStringLiteral("\nBytes: ") + grouped(extension.bytes);
-    text += QStringLiteral("\nShare: ") + shareOf(extension.bytes, totalBytes);
+        text += QCoreApplication::translate("TreemapTexts", "  (selected)");
+    text += QCoreApplication::translate("TreemapTexts", "\nFiles: ") + grouped(extension.files);
+    text += QCoreApplication::translate("TreemapTexts", "\nBytes: ") + grouped(extension.bytes);
+    text += QCoreApplication::translate("TreemapTexts", "\nShare: ") + shareOf(extension.bytes, totalBytes);
     return text;
 }
 
 QString toolTipOfOther(const TreemapInput &input, const std::vector<int> &merged, qint64 otherBytes, int maxListed)
 {
-    QString text = QStringLiteral("other: %1 extensions").arg(merged.size());
-    text += QStringLiteral("\nFiles: ") + grouped(filesOf(input, merged));
-    text += QStringLiteral("\nBytes: ") + grouped(otherBytes);
-    text += QStringLiteral("\nShare: ") + shareOf(otherBytes, input.totalBytes);
+    QString text = QCoreApplication::translate("TreemapTexts", "other: %1 extensions").arg(merged.size());
+    text += QCoreApplication::translate("TreemapTexts", "\nFiles: ") + grouped(filesOf(input, merged));
+    text += QCoreApplication::translate("TreemapTexts", "\nBytes: ") + grouped(otherBytes);
+    text += QCoreApplication::translate("TreemapTexts", "\nShare: ") + shareOf(otherBytes, input.totalBytes);
     const int listed = std::min(int(merged.size()), std::max(maxListed, 0));
     for (int k = 0; k < listed; ++k) {
         const TreemapExtension &e = input.extensions[size_t(merged[size_t(k)])];
         text += u'\n' + labelOf(e, input.totalBytes).oneLine();
         if (e.selected)
-            text += QStringLiteral("  (selected)");
+            text += QCoreApplication::translate("TreemapTexts", "  (selected)");
     }
     if (listed < int(merged.size()))
-        text += QStringLiteral("\n... and %1 more").arg(int(merged.size()) - listed);
+        text += QCoreApplication::translate("TreemapTexts", "\n... and %1 more").arg(int(merged.size()) - listed);
     return text;
 }
 
@@ -75,9 +78,9 @@ QString toolTipOfFile(const TreemapFile &file, const TreemapExtension &extension
 {
     QString text = file.name;
     if (!file.folder.isNull())
-        text += QStringLiteral("\nFolder: ") + file.folder;
-    text += QStringLiteral("\nBytes: ") + grouped(file.size);
-    text += QStringLiteral("\nShare of ") + extensionName(extension) + QStringLiteral(": ")
+        text += QCoreApplication::translate("TreemapTexts", "\nFolder: ") + file.folder;
+    text += QCoreApplication::translate("TreemapTexts", "\nBytes: ") + grouped(file.size);
+    text += QCoreApplication::translate("TreemapTexts", "\nShare of ") + extensionName(extension) + QStringLiteral(": ")
         + shareOf(file.size, extension.bytes);
     return text;
 }

@@ -47,7 +47,7 @@ DialogAnswer MessageDialogs::askAbortRetryIgnore(const QString &text, const QStr
 {
     std::unique_ptr<QMessageBox> box(makeBox(text, detail, caption, qobject_cast<QWidget *>(owner)));
     box->setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    QPushButton *ignoreAll = box->addButton(QStringLiteral("Ignore all"), QMessageBox::AcceptRole);
+    QPushButton *ignoreAll = box->addButton(tr("Ignore all"), QMessageBox::AcceptRole);
     ignoreAll->setObjectName(QStringLiteral("IgnoreAll"));
     box->setDefaultButton(QMessageBox::Abort);
     box->setEscapeButton(QMessageBox::Abort);
@@ -96,5 +96,5 @@ void MessageDialogs::showList(const QString &text, const QString &list, const QS
 QString MessageDialogs::askSaveFileName(const QString &caption, const QString &suggested)
 {
     return QFileDialog::getSaveFileName(nullptr, caption, QDir::home().filePath(suggested),
-                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
+                                        tr("CSV files (*.csv);;All files (*)"));
 }

@@ -123,7 +123,8 @@ bool trySetStyle(const QString &name, Dialogs &dialogs)
 {
     const Look chosen = look(name);
     if (!chosen.found) {
-        dialogs.showError(QStringLiteral("Style '%1' not found").arg(name), QStringLiteral("Quorvex"));
+        dialogs.showError(QCoreApplication::translate("Styles", "Style '%1' not found").arg(name),
+                          QStringLiteral("Quorvex"));
         return false;
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {

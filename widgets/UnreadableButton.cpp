@@ -12,7 +12,7 @@ UnreadableButton::UnreadableButton(const UnreadableParts &parts, Dialogs &dialog
     // changes nothing. Its font is the window's, as every widget's is.
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Show which and why"));
+    setToolTip(tr("Show which and why"));
     connect(this, &QToolButton::clicked, this, &UnreadableButton::showList);
     refresh();
 }
@@ -26,5 +26,5 @@ void UnreadableButton::refresh()
 void UnreadableButton::showList()
 {
     if (!m_parts.isEmpty())
-        m_dialogs.showList(m_parts.summary(), m_parts.listing(), QStringLiteral("Could not be read"));
+        m_dialogs.showList(m_parts.summary(), m_parts.listing(), tr("Could not be read"));
 }

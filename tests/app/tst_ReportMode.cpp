@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -80,6 +81,20 @@ const QList<QByteArray> OddNames = {
     "back\\slash.txt", "bad\xff\xfe.txt", "caf\xc3\xa9.TXT",     "x.d\xe9",         "Makefile",
 };
 
+// Marks every text of the command line, so that a test sees which words
+// went through the translation and which bytes did not.
+class MarkingTranslator final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "ReportMode") != 0)
+            return {};
+        return QStringLiteral("<<") + QString::fromUtf8(source) + QStringLiteral(">>");
+    }
+};
+
 } // namespace
 
 class tst_ReportMode : public QObject
@@ -111,6 +126,8 @@ private Q_SLOTS:
     void yearsAgreeWithFind();
     void badFilterValuesNameTheOption_data();
     void badFilterValuesNameTheOption();
+    void translatedMessagesKeepArgumentsAsBytes_data();
+    void translatedMessagesKeepArgumentsAsBytes();
     void onDiskCountsBlocksOnce();
 
 private:
@@ -787,6 +804,41 @@ void tst_ReportMode::badFilterValuesNameTheOption()
 
     // Without --report they are refused all the same.
     QCOMPARE(runCommand(arguments.mid(0, 2) + QByteArrayList{"/"}).status, 2);
+}
+
+// A translated message says the user's arguments as they typed them: bytes
+// that are not UTF-8 and a "%2" in a name stay as they are.
+void tst_ReportMode::translatedMessagesKeepArgumentsAsBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("unknown option") << QByteArrayList{"--report", "--x\xff%2y", "/"}
+                                    << QByteArray("<<unknown option '--x\xff%2y'>>");
+    QTest::newRow("missing place") << QByteArrayList{"--report", "/nonexistent/\xfe%1"}
+                                   << QByteArray("<<no folder to search at '/nonexistent/\xfe%1'>>");
+    QTest::newRow("unknown format") << QByteArrayList{"--report", "--format", "%2\xe9", "/"}
+                                    << QByteArray("<<unknown format '%2\xe9': tsv, csv or json>>");
+    // The option's name and the filter's own words, side by side.
+    QTest::newRow("bad filter value") << QByteArrayList{"--report", "--larger-than", "9ZB", "/"}
+                                      << QByteArray("<<%1: %2>>")
+                                             .replace("%1", "--larger-than")
+                                             .replace(
+                                                 "%2",
+                                                 "'9ZB': unknown unit 'ZB' (B, KB, MB, GB, TB, or KiB, MiB, GiB, TiB)");
+}
+
+void tst_ReportMode::translatedMessagesKeepArgumentsAsBytes()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, message);
+    MarkingTranslator marks;
+    QVERIFY(QCoreApplication::installTranslator(&marks));
+    const Outcome o = runCommand(arguments);
+    const Outcome help = runCommand({"--help"});
+    QCoreApplication::removeTranslator(&marks);
+    QCOMPARE(o.status, 2);
+    QCOMPARE(o.err, "<<quorvex: " + message + "\nTry 'quorvex --help'.\n>>");
+    QVERIFY(help.out.startsWith("<<Usage: quorvex"));
 }
 
 QTEST_MAIN(tst_ReportMode)
