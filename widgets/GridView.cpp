@@ -186,12 +186,17 @@ void GridView::followModelChange()
         return;
     // Qt moved its current index off a removed row, or lost it in a reset;
     // the current cell is the model's Row, and the highlight the model's.
+    // Rows appended below leave both as they were, and the scroll position
+    // too.
     const QModelIndex target = m_grid->index(m_grid->Row() - 1, m_column);
-    m_syncing = true;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    m_syncing = false;
+    const bool moved = currentIndex() != target;
+    if (moved) {
+        const QScopedValueRollback<bool> syncing(m_syncing, true);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
     followModelHighlight();
-    scrollTo(target);
+    if (moved)
+        scrollTo(target);
 }
 
 void GridView::followModelHighlight()
