@@ -385,6 +385,9 @@ void GridModel::touch()
 void GridModel::keepRowInside()
 {
     m_row = std::min(m_row, m_rowCount - 1);
+    // Rows went or the table was rebuilt: a number highlighted before may
+    // now name another row, so only the current row stays highlighted.
+    m_highlighted.assign(1, m_row);
 }
 
 void GridModel::tellRowChange(int rowBefore)
@@ -400,6 +403,7 @@ void GridModel::setRow(int row)
     const int rowBefore = m_row;
     m_row = row;
     tellRowChange(rowBefore);
+    setHighlightedRows({m_row});
 }
 
 void GridModel::setColWidth(int col, int width)
@@ -410,10 +414,20 @@ void GridModel::setColWidth(int col, int width)
     Q_EMIT columnWidthChanged(col, width);
 }
 
-void GridModel::setSelection(const Selection &selection)
+bool GridModel::isHighlighted(int row) const
 {
-    m_selection = selection;
-    Q_EMIT selectionChanged();
+    return std::binary_search(m_highlighted.begin(), m_highlighted.end(), row);
+}
+
+void GridModel::setHighlightedRows(std::vector<int> rows)
+{
+    std::erase_if(rows, [this](int row) { return row < 1 || row >= m_rowCount; });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows == m_highlighted)
+        return;
+    m_highlighted = std::move(rows);
+    Q_EMIT highlightChanged();
 }
 
 GridModel::Batch::Batch(GridModel &model)

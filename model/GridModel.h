@@ -21,7 +21,7 @@
 // under RawValueRole.
 //
 // The table also keeps the state a grid control would own: the current row
-// (Row), the column widths, and a selected range of cells.
+// (Row), the column widths, and the highlighted rows.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -117,22 +117,23 @@ public:
     // The current row, the row of the current cell. Starts at 1. Only
     // setRow and the clamping to the last row change it, never a view on its
     // own; whenever the views hear of a change of the rows, Row is already
-    // inside the table.
+    // inside the table. setRow highlights the new current row alone.
     int Row() const { return m_row; }
     void setRow(int row);
 
     int colWidth(int col) const { return m_widths.value(col); }
     void setColWidth(int col, int width);
 
-    // Cell range selection, in grid coordinates. Always holds the current
-    // cell; the view keeps it up to date.
-    struct Selection
-    {
-        int left = 0, top = 1, right = 0, bottom = 1;
-        bool contains(int col, int row) const { return col >= left && col <= right && row >= top && row <= bottom; }
-    };
-    Selection selection() const { return m_selection; }
-    void setSelection(const Selection &selection);
+    // The highlighted rows, as a file manager highlights them: any set of
+    // data rows, ascending. The view keeps it up to date; the current row is
+    // usually one of them, but a Ctrl+click can take it out. A change that
+    // removes rows or resets the table leaves the current row alone
+    // highlighted (the views hear of it with the change itself); ordering the
+    // rows keeps the numbers highlighted, as it keeps Row.
+    const std::vector<int> &highlightedRows() const { return m_highlighted; }
+    bool isHighlighted(int row) const;
+    // Rows outside 1 .. RowCount() - 1 are dropped; the order does not matter.
+    void setHighlightedRows(std::vector<int> rows);
 
     // Collects the changes made while it lives into one model reset. A change
     // of Row inside it is signalled once, after the reset.
@@ -157,7 +158,8 @@ public:
 Q_SIGNALS:
     void currentRowChanged(int row);
     void columnWidthChanged(int col, int width);
-    void selectionChanged();
+    // The highlighted rows were set (not for a change of the rows).
+    void highlightChanged();
 
 private:
     // Data row `row` (>= 1); the headers are kept apart, so the cells of an
@@ -191,5 +193,5 @@ private:
     QList<Format> m_formats;
     std::vector<std::vector<QString>> m_doomed;
     QList<int> m_widths;
-    Selection m_selection;
+    std::vector<int> m_highlighted{1};
 };

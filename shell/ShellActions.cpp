@@ -14,7 +14,8 @@ QString currentFilePath(const GridModel &files)
 {
     const int row = files.Row();
     const QString &directory = files.cell(1, row);
-    if (directory.isEmpty())
+    // A current row the user took out of the highlight is not acted on.
+    if (directory.isEmpty() || !files.isHighlighted(row))
         return {};
     return directory + NativeSeparator + files.cell(0, row);
 }
@@ -75,7 +76,8 @@ void showCurrentFileInFolder(const GridModel &files, Shell &shell, Dialogs &dial
 
 void openReferencePage(const GridModel &extensions, int site, Shell &shell, Dialogs &dialogs, QObject *owner)
 {
-    const QString address = referencePage(site, extensions.cell(0, extensions.Row()));
+    const int row = extensions.Row();
+    const QString address = extensions.isHighlighted(row) ? referencePage(site, extensions.cell(0, row)) : QString();
     if (!address.isEmpty())
         tell(shell.openUrl(address, owner), dialogs, QStringLiteral("openUrl"), address);
 }

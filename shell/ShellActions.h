@@ -17,7 +17,7 @@ namespace ShellActions {
 
 // Full path of the file in the current row of a file table ("Directory",
 // separator, "Filename"), or the empty text when its "Directory" cell is
-// empty.
+// empty or the row is not highlighted.
 QString currentFilePath(const GridModel &files);
 
 // Address of the page about `extension` on reference site 1 or 2, or the

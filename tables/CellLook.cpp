@@ -9,11 +9,11 @@ bool rightAligned(const GridModel &grid, int col)
     return grid.ColCount() == 4 ? col >= 1 : col == 2;
 }
 
-bool isSelected(const GridModel &grid, int col, int row)
+bool isSelected(const GridModel &grid, int /*col*/, int row)
 {
     // The blank row of an empty table is no entry: it is never drawn as one
     // chosen.
-    return row >= 1 && !grid.isEmpty() && grid.selection().contains(col, row);
+    return row >= 1 && !grid.isEmpty() && grid.isHighlighted(row);
 }
 
 CellLook lookOf(const CellPalette &palette, const GridModel &grid, int col, int row, bool selected)

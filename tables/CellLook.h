@@ -24,8 +24,8 @@ namespace CellLooks {
 // extension table (1 to 3) and the size of a file table (2).
 bool rightAligned(const GridModel &grid, int col);
 
-// True when the cell lies in the table's selected range, which always holds
-// the current cell. The blank row of an empty table is never selected: it
+// True when the cell's row is highlighted: every cell of a highlighted row
+// is drawn selected. The blank row of an empty table is never selected: it
 // must not look like an entry.
 bool isSelected(const GridModel &grid, int col, int row);
 

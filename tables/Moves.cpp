@@ -27,32 +27,38 @@ bool moveCurrentRow(GridModel &from, GridModel &to)
 
 bool moveHighlightedRows(GridModel &from, GridModel &to)
 {
-    const GridModel::Selection range = from.selection();
-    int top = from.Row();
-    int bottom = from.Row();
-    if (range.top <= top && top <= range.bottom) {
-        top = std::max(range.top, 1);
-        bottom = std::min(range.bottom, from.RowCount() - 1);
+    std::vector<int> rows;
+    for (int r : from.highlightedRows()) {
+        if (!from.cell(1, r).isEmpty())
+            rows.push_back(r);
     }
-    if (top == bottom)
+    if (rows.empty())
+        return false;
+    if (rows.size() == 1) {
+        from.setRow(rows.front());
         return moveCurrentRow(from, to);
+    }
     std::vector<QString> cells;
     std::vector<qint64> numbers;
-    cells.reserve(size_t(bottom - top + 1) * size_t(from.ColCount()));
+    cells.reserve(rows.size() * size_t(from.ColCount()));
     numbers.reserve(cells.capacity());
-    for (int r = top; r <= bottom; ++r) {
-        if (from.cell(1, r).isEmpty())
-            continue;
+    for (int r : rows) {
         for (int c = 0; c < from.ColCount(); ++c) {
             cells.push_back(from.cell(c, r));
             numbers.push_back(from.number(c, r));
         }
     }
-    if (cells.empty())
-        return false;
     to.appendRows(std::move(cells), std::move(numbers));
-    from.removeDataRows(top, bottom - top + 1);
-    from.setRow(top);
+    // Each run of neighbouring rows in one ranged removal, the last run
+    // first so the numbers of the runs above stay true.
+    for (size_t end = rows.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        from.removeDataRows(rows[begin], int(end - begin));
+        end = begin;
+    }
+    from.setRow(rows.front());
     return true;
 }
 

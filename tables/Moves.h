@@ -15,12 +15,11 @@ namespace Moves {
 // followed; Row of `to` stays as it was.
 bool moveCurrentRow(GridModel &from, GridModel &to);
 
-// Moves every highlighted row of `from`: the rows of its selected range when
-// that range holds the current row, else the current row alone. The rows go
-// to the end of `to` in `from`'s order; rows whose column-1 cell is empty are
-// left. The current row of `from` becomes the first row of the range (the
-// row that now follows the moved ones), clamped to the last row. Returns
-// false and changes nothing when no data row is highlighted.
+// Moves exactly the highlighted rows of `from`, wherever they stand, to the
+// end of `to` in `from`'s order; rows whose column-1 cell is empty are left.
+// The current row of `from` becomes the row that now stands where the first
+// moved row stood, clamped to the last row. Returns false and changes
+// nothing when no row with a column-1 cell is highlighted.
 bool moveHighlightedRows(GridModel &from, GridModel &to);
 
 // Appends every data row of `from`, in its order, to `to` and leaves `from`

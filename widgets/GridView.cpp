@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -63,6 +64,17 @@ protected:
         painter->save();
         m_view->drawCell()(*painter, logicalIndex, 0, rect, false);
         painter->restore();
+        if (isSortIndicatorShown() && logicalIndex == sortIndicatorSection()) {
+            // The column the rows are ordered by, with an arrow for the
+            // direction, at the right end of its heading.
+            QStyleOptionHeader arrow;
+            arrow.initFrom(this);
+            const int side = std::min(rect.height() - 6, 10);
+            arrow.rect = QRect(rect.right() - side - 3, rect.center().y() - side / 2, side, side);
+            arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                             : QStyleOptionHeader::SortUp;
+            style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        }
     }
 
 private:
@@ -82,12 +94,14 @@ GridView::GridView(QWidget *parent)
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setFixedHeight(18);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(1);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -101,6 +115,7 @@ GridView::GridView(QWidget *parent)
             m_grid->setColWidth(col, width);
     });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { Q_EMIT gridDoubleClicked(); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GridView::headingClicked);
 }
 
 void GridView::setGrid(GridModel *grid)
@@ -118,6 +133,7 @@ void GridView::setGrid(GridModel *grid)
         m_syncing = false;
     });
     connect(grid, &GridModel::currentRowChanged, this, &GridView::followModelRow);
+    connect(grid, &GridModel::highlightChanged, this, &GridView::followModelHighlight);
     // Connected after setModel: these run once Qt's views and selection model
     // have dealt with the change.
     connect(grid, &QAbstractItemModel::modelReset, this, &GridView::followModelChange);
@@ -126,6 +142,11 @@ void GridView::setGrid(GridModel *grid)
     connect(grid, &QAbstractItemModel::rowsMoved, this, &GridView::followModelChange);
     connect(grid, &QAbstractItemModel::layoutChanged, this, &GridView::followModelChange);
     followModelRow(grid->Row());
+}
+
+void GridView::setSortMark(int col, bool ascending)
+{
+    horizontalHeader()->setSortIndicator(col, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void GridView::setDrawCell(DrawCell draw)
@@ -153,7 +174,8 @@ void GridView::followModelRow(int row)
     if (currentIndex() == target)
         return;
     m_syncing = true;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->setHighlightedRows({m_grid->Row()});
     scrollTo(target);
     m_syncing = false;
 }
@@ -163,15 +185,38 @@ void GridView::followModelChange()
     if (!m_grid || m_syncing)
         return;
     // Qt moved its current index off a removed row, or lost it in a reset;
-    // the current cell is the model's Row, selected. A range the change left
-    // around the current cell stays.
+    // the current cell is the model's Row, and the highlight the model's.
+    // Rows appended below leave both as they were, and the scroll position
+    // too.
     const QModelIndex target = m_grid->index(m_grid->Row() - 1, m_column);
-    if (currentIndex() == target && selectionModel()->isSelected(target))
+    const bool moved = currentIndex() != target;
+    if (moved) {
+        const QScopedValueRollback<bool> syncing(m_syncing, true);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
+    followModelHighlight();
+    if (moved)
+        scrollTo(target);
+}
+
+void GridView::followModelHighlight()
+{
+    if (!m_grid || m_syncing)
         return;
-    m_syncing = true;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    scrollTo(target);
-    m_syncing = false;
+    QItemSelection rows;
+    const std::vector<int> &highlighted = m_grid->highlightedRows();
+    const int lastColumn = m_grid->ColCount() - 1;
+    for (size_t i = 0; i < highlighted.size();) {
+        size_t j = i + 1;
+        while (j < highlighted.size() && highlighted[j] == highlighted[j - 1] + 1)
+            ++j;
+        rows.select(m_grid->index(highlighted[i] - 1, 0), m_grid->index(highlighted[j - 1] - 1, lastColumn));
+        i = j;
+    }
+    if (rows == selectionModel()->selection())
+        return;
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -187,6 +232,8 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
     m_syncing = true;
     m_grid->setRow(current.row() + 1);
     m_syncing = false;
+    // A current row moved with Ctrl and an arrow is not highlighted by it.
+    reportSelection();
     m_pressCurrentChanged = true;
     // What the handlers then do to this table is the program's doing.
     const QScopedValueRollback<bool> handlers(m_userInput, false);
@@ -196,39 +243,65 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 void GridView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTableView::selectionChanged(selected, deselected);
-    if (!m_grid)
+    if (!m_grid || m_syncing)
         return;
-    GridModel::Selection s;
-    const QModelIndexList indexes = selectionModel()->selectedIndexes();
-    if (indexes.isEmpty()) {
-        const QModelIndex cur = currentIndex();
-        s.left = s.right = std::max(0, cur.column());
-        s.top = s.bottom = m_grid->Row();
-    } else {
-        s.left = s.right = indexes.first().column();
-        s.top = s.bottom = indexes.first().row() + 1;
-        for (const QModelIndex &i : indexes) {
-            s.left = std::min(s.left, i.column());
-            s.right = std::max(s.right, i.column());
-            s.top = std::min(s.top, i.row() + 1);
-            s.bottom = std::max(s.bottom, i.row() + 1);
-        }
+    reportSelection();
+}
+
+void GridView::reportSelection()
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r + 1);
     }
-    m_grid->setSelection(s);
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
+    m_grid->setHighlightedRows(std::move(rows));
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        Q_EMIT moveKeyPressed();
+        return;
+    }
+    if ((key == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        const QRect cell = visualRect(currentIndex());
+        const QPoint at = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+        openPopup(viewport()->mapToGlobal(at));
+        return;
+    }
     const QScopedValueRollback<bool> user(m_userInput, true);
     QTableView::keyPressEvent(event);
 }
 
 void GridView::mousePressEvent(QMouseEvent *event)
 {
-    // The right button opens the pop-up menu and leaves the current cell alone.
+    // The right button opens the pop-up menu on the row under the pointer:
+    // a row outside the highlight is highlighted alone first, a highlighted
+    // row becomes current and the highlight stays. It is no click: nothing
+    // hears of a selected cell.
     if (event->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (!m_grid || !index.isValid())
+            return;
+        // No selection of a cell: an extension's files are not listed again,
+        // so the picks in "Selected files" stay for the menu's command.
+        const bool highlighted = m_grid->isHighlighted(index.row() + 1);
+        const QScopedValueRollback<bool> syncing(m_syncing, true);
+        const QItemSelectionModel::SelectionFlags command = highlighted
+            ? QItemSelectionModel::NoUpdate
+            : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(index, command);
+        m_grid->setRow(index.row() + 1);
+        reportSelection();
         return;
     }
     m_pressCurrentChanged = false;
@@ -246,11 +319,17 @@ void GridView::mouseMoveEvent(QMouseEvent *event)
 
 void GridView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTableView::mouseReleaseEvent(event);
     // A click on the cell that was already current selects it again. The
     // release of a double click selects nothing: its press was the second
-    // click, and the double click has run its command.
+    // click, and the double click has run its command, which may have taken
+    // the row away from under the pointer; the highlight stays as it left it.
     const bool endsDoubleClick = std::exchange(m_doubleClicked, false);
+    {
+        const QScopedValueRollback<bool> syncing(m_syncing, m_syncing || endsDoubleClick);
+        QTableView::mouseReleaseEvent(event);
+    }
+    if (endsDoubleClick)
+        followModelHighlight();
     if (event->button() == Qt::LeftButton && !endsDoubleClick && !m_pressCurrentChanged
         && indexAt(event->position().toPoint()).isValid())
         Q_EMIT cellSelected();
@@ -272,7 +351,17 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void GridView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_popup)
-        m_popup->exec(event->globalPos());
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QRect cell = visualRect(currentIndex());
+        at = viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+    }
+    openPopup(at);
     event->accept();
+}
+
+void GridView::openPopup(const QPoint &globalPos)
+{
+    if (m_popup)
+        m_popup->exec(globalPos);
 }

@@ -6,16 +6,18 @@
 class GridModel;
 class QMenu;
 
-// A grid control over a GridModel: one header row, cells selected as a range,
-// columns sized by the user, no editing. Every cell, the header row included,
+// A grid control over a GridModel: one header row, rows highlighted as in a
+// file manager (a click highlights one row, Ctrl+click toggles one, Shift+click
+// extends from the anchor, Ctrl+A highlights all), columns sized by the user,
+// no editing. Every cell, the header row included,
 // is painted by the draw-cell function when one is set.
 //
 // The view keeps the model's current row and selection in step with what the
 // user does, and follows the model when the program moves the current row.
 // The model is the one owner of Row: when a change of the model moves Qt's
 // current index (the current row removed, rows inserted above it, a reset),
-// the view takes the model's Row back once the change is done and reports
-// no selection.
+// the view takes the model's Row and highlight back once the change is done
+// and reports no selection.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -33,8 +35,15 @@ public:
     void setDrawCell(DrawCell draw);
     const DrawCell &drawCell() const { return m_draw; }
 
-    // The pop-up menu. Opening it does not move the current cell.
+    // The pop-up menu, opened by a right click, the Menu key or Shift+F10. A
+    // right click on a row outside the highlight first highlights that row
+    // alone; on a highlighted row it keeps the highlight and makes that row
+    // current.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
+
+    // Shows the rows ordered by column `col`, ascending or descending, with
+    // an arrow in its heading.
+    void setSortMark(int col, bool ascending);
 
     // True when this control has the keyboard focus.
     bool Focused() const { return hasFocus(); }
@@ -48,6 +57,12 @@ Q_SIGNALS:
     void cellSelected();
     // A double click anywhere on the grid, the header row included.
     void gridDoubleClicked();
+    // A click on the heading of column `col`; the table's owner orders it
+    // and shows the order with setSortMark.
+    void headingClicked(int col);
+    // Enter, Return or Space: the highlighted rows are to go to the other
+    // table.
+    void moveKeyPressed();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -62,6 +77,10 @@ protected:
 private:
     void followModelRow(int row);
     void followModelChange();
+    void followModelHighlight();
+    // Gives the model the rows Qt's selection holds.
+    void reportSelection();
+    void openPopup(const QPoint &globalPos);
     void applyWidths();
 
     GridModel *m_grid = nullptr;

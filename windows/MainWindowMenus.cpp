@@ -6,6 +6,8 @@
 #include "windows/TablePane.h"
 
 #include <QActionGroup>
+#include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -87,22 +89,27 @@ void MainWindow::buildMenus()
 
     m_placesMenu = new QMenu(this);
     m_placesMenu->setObjectName(QStringLiteral("placesMenu"));
-    m_removePlaceAction = addItem(m_placesMenu, QStringLiteral("removePlaceAction"), tr("Delete from list"));
+    m_removePlaceAction = addItem(m_placesMenu, QStringLiteral("removePlaceAction"), tr("&Delete from list"));
     m_placesMenu->addSeparator();
-    m_clearPlacesAction = addItem(m_placesMenu, QStringLiteral("clearPlacesAction"), tr("Clear list"));
+    m_clearPlacesAction = addItem(m_placesMenu, QStringLiteral("clearPlacesAction"), tr("&Clear list"));
     connect(m_removePlaceAction, &QAction::triggered, this, &MainWindow::removeSelectedPlace);
+    // Delete in the list takes the selected place off it, as the item does.
+    m_removePlaceAction->setShortcut(QKeySequence::Delete);
+    m_removePlaceAction->setShortcutContext(Qt::WidgetShortcut);
+    m_placesList->addAction(m_removePlaceAction);
     connect(m_clearPlacesAction, &QAction::triggered, this, &MainWindow::clearPlaces);
 
     // "Information about this extension", in the pop-up menu of "Available
     // extensions" before its order keys. "Selected extensions" has no
     // reference-page items: both read table 1. The captions name the sites,
-    // which are kept with the other addresses.
-    m_extensionInfoMenu = new QMenu(tr("Information about this extension"), this);
+    // which are kept with the other addresses; both start with F, so the
+    // items are numbered for their keys.
+    m_extensionInfoMenu = new QMenu(tr("&Information about this extension"), this);
     m_extensionInfoMenu->setObjectName(QStringLiteral("extensionInfoMenu"));
     m_firstReferenceSiteAction = addItem(m_extensionInfoMenu, QStringLiteral("firstReferenceSiteAction"),
-                                         tr("View at ") + WebAddresses::ReferenceSite1Name);
+                                         QStringLiteral("&1 ") + tr("View at ") + WebAddresses::ReferenceSite1Name);
     m_secondReferenceSiteAction = addItem(m_extensionInfoMenu, QStringLiteral("secondReferenceSiteAction"),
-                                          tr("View at ") + WebAddresses::ReferenceSite2Name);
+                                          QStringLiteral("&2 ") + tr("View at ") + WebAddresses::ReferenceSite2Name);
     connect(m_firstReferenceSiteAction, &QAction::triggered, this, &MainWindow::viewAtFirstReferenceSite);
     connect(m_secondReferenceSiteAction, &QAction::triggered, this, &MainWindow::viewAtSecondReferenceSite);
     m_availableExtensionsPane->addSubmenu(m_extensionInfoMenu);

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -39,8 +40,8 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_view);
-    // "Selected" is the table's selected range, which always holds the
-    // current cell; the view keeps that range in step with what the user does.
+    // "Selected" is a highlighted row; the view keeps the highlight in step
+    // with what the user does.
     m_view->setDrawCell([this](QPainter &painter, int col, int row, const QRect &rect, bool) {
         const bool selected = CellLooks::isSelected(grid(), col, row);
         CellPainter::paint(painter, rect, CellLooks::lookOf(m_ws.palette, grid(), col, row, selected));
@@ -50,24 +51,24 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
     m_menu->setObjectName(role + QStringLiteral("Menu"));
     const bool available = side == Side::Available;
     QAction *move = addItem(m_menu, role + QStringLiteral("MoveAction"),
-                            available ? tr("Add to selected") : tr("Remove from selected"));
+                            available ? tr("&Add to selected") : tr("Re&move from selected"));
     connect(move, &QAction::triggered, this, &TablePane::moveHighlightedRows);
     m_menu->addSeparator();
     QAction *moveAll = addItem(m_menu, role + QStringLiteral("MoveAllAction"),
-                               available ? tr("Add all to selected") : tr("Remove all from selected"));
+                               available ? tr("Add a&ll to selected") : tr("Remove a&ll from selected"));
     connect(moveAll, &QAction::triggered, this, &TablePane::moveAllRows);
     m_beforeKeys = m_menu->addSeparator();
 
     if (kind == Kind::Files) {
-        QAction *open = addItem(m_menu, role + QStringLiteral("OpenAction"), tr("Open"));
+        QAction *open = addItem(m_menu, role + QStringLiteral("OpenAction"), tr("&Open"));
         connect(open, &QAction::triggered, this,
                 [this] { ShellActions::openCurrentFile(grid(), m_ws.shell, m_ws.dialogs, window()); });
-        QAction *show = addItem(m_menu, role + QStringLiteral("ShowInFolderAction"), tr("Show in folder"));
+        QAction *show = addItem(m_menu, role + QStringLiteral("ShowInFolderAction"), tr("S&how in folder"));
         connect(show, &QAction::triggered, this,
                 [this] { ShellActions::showCurrentFileInFolder(grid(), m_ws.shell, m_ws.dialogs, window()); });
         // "Copy path": the full path of the current file on the clipboard,
         // as its exact bytes.
-        QAction *copy = addItem(m_menu, role + QStringLiteral("CopyPathAction"), tr("Copy path"));
+        QAction *copy = addItem(m_menu, role + QStringLiteral("CopyPathAction"), tr("&Copy path"));
         connect(copy, &QAction::triggered, this, [this] {
             const QString path = ShellActions::currentFilePath(grid());
             if (!path.isEmpty())
@@ -78,8 +79,8 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
 
     // Three radio items of one group, the last one checked.
     const QStringList captions = kind == Kind::Extensions
-        ? QStringList{tr("Sort by extension"), tr("Sort by files"), tr("Sort by amount")}
-        : QStringList{tr("Sort by filename"), tr("Sort by directory"), tr("Sort by size")};
+        ? QStringList{tr("Sort by &extension"), tr("Sort by &files"), tr("Sort by amou&nt")}
+        : QStringList{tr("Sort by &filename"), tr("Sort by &directory"), tr("Sort by si&ze")};
     const QStringList keyNames = kind == Kind::Extensions
         ? QStringList{QStringLiteral("Extension"), QStringLiteral("Files"), QStringLiteral("Amount")}
         : QStringList{QStringLiteral("Filename"), QStringLiteral("Directory"), QStringLiteral("Size")};
@@ -94,15 +95,18 @@ TablePane::TablePane(Workspace &ws, int table, Kind kind, Side side, const QStri
     }
     m_keys[2]->setChecked(true);
     m_menu->addSeparator();
-    m_reverse = addItem(m_menu, role + QStringLiteral("ReverseAction"), tr("Reverse order"));
+    m_reverse = addItem(m_menu, role + QStringLiteral("ReverseAction"), tr("&Reverse order"));
     m_reverse->setCheckable(true); // auto-check: toggles before its handler runs
     connect(m_reverse, &QAction::triggered, this, &TablePane::takeDirection);
     m_menu->addSeparator();
-    QAction *refresh = addItem(m_menu, role + QStringLiteral("RefreshAction"), tr("Refresh"));
+    QAction *refresh = addItem(m_menu, role + QStringLiteral("RefreshAction"), tr("Refre&sh"));
     connect(refresh, &QAction::triggered, this, &TablePane::reorder);
 
     m_view->setPopupMenu(m_menu);
     connect(m_view, &GridView::gridDoubleClicked, this, &TablePane::moveHighlightedRows);
+    connect(m_view, &GridView::moveKeyPressed, this, &TablePane::moveHighlightedRows);
+    connect(m_view, &GridView::headingClicked, this, &TablePane::orderByColumn);
+    showOrder();
 }
 
 void TablePane::pair(TablePane &available, TablePane &selected)
@@ -123,11 +127,32 @@ void TablePane::addSubmenu(QMenu *submenu)
     m_beforeKeys = m_menu->insertSeparator(before);
 }
 
-void TablePane::reorder()
+void TablePane::showOrder()
 {
     const SortState &state = m_ws.sort[m_table - 1];
     m_keys[state.key]->setChecked(true);
     m_reverse->setChecked(state.reverse);
+    m_view->setSortMark(state.key, Ordering::ascending(state));
+}
+
+void TablePane::orderByColumn(int col)
+{
+    // The share column of an extension table orders as its amount does.
+    const int key = std::min(col, 2);
+    SortState &state = m_ws.sort[m_table - 1];
+    if (state.key == key) {
+        state.reverse = !state.reverse;
+    } else {
+        state.key = key;
+        state.reverse = false;
+    }
+    reorder();
+}
+
+void TablePane::reorder()
+{
+    const SortState &state = m_ws.sort[m_table - 1];
+    showOrder();
     Ordering::reorder(grid(), state);
     Q_EMIT reordered();
 }

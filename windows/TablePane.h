@@ -12,7 +12,8 @@ class Workspace;
 // One table of the main window: its titled box, the grid view, and the
 // pop-up menu with the table's own commands: moving the highlighted rows or
 // all rows to the other table of its pair, ordering (three keys and "Reverse
-// order", kept in the workspace), "Refresh", and for the file tables "Open",
+// order", kept in the workspace, which a click on a column heading also
+// chooses), "Refresh", and for the file tables "Open",
 // "Show in folder" and "Copy path". The main window makes four of them and
 // pairs the available table of each kind with the selected one.
 class TablePane : public QGroupBox
@@ -54,6 +55,11 @@ Q_SIGNALS:
     void reordered();
 
 private:
+    // A click on a column's heading: orders by that column, or reverses the
+    // order when the table is already ordered by it.
+    void orderByColumn(int col);
+    // The key and direction in the menu and as the arrow of a heading.
+    void showOrder();
     void chooseKey(int key);
     void takeDirection();
 

@@ -294,7 +294,7 @@ int main(int argc, char *argv[])
         if (scene == u"multimove") {
             // Three files highlighted at once and moved by one command.
             program.ws->availableFiles.setRow(1);
-            program.ws->availableFiles.setSelection({0, 1, 2, 3});
+            program.ws->availableFiles.setHighlightedRows({1, 2, 3});
             form.findChild<GridView *>(QStringLiteral("availableFilesView"))
                 ->selectionModel()
                 ->select(QItemSelection(program.ws->availableFiles.index(0, 0), program.ws->availableFiles.index(2, 2)),

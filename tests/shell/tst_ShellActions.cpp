@@ -243,9 +243,9 @@ private Q_SLOTS:
     {
         Fixture f;
         QCOMPARE(part<QAction>(f.form, QStringLiteral("firstReferenceSiteAction"))->text(),
-                 QStringLiteral("View at FileInfo.com"));
+                 QStringLiteral("&1 View at FileInfo.com"));
         QCOMPARE(part<QAction>(f.form, QStringLiteral("secondReferenceSiteAction"))->text(),
-                 QStringLiteral("View at File-Extensions.org"));
+                 QStringLiteral("&2 View at File-Extensions.org"));
     }
 
     void helpCommands()

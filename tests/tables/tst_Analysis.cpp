@@ -125,7 +125,7 @@ void TestAnalysis::tablesPassTheModelTester()
     Ordering::reorder(selected, {1, true});
     QCOMPARE(rows(selected).size(), 3);
     selected.setRow(1);
-    selected.setSelection({0, 1, 3, 2});
+    selected.setHighlightedRows({1, 2});
     QVERIFY(Moves::moveHighlightedRows(selected, available));
 
     ws.chosenExtension = QStringLiteral("JPG");

@@ -59,8 +59,8 @@ void TestMoves::movesTheCurrentRow()
     fill(*s, from);
     fill(*r, to);
     s->setRow(row);
-    // A range selection does not count; only the current row moves.
-    s->setSelection({0, 1, 3, s->RowCount() - 1});
+    // A highlight of other rows does not count; only the current row moves.
+    s->setHighlightedRows({1, 2, 3, 4, 5});
     QCOMPARE(Moves::moveCurrentRow(*s, *r), moved);
     QCOMPARE(rows(*s), fromAfter);
     QCOMPARE(rows(*r), toAfter);
@@ -70,27 +70,29 @@ void TestMoves::movesHighlightedRows_data()
 {
     QTest::addColumn<QStringList>("from");
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("top"); // the highlighted range, rows top..bottom
-    QTest::addColumn<int>("bottom");
+    QTest::addColumn<QList<int>>("highlighted");
     QTest::addColumn<QStringList>("fromAfter");
     QTest::addColumn<QStringList>("toAfter");
     QTest::addColumn<int>("rowAfter");
 
     const QStringList five{"a|/d|1", "b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"};
-    QTest::newRow("a range from its top") << five << 2 << 2 << 4 << QStringList{"a|/d|1", "e|/d|5"}
-                                          << QStringList{"z|/e|9", "b|/d|2", "c|/d|3", "d|/d|4"} << 2;
-    // Dragged upwards: the current row is the range's last.
-    QTest::newRow("a range from its bottom") << five << 4 << 2 << 4 << QStringList{"a|/d|1", "e|/d|5"}
-                                             << QStringList{"z|/e|9", "b|/d|2", "c|/d|3", "d|/d|4"} << 2;
-    QTest::newRow("a range to the last row") << five << 5 << 4 << 5 << QStringList{"a|/d|1", "b|/d|2", "c|/d|3"}
-                                             << QStringList{"z|/e|9", "d|/d|4", "e|/d|5"} << 3;
-    QTest::newRow("every row") << five << 1 << 1 << 5 << QStringList{"||"}
+    QTest::newRow("a run from its top") << five << 2 << QList<int>{2, 3, 4} << QStringList{"a|/d|1", "e|/d|5"}
+                                        << QStringList{"z|/e|9", "b|/d|2", "c|/d|3", "d|/d|4"} << 2;
+    // Extended upwards: the current row is the run's last.
+    QTest::newRow("a run from its bottom") << five << 4 << QList<int>{2, 3, 4} << QStringList{"a|/d|1", "e|/d|5"}
+                                           << QStringList{"z|/e|9", "b|/d|2", "c|/d|3", "d|/d|4"} << 2;
+    QTest::newRow("a run to the last row") << five << 5 << QList<int>{4, 5} << QStringList{"a|/d|1", "b|/d|2", "c|/d|3"}
+                                           << QStringList{"z|/e|9", "d|/d|4", "e|/d|5"} << 3;
+    QTest::newRow("every row") << five << 1 << QList<int>{1, 2, 3, 4, 5} << QStringList{"||"}
                                << QStringList{"z|/e|9", "a|/d|1", "b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"} << 1;
-    // A range that does not hold the current row is no highlight of it.
-    QTest::newRow("a range away from the current row")
-        << five << 1 << 3 << 5 << QStringList{"b|/d|2", "c|/d|3", "d|/d|4", "e|/d|5"} << QStringList{"z|/e|9", "a|/d|1"}
-        << 1;
-    QTest::newRow("one row") << five << 3 << 3 << 3 << QStringList{"a|/d|1", "b|/d|2", "d|/d|4", "e|/d|5"}
+    // Ctrl+clicked rows: exactly those, none of the rows between.
+    QTest::newRow("rows apart") << five << 4 << QList<int>{1, 2, 4} << QStringList{"c|/d|3", "e|/d|5"}
+                                << QStringList{"z|/e|9", "a|/d|1", "b|/d|2", "d|/d|4"} << 1;
+    // The current row was Ctrl+clicked out of the highlight: it stays.
+    QTest::newRow("the current row not highlighted")
+        << five << 1 << QList<int>{3, 5} << QStringList{"a|/d|1", "b|/d|2", "d|/d|4"}
+        << QStringList{"z|/e|9", "c|/d|3", "e|/d|5"} << 3;
+    QTest::newRow("one row") << five << 3 << QList<int>{3} << QStringList{"a|/d|1", "b|/d|2", "d|/d|4", "e|/d|5"}
                              << QStringList{"z|/e|9", "c|/d|3"} << 3;
 }
 
@@ -98,8 +100,7 @@ void TestMoves::movesHighlightedRows()
 {
     QFETCH(QStringList, from);
     QFETCH(int, row);
-    QFETCH(int, top);
-    QFETCH(int, bottom);
+    QFETCH(QList<int>, highlighted);
     QFETCH(QStringList, fromAfter);
     QFETCH(QStringList, toAfter);
     QFETCH(int, rowAfter);
@@ -108,16 +109,19 @@ void TestMoves::movesHighlightedRows()
     fill(*s, from);
     fill(*r, {"z|/e|9"});
     s->setRow(row);
-    s->setSelection({0, top, 2, bottom});
+    s->setHighlightedRows({highlighted.begin(), highlighted.end()});
     QVERIFY(Moves::moveHighlightedRows(*s, *r));
     QCOMPARE(rows(*s), fromAfter);
     QCOMPARE(rows(*r), toAfter);
     QCOMPARE(s->Row(), rowAfter);
+    QCOMPARE(s->highlightedRows(), std::vector<int>{rowAfter});
 
-    // Nothing to move in an empty table.
+    // Nothing to move in an empty table, nor when no row is highlighted.
     auto e = fileTable();
-    e->setSelection({0, 1, 2, 1});
     QVERIFY(!Moves::moveHighlightedRows(*e, *r));
+    s->setHighlightedRows({});
+    QVERIFY(!Moves::moveHighlightedRows(*s, *r));
+    QCOMPARE(rows(*s), fromAfter);
 }
 
 void TestMoves::movesAllRows_data()

@@ -112,20 +112,20 @@ void TestCellRendering::selectionHoldsTheCurrentCell()
 {
     auto grid = fileTable();
     fill(*grid, {"a|/d|1", "b|/d|2", "c|/d|3"});
-    // A fresh table has the current cell (0, 1) selected.
+    // A fresh table has its current row highlighted, every cell of it.
     QVERIFY(CellLooks::isSelected(*grid, 0, 1));
-    QVERIFY(!CellLooks::isSelected(*grid, 1, 1));
-    grid->setSelection({0, 2, 1, 3});
+    QVERIFY(CellLooks::isSelected(*grid, 2, 1));
+    grid->setHighlightedRows({3, 1});
     QVERIFY(CellLooks::isSelected(*grid, 1, 3));
-    QVERIFY(!CellLooks::isSelected(*grid, 2, 2));
-    QVERIFY(!CellLooks::isSelected(*grid, 0, 1));
+    QVERIFY(!CellLooks::isSelected(*grid, 1, 2));
+    QVERIFY(CellLooks::isSelected(*grid, 0, 1));
     QVERIFY(!CellLooks::isSelected(*grid, 0, 0));
 
     // An empty table's blank row holds the current cell, and still is not
     // drawn as an entry the user has chosen.
     auto empty = fileTable();
     QCOMPARE(empty->Row(), 1);
-    QVERIFY(empty->selection().contains(0, 1));
+    QVERIFY(empty->isHighlighted(1));
     QVERIFY(!CellLooks::isSelected(*empty, 0, 1));
 }
 

@@ -425,7 +425,6 @@ void tst_DeletionWindows::extensionTablesAfterARun()
         for (int row = 1; row < extensions.RowCount(); ++row) {
             if (extensions.cell(0, row) == QStringLiteral("ISO")) {
                 extensions.setRow(row);
-                extensions.setSelection({0, row, 3, row});
             }
         }
         mainWindow.findChild<QAction *>(QStringLiteral("availableExtensionsMoveAction"))->trigger();

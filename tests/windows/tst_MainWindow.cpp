@@ -353,40 +353,41 @@ void tst_MainWindow::menusHaveTheirItemsAndGroups()
              (QStringList{QStringLiteral("Manual"), QStringLiteral("-"), QStringLiteral("On-line help"),
                           QStringLiteral("-"), QStringLiteral("About program")}));
     QCOMPARE(itemsOf(part<QMenu>(form, QStringLiteral("placesMenu"))),
-             (QStringList{QStringLiteral("Delete from list"), QStringLiteral("-"), QStringLiteral("Clear list")}));
+             (QStringList{QStringLiteral("&Delete from list"), QStringLiteral("-"), QStringLiteral("&Clear list")}));
 
-    const QStringList extensionSort = {QStringLiteral("Sort by extension()"),
-                                       QStringLiteral("Sort by files()"),
-                                       QStringLiteral("Sort by amount*"),
+    const QStringList extensionSort = {QStringLiteral("Sort by &extension()"),
+                                       QStringLiteral("Sort by &files()"),
+                                       QStringLiteral("Sort by amou&nt*"),
                                        QStringLiteral("-"),
-                                       QStringLiteral("Reverse order()"),
+                                       QStringLiteral("&Reverse order()"),
                                        QStringLiteral("-"),
-                                       QStringLiteral("Refresh")};
-    const QStringList fileSort = {QStringLiteral("Sort by filename()"),
-                                  QStringLiteral("Sort by directory()"),
-                                  QStringLiteral("Sort by size*"),
+                                       QStringLiteral("Refre&sh")};
+    const QStringList fileSort = {QStringLiteral("Sort by &filename()"),
+                                  QStringLiteral("Sort by &directory()"),
+                                  QStringLiteral("Sort by si&ze*"),
                                   QStringLiteral("-"),
-                                  QStringLiteral("Reverse order()"),
+                                  QStringLiteral("&Reverse order()"),
                                   QStringLiteral("-"),
-                                  QStringLiteral("Refresh")};
-    QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("availableExtensionsMenu"))),
-             QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected"),
-                          QStringLiteral("-"), QStringLiteral("Information about this extension"), QStringLiteral("-")})
-                 + extensionSort);
+                                  QStringLiteral("Refre&sh")};
+    QCOMPARE(
+        itemsOf(form.findChild<QMenu *>(QStringLiteral("availableExtensionsMenu"))),
+        QStringList({QStringLiteral("&Add to selected"), QStringLiteral("-"), QStringLiteral("Add a&ll to selected"),
+                     QStringLiteral("-"), QStringLiteral("&Information about this extension"), QStringLiteral("-")})
+            + extensionSort);
     QCOMPARE(part<QMenu>(form, QStringLiteral("extensionInfoMenu"))->actions().size(), 2);
     QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedExtensionsMenu"))),
-             QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
-                          QStringLiteral("Remove all from selected"), QStringLiteral("-")})
+             QStringList({QStringLiteral("Re&move from selected"), QStringLiteral("-"),
+                          QStringLiteral("Remove a&ll from selected"), QStringLiteral("-")})
                  + extensionSort);
-    const QStringList openItems = {QStringLiteral("-"), QStringLiteral("Open"), QStringLiteral("Show in folder"),
-                                   QStringLiteral("Copy path"), QStringLiteral("-")};
+    const QStringList openItems = {QStringLiteral("-"), QStringLiteral("&Open"), QStringLiteral("S&how in folder"),
+                                   QStringLiteral("&Copy path"), QStringLiteral("-")};
     QCOMPARE(
         itemsOf(form.findChild<QMenu *>(QStringLiteral("availableFilesMenu"))),
-        QStringList({QStringLiteral("Add to selected"), QStringLiteral("-"), QStringLiteral("Add all to selected")})
+        QStringList({QStringLiteral("&Add to selected"), QStringLiteral("-"), QStringLiteral("Add a&ll to selected")})
             + openItems + fileSort);
     QCOMPARE(itemsOf(form.findChild<QMenu *>(QStringLiteral("selectedFilesMenu"))),
-             QStringList({QStringLiteral("Remove from selected"), QStringLiteral("-"),
-                          QStringLiteral("Remove all from selected")})
+             QStringList({QStringLiteral("Re&move from selected"), QStringLiteral("-"),
+                          QStringLiteral("Remove a&ll from selected")})
                  + openItems + fileSort);
 
     // The sort keys of each menu form their own radio group.

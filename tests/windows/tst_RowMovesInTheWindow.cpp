@@ -111,7 +111,7 @@ bool chooseFromPopup(GridView *view, int pointerRow, const QString &caption)
         if (!menu)
             return;
         for (QAction *item : menu->actions()) {
-            if (item->text() == caption) {
+            if (item->text().remove(u'&') == caption) {
                 menu->setActiveAction(item);
                 *chosen = true;
                 QTest::keyClick(menu, Qt::Key_Return);
@@ -266,8 +266,8 @@ void TestRowMovesInTheWindow::viewShowsRow(const Side &side)
     const QModelIndex current = side.view->currentIndex();
     QVERIFY(current.isValid());
     QCOMPARE(current.row() + 1, side.grid->Row());
-    // Drawn selected: the table's selected range holds the current cell.
-    QVERIFY(side.grid->selection().contains(current.column(), side.grid->Row()));
+    // Drawn highlighted.
+    QVERIFY(side.grid->isHighlighted(side.grid->Row()));
 }
 
 void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick_data()
@@ -326,7 +326,7 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
     const ChangeCounter selectedChanges(ws->selectedFiles);
 
     if (way == Way::Menu)
-        QVERIFY(chooseFromPopup(s.view, row == 1 ? 2 : 1, s.moveCaption));
+        QVERIFY(chooseFromPopup(s.view, row, s.moveCaption));
     else
         secondClick(s.view, row);
 
@@ -352,7 +352,7 @@ void TestRowMovesInTheWindow::aMoveTakesOneRowAndIsNoClick()
     viewShowsRow(r);
 
     // The same command again takes the row that now has that number.
-    QVERIFY(chooseFromPopup(s.view, 1, s.moveCaption));
+    QVERIFY(chooseFromPopup(s.view, rowAfter, s.moveCaption));
     const QString movedNext = sendingAfter.at(rowAfter - 1);
     sendingAfter.removeAt(rowAfter - 1);
     QCOMPARE(rows(*s.grid), sendingAfter);
@@ -430,7 +430,8 @@ void TestRowMovesInTheWindow::userSelectionsAreClicks_data()
     QTest::newRow("click on the current row") << "click 1" << 1 << 1 << "FFF";
     QTest::newRow("arrow key") << "down" << 1 << 2 << "EEE";
     QTest::newRow("double click: its first click only") << "double 2" << 1 << 2 << "EEE";
-    QTest::newRow("right click leaves the row") << "right 3" << 0 << 1 << "";
+    // The right click highlights the row for the pop-up menu, and is no click.
+    QTest::newRow("right click") << "right 3" << 0 << 3 << "";
 }
 
 void TestRowMovesInTheWindow::userSelectionsAreClicks()
