@@ -173,13 +173,13 @@ trap 'undo; echo "mutants: interrupted; the fault was undone" >&3; exit 130' INT
 mkdir -p "$work" "$logs"
 held=$work/.held
 py sync "$here" "$work"
-if [ ! -f "$build/build.ninja" ]; then
-    # Optimised as the normal build, without debug information, which would
-    # make each of the many links slow; warnings do not stop a fault.
-    cmake -S "$work" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-        -DQUORVEX_WERROR=OFF -DQUORVEX_BUILD_BENCH=OFF >"$logs/configure.log" 2>&1 \
-        || { cat "$logs/configure.log" >&2; exit 1; }
-fi
+# Optimised as the normal build, without debug information, which would make
+# each of the many links slow; warnings do not stop a fault. Configured every
+# time (quick when nothing changed), so that tests added since the copy was
+# last built are known.
+cmake -S "$work" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DQUORVEX_WERROR=OFF -DQUORVEX_BUILD_BENCH=OFF >"$logs/configure.log" 2>&1 \
+    || { cat "$logs/configure.log" >&2; exit 1; }
 
 # The tests of the lines to run, and their build targets.
 mapfile -t records <<<"$chosen"
